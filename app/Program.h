@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/PlayerState.h"
+
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class UserPrompts;
+
+// What the composition root hands to every window and operation: the one player state, the
+// command line, the modal-prompt seam and the four windows. The windows live from start-up to
+// exit; closing any but Form1 only hides it.
+struct Program
+{
+    PlayerState State;
+    std::vector<std::string> Params; // the process's arguments after the program's name, as bytes
+    UserPrompts* Prompts = nullptr;
+
+    TForm1* Form1 = nullptr; // control panel, the main window
+    TForm2* Form2 = nullptr; // movie window
+    TForm3* Form3 = nullptr; // about dialog
+    TForm4* Form4 = nullptr; // options dialog
+
+    int ParamCount() const { return static_cast<int>(Params.size()); }
+    // 1-based, as the command line counts; empty beyond the count.
+    std::string ParamStr(int index) const
+    {
+        return index >= 1 && index <= ParamCount() ? Params[static_cast<size_t>(index - 1)] : std::string();
+    }
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+// The media player component: opens one movie at a time and plays it into a display window.
+// Positions and lengths follow the time format: milliseconds after Open, frames once the program
+// sets frames (it does so right after every open).
+//
+// Invariant: while no device is open, Position reports 0, Close does nothing, and Play, Pause,
+// Stop, Seek and Length raise EMediaPlayerError("No MCI device open").
+
+class EMediaPlayerError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TMediaPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    enum class TimeFormat { Milliseconds, Frames };
+    enum class Mode { NotReady, Stopped, Playing, Paused, Seeking, Open };
+
+    explicit TMediaPlayer(QObject* parent = nullptr);
+    ~TMediaPlayer() override;
+
+    QString FileName;       // the file Open hands to the engine, as an absolute local path
+    bool AutoRewind = true; // Play starts again from the beginning when the movie stands at its end
+
+    void Open();  // closes an open device first; returns when the movie is ready, or raises
+    void Close(); // no device: nothing, no error; the display window stays remembered
+    void Play();  // asynchronous
+    void Pause(); // playing pauses, paused resumes, any other mode: nothing
+    void Stop();  // stops where it is
+    void Seek(int32_t to); // returns when the device stands at that position, not playing
+
+    int32_t Position() const; // no device: 0
+    int32_t Length() const;
+    Mode GetMode() const;
+    bool IsOpen() const;
+    bool HasVideo() const;
+
+    void SetTimeFormat(TimeFormat format); // no device check, result ignored
+    TimeFormat GetTimeFormat() const;
+
+    // The window that receives the video. Remembered while no device (or one without video) is
+    // open; the next Open attaches it.
+    void SetDisplay(QWidget* window);
+    QWidget* Display() const;
+
+    // Left, top, width, height in the display window's client pixels. Width and height both 0
+    // mean the default (native) size at (left, top). Ignored without a device with video.
+    void SetDisplayRect(const QRect& rect);
+    QRect DisplayRect() const;
+
+    // The picture's native size reported by the engine right after the last Open.
+    QSize DefaultDisplaySize() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QMenu;
+class QAction;
+struct Program;
+
+// The movie window: the engine draws the picture into its client area, and the black subtitle
+// band (Panel1) spans its bottom edge with the subtitle label (Label1) filling it.
+class TForm2 : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class TBorderStyle { bsNone, bsSingle };
+
+    explicit TForm2(Program& program, QWidget* parent = nullptr);
+
+    QWidget* Panel1 = nullptr; // the subtitle band, 73 pixels high at design
+    QLabel* Label1 = nullptr;  // the subtitle label, white on black, centred lines from the top
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Default1 = nullptr;
+    QAction* N431 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Optionsonlyavailableinfullscreenmode1 = nullptr;
+    QMenu* PopupMenu = nullptr; // the menu a right click opens
+
+    void SetBorderStyle(TBorderStyle style);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+
+    int BandHeight() const;
+    void SetBandHeight(int height);
+
+    int SubtitleFontSize() const; // points
+    void SetSubtitleFontSize(int points);
+
+    // Outer size as the layouts mean it: for a bordered window the client area is width x height
+    // of the picture plus band, the window manager's frame comes on top.
+    void SetClientSize(int width, int height);
+
+    void FormCreate();
+    void FormClick();
+    void Default1Click();
+    void N431Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    Program& program_;
+    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+    int bandHeight_ = 73;
+};
