@@ -1,17 +1,63 @@
 #pragma once
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Reads a subtitle file forward, one line at a time, bytes unchanged.
-// FIXME: placeholder until the reader lands; the subtitle work replaces this file.
+//
+// A line ends at CR, CR LF or LF alone (files with Unix line ends are the common case here). The
+// character 26 ends the file: nothing at or after it is ever read. Lines have no length limit
+// beyond what a 32-bit character position can count. A read after the end gives an empty line.
+// A UTF-8 byte-order mark at the very start of the file is skipped.
+//
+// Errors raise EInOutError. Only regular files are opened: a folder is refused like a file
+// without access, and so is a pipe or a device, which could block the UI thread or never end.
 class SubtitleReader
 {
 public:
-    SubtitleReader() = default;
+    static constexpr size_t DefaultBufferSize = 64 * 1024;
+    // The parser counts positions in 32-bit signed integers and may step two past the line's end.
+    static constexpr size_t MaxLineLength = INT32_MAX - 2;
+
+    // bufferSize is how many bytes each system read asks for; tests use tiny buffers to put line
+    // ends across read boundaries.
+    explicit SubtitleReader(size_t bufferSize = DefaultBufferSize);
     SubtitleReader(const SubtitleReader&) = delete;
     SubtitleReader& operator=(const SubtitleReader&) = delete;
-    ~SubtitleReader() = default;
+    // Inline on purpose: every holder of a PlayerState destroys one.
+    ~SubtitleReader()
+    {
+        if (Descriptor >= 0)
+            ::close(Descriptor);
+    }
 
-    bool IsOpen() const { return false; }
+    // Opens path for reading (a reader that is open is closed first). Raises EInOutError.
+    void Open(const std::string& path);
+    // Does nothing when the reader is not open.
+    void Close() noexcept;
+    bool IsOpen() const { return Descriptor >= 0; }
+
+    // True when no character is left to read or the next one is 26. Raises EInOutError on a read
+    // error or when the reader is not open.
+    bool Eof();
+    // Raises EInOutError on a read error, when the reader is not open, or when the line would
+    // exceed MaxLineLength.
+    std::string ReadLine();
+
+private:
+    // Refills the empty buffer; false at the end of the file.
+    bool Fill();
+    void RequireOpen() const;
+    void SkipByteOrderMark();
+
+    int Descriptor = -1;
+    size_t ReadSize;
+    std::vector<char> Buffer;
+    size_t Begin = 0; // the unread bytes are Buffer[Begin, End)
+    size_t End = 0;
+    bool SystemEnd = false; // the system has reported the end of the file
 };

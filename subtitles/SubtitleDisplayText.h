@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+// What the subtitle label shows for a subtitle's bytes. Subtitle files carry no encoding: bytes
+// that form valid UTF-8 are read as UTF-8, anything else as Windows-1252, the usual 8-bit
+// subtitle encoding. The CR LF line breaks become "\n". Everything else is shown as it is.
+QString SubtitleDisplayText(std::string_view bytes);
