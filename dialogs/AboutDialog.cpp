@@ -1,0 +1,104 @@
+#include "dialogs/AboutDialog.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextOption>
+
+#include "app/Program.h"
+#include "dialogs/DialogLook.h"
+
+QStringList TForm3::AboutLines()
+{
+    // Lines 2 to 17 are kept as they have always read, spelling and trailing spaces included.
+    return {
+        QStringLiteral("Zarvio by the Zarvio developers - a movie player with subtitle support V0.08"),
+        QString(),
+        QStringLiteral("This player is based on the Windows Mediaplayer with the DivX codecs installed. It "
+                       "plays your favourite  "),
+        QStringLiteral(
+            "movies and has support for subtitles. The subtitle file can be extracted from the DVD "
+            "VOB-files with numerous "),
+        QStringLiteral("extractors, availlable on the internet. "),
+        QString(),
+        QStringLiteral("command-line support : zarvio.exe <moviesize> <moviefile> <subtitlefile>"),
+        QStringLiteral("(zarvio.exe fullscreen/windowed c:\\blade.avi c:\\blade.sub)"),
+        QString(),
+        QStringLiteral("What's new or fixed in this version:"),
+        QStringLiteral("- Totaly re-designed interface!!! Since it's my own design, it gives me a lot more "
+                       "flexibilty when it "),
+        QStringLiteral(
+            "  comes to adding all sorts of controls and stuff... Furthermore, it doesn't give my any "
+            "future problems"),
+        QStringLiteral("  regarding copyrights."),
+        QString(),
+        QStringLiteral("Things to do when begged for:"),
+        QStringLiteral("- Multi-format subtitle support."),
+        QString(),
+        QStringLiteral("Comments, questions and bug reports are welcome at zarvio@example.org"),
+        QStringLiteral("More information and subtitle files: https://zarvio.example.org/"),
+        QString(),
+        QStringLiteral("Zarvio is freeware: use and share it freely, at your own risk; do not sell it."),
+        QStringLiteral("The Zarvio developers, 2002"),
+    };
+}
+
+TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent, Qt::Window), program_(program)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("About Zarvio"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(DialogFont());
+    resize(553, 375);
+
+    Image1 = MakeCoverBackground(this);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(8, 8, 537, 297);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab moves on to Ok instead of typing a tab, as in any single text box of a dialog.
+    Memo1->setTabChangesFocus(true);
+    QPalette palette = Memo1->palette();
+    palette.setColor(QPalette::Text, NavyColor());
+    Memo1->setPalette(palette);
+    Memo1->setPlainText(AboutLines().join(QLatin1Char('\n')));
+
+    Button1 = new QPushButton(QStringLiteral("Ok"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(240, 320, 73, 41);
+    Button1->setAutoDefault(false);
+    Button1->setDefault(false);
+
+    setTabOrder(Memo1, Button1);
+    Memo1->setFocus();
+
+    UserPrompts* prompts = program_.Prompts;
+    connect(Button1, &QPushButton::clicked, this,
+            [this, prompts] { RunDialogHandler(prompts, [this] { Button1Click(); }); });
+}
+
+void TForm3::Button1Click()
+{
+    close();
+}
+
+void TForm3::resizeEvent(QResizeEvent* event)
+{
+    // Only the picture follows the window; the text and Ok keep their place and size.
+    Image1->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void TForm3::showEvent(QShowEvent* event)
+{
+    if (!placed_ && !event->spontaneous()) {
+        CentreOnScreen(this);
+        placed_ = true;
+    }
+    QWidget::showEvent(event);
+}

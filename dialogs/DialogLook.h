@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QLabel;
+class QWidget;
+
+// What the options and the about window share in their looks.
+
+// Navy, as the labels and the about text are written.
+inline QColor NavyColor()
+{
+    return QColor(0x00, 0x00, 0x80);
+}
+
+// The dialogs' font: the desktop's default sans-serif, 11 pixels high.
+QFont DialogFont();
+
+// The cover picture stretched over the whole client area of `window`, below every other control.
+// The caller keeps it at the window's size.
+QLabel* MakeCoverBackground(QWidget* window);
+
+// Centres `window` on the primary screen, as it is placed the first time it is shown.
+void CentreOnScreen(QWidget* window);
+
+#include "app/ErrorBox.h"
+
+// Runs a handler at the boundary of Qt's event dispatch: an error ends the handler and goes to
+// the error box. Without a prompt seam (a test that drives the handlers itself) errors pass on.
+template <class Handler>
+void RunDialogHandler(UserPrompts* prompts, Handler&& handler)
+{
+    if (prompts != nullptr)
+        RunHandler(*prompts, std::forward<Handler>(handler));
+    else
+        handler();
+}

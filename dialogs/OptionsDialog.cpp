@@ -1,0 +1,175 @@
+#include "dialogs/OptionsDialog.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/Program.h"
+#include "dialogs/DialogLook.h"
+#include "playback/Layouts.h"
+#include "playback/MovieWindow.h"
+
+namespace {
+
+QLabel* MakeLabel(QWidget* window, const char* name, const QString& text, QRect place, bool navy)
+{
+    auto* label = new QLabel(text, window);
+    label->setObjectName(QLatin1String(name));
+    label->move(place.topLeft());
+    // The design's widths fit its own font; ours may be wider, so the label takes its text's size.
+    label->setMinimumHeight(place.height());
+    label->adjustSize();
+    if (navy) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, NavyColor());
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+QCheckBox* MakeCheckBox(QWidget* window, const char* name, QPoint place, bool ticked)
+{
+    auto* box = new QCheckBox(window);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(QRect(place, QSize(14, 14)));
+    box->setTristate(false);
+    box->setChecked(ticked);
+    return box;
+}
+
+} // namespace
+
+TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window), program_(program)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Zarvio options"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFont(DialogFont());
+    setFixedSize(276, 184);
+
+    Image1 = MakeCoverBackground(this);
+
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Enable subtitles"), {24, 56, 74, 13}, true);
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Subtitle delay"), {24, 80, 63, 13}, true);
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("Frames"), {128, 80, 34, 13}, true);
+    Label4 = MakeLabel(this, "Label4", QStringLiteral("Moviesize"), {24, 104, 47, 13}, true);
+    Label5 = MakeLabel(this, "Label5", QStringLiteral("16:9"), {120, 104, 21, 13}, false);
+    Label6 = MakeLabel(this, "Label6", QStringLiteral("4:3"), {184, 104, 15, 13}, false);
+
+    CheckBox1 = MakeCheckBox(this, "CheckBox1", {104, 56}, true);
+    CheckBox2 = MakeCheckBox(this, "CheckBox2", {104, 80}, false);
+    CheckBox2->setAutoFillBackground(true);
+    QPalette white = CheckBox2->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    CheckBox2->setPalette(white);
+
+    Edit1 = new QLineEdit(QStringLiteral("0"), this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(168, 76, 41, 21);
+    Edit1->installEventFilter(this);
+
+    CheckBox3 = MakeCheckBox(this, "CheckBox3", {104, 104}, true);
+    CheckBox4 = MakeCheckBox(this, "CheckBox4", {168, 104}, false);
+
+    Button1 = new QPushButton(QStringLiteral("Ok"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(200, 152, 67, 25);
+    // Neither Enter nor Escape may press Ok: it would apply a layout the user did not ask for.
+    Button1->setAutoDefault(false);
+    Button1->setDefault(false);
+
+    setTabOrder(Button1, Edit1);
+    setTabOrder(Edit1, CheckBox1);
+    setTabOrder(CheckBox1, CheckBox2);
+    setTabOrder(CheckBox2, CheckBox3);
+    setTabOrder(CheckBox3, CheckBox4);
+    // Ok takes the focus at the first activation, so that opening the dialog does not enter the
+    // delay box and untick the delay.
+    Button1->setFocus();
+
+    // toggled, not clicked: the partner box unticked by CheckBox3Click or CheckBox4Click gets its
+    // handler run as well, as every change of a tick does.
+    UserPrompts* prompts = program_.Prompts;
+    connect(CheckBox1, &QCheckBox::toggled, this,
+            [this, prompts] { RunDialogHandler(prompts, [this] { CheckBox1Click(); }); });
+    connect(CheckBox3, &QCheckBox::toggled, this,
+            [this, prompts] { RunDialogHandler(prompts, [this] { CheckBox3Click(); }); });
+    connect(CheckBox4, &QCheckBox::toggled, this,
+            [this, prompts] { RunDialogHandler(prompts, [this] { CheckBox4Click(); }); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this, prompts] { RunDialogHandler(prompts, [this] { Button1Click(); }); });
+}
+
+void TForm4::FormActivate()
+{
+    const bool fullscreen = program_.State.IsFullscreen;
+    CheckBox3->setEnabled(fullscreen);
+    CheckBox4->setEnabled(fullscreen);
+}
+
+void TForm4::CheckBox1Click()
+{
+    // Only the label: the band stays, and the subtitle engine goes on writing the hidden label,
+    // so ticking the box again shows the current subtitle.
+    if (program_.Form2 != nullptr && program_.Form2->Label1 != nullptr)
+        program_.Form2->Label1->setVisible(CheckBox1->isChecked());
+}
+
+void TForm4::Edit1Enter()
+{
+    CheckBox2->setChecked(false);
+}
+
+void TForm4::CheckBox3Click()
+{
+    if (CheckBox3->isChecked())
+        CheckBox4->setChecked(false);
+}
+
+void TForm4::CheckBox4Click()
+{
+    if (CheckBox4->isChecked())
+        CheckBox3->setChecked(false);
+}
+
+void TForm4::Button1Click()
+{
+    // IsFullscreen outlives a closed movie window; the empty movie name is what stops a layout then.
+    if (!program_.State.MovieFileName.empty() && program_.State.IsFullscreen) {
+        if (CheckBox3->isChecked())
+            ApplyLetterboxLayout(program_);
+        if (CheckBox4->isChecked())
+            ApplyPanAndScanLayout(program_);
+    }
+    close();
+}
+
+bool TForm4::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        RunDialogHandler(program_.Prompts, [this] { FormActivate(); });
+    return QWidget::event(event);
+}
+
+bool TForm4::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::FocusIn) {
+        // The box is entered when the focus moves to it inside the window. Coming back to the
+        // window, or out of a popup menu, returns the focus it already had: that is no entering.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            RunDialogHandler(program_.Prompts, [this] { Edit1Enter(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm4::showEvent(QShowEvent* event)
+{
+    if (!placed_ && !event->spontaneous()) {
+        CentreOnScreen(this);
+        placed_ = true;
+    }
+    QWidget::showEvent(event);
+}

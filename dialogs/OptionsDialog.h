@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct Program;
+
+// The options window: subtitles shown or hidden, the subtitle delay in frames, and the choice
+// between the 16:9 (letterbox) and 4:3 (pan and scan) fullscreen layouts. It lives hidden from
+// start-up to exit; closing it hides it, so every value set here lasts for the whole run. The
+// subtitle engine reads CheckBox2 and Edit1 straight from here, shown or not.
+class TForm4 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TForm4(Program& program, QWidget* parent = nullptr);
+
+    QLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr;       // "Enable subtitles"
+    QLabel* Label2 = nullptr;       // "Subtitle delay"
+    QLabel* Label3 = nullptr;       // "Frames"
+    QLabel* Label4 = nullptr;       // "Moviesize"
+    QLabel* Label5 = nullptr;       // "16:9"
+    QLabel* Label6 = nullptr;       // "4:3"
+    QCheckBox* CheckBox1 = nullptr; // the subtitles are shown
+    QCheckBox* CheckBox2 = nullptr; // the subtitle delay is applied
+    QLineEdit* Edit1 = nullptr;     // the subtitle delay in frames, unchecked text
+    QCheckBox* CheckBox3 = nullptr; // 16:9 chosen
+    QCheckBox* CheckBox4 = nullptr; // 4:3 chosen
+    QPushButton* Button1 = nullptr; // "Ok"
+
+    void FormActivate();
+    void CheckBox1Click();
+    void Edit1Enter();
+    void CheckBox3Click();
+    void CheckBox4Click();
+    void Button1Click();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Program& program_;
+    bool placed_ = false;
+};
