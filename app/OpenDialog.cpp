@@ -32,7 +32,8 @@ QStringList QtNameFilters(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
         for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : CaseInsensitivePattern(pattern));
+            patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*")
+                                                         : CaseInsensitivePattern(pattern));
         result << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return result;

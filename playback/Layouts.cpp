@@ -1,1 +1,131 @@
-// FIXME: being written.
+#include "playback/Layouts.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "app/Program.h"
+#include "app/UserPrompts.h"
+#include "panel/ControlPanel.h"
+#include "playback/MediaPlayer.h"
+#include "playback/MovieWindow.h"
+
+namespace {
+
+constexpr int DesignBandHeight = 73;
+constexpr int PanAndScanMargin = 45; // the picture ends this far above the screen's bottom edge
+
+class ENoMovieMeasured : public std::runtime_error
+{
+public:
+    ENoMovieMeasured() : std::runtime_error("There is no movie to show fullscreen: open a movie first") {}
+};
+
+TForm2& MovieWindow(Program& program)
+{
+    return *program.Form2;
+}
+
+TMediaPlayer& Player(Program& program)
+{
+    return *program.Form1->MediaPlayer1;
+}
+
+// Borderless at the screen's top-left corner with the screen's size; the display window is set
+// right after the border style, whether or not the style changed.
+void MakeScreenSizedWindow(Program& program)
+{
+    TForm2& window = MovieWindow(program);
+    window.move(0, 0);
+    window.SetBorderStyle(TForm2::TBorderStyle::bsNone);
+    Player(program).SetDisplay(&window);
+    window.SetClientSize(program.State.ScreenWidth, program.State.ScreenHeight);
+}
+
+// Layouts cannot place a picture whose size was never measured.
+void RequireMovieSize(const PlayerState& state)
+{
+    if (!state.MovieWidth || !state.MovieHeight)
+        throw ENoMovieMeasured();
+}
+
+} // namespace
+
+int32_t ScaleRoundHalfEven(int32_t factor, int32_t numerator, int32_t denominator)
+{
+    const double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
+    // nearbyint rounds halves to even in the default rounding mode.
+    return static_cast<int32_t>(std::nearbyint(static_cast<double>(factor) * quotient));
+}
+
+void ApplyLetterboxLayout(Program& program)
+{
+    PlayerState& state = program.State;
+    TForm2& window = MovieWindow(program);
+    MakeScreenSizedWindow(program);
+    RequireMovieSize(state);
+    const int32_t w = window.width();
+    const int32_t h = ScaleRoundHalfEven(*state.MovieHeight, w, *state.MovieWidth);
+    const int32_t top = CentreOffset(window.height() - h);
+    if (state.SubtitlesLoaded)
+        window.SetBandHeight(std::max(state.ScreenHeight - (h + top), DesignBandHeight));
+    Player(program).SetDisplayRect(QRect(0, top, w, h));
+    state.IsFullscreen = true;
+}
+
+void ApplyWindowedLayout(Program& program)
+{
+    PlayerState& state = program.State;
+    TForm2& window = MovieWindow(program);
+    RequireMovieSize(state);
+    window.SetSubtitleFontSize(14);
+    if (state.SubtitlesLoaded)
+        window.SetBandHeight(DesignBandHeight);
+    window.SetBorderStyle(TForm2::TBorderStyle::bsSingle);
+    Player(program).SetDisplay(&window);
+    window.SetClientSize(*state.MovieWidth, *state.MovieHeight + window.BandHeight());
+    Player(program).SetDisplayRect(QRect(0, 0, 0, 0));
+    state.IsFullscreen = false;
+    window.PopupMenu = window.PopupMenu2;
+}
+
+void ApplyPanAndScanLayout(Program& program)
+{
+    PlayerState& state = program.State;
+    if (!state.IsFullscreen)
+        return;
+    TForm2& window = MovieWindow(program);
+    RequireMovieSize(state);
+    window.SetSubtitleFontSize(25);
+    MakeScreenSizedWindow(program);
+    const int32_t h = state.ScreenHeight - PanAndScanMargin;
+    const int32_t w = ScaleRoundHalfEven(*state.MovieWidth, h, *state.MovieHeight);
+    const int32_t left = CentreOffset(state.ScreenWidth - w);
+    if (state.SubtitlesLoaded)
+        window.SetBandHeight(DesignBandHeight);
+    Player(program).SetDisplayRect(QRect(left, 0, w, h));
+}
+
+void EnterFullscreenFromCommandLine(Program& program)
+{
+    TForm2& window = MovieWindow(program);
+    window.SetSubtitleFontSize(23);
+    ApplyLetterboxLayout(program);
+    window.PopupMenu = window.PopupMenu1;
+}
+
+bool ToggleFullscreen(Program& program)
+{
+    TForm2& window = MovieWindow(program);
+    if (!window.isVisible()) {
+        program.Prompts->ShowMessage(QStringLiteral("I cannot go fullscreen when there is no movie loaded."));
+        return false;
+    }
+    if (program.State.IsFullscreen) {
+        ApplyWindowedLayout(program);
+        return true;
+    }
+    window.SetSubtitleFontSize(25);
+    ApplyLetterboxLayout(program);
+    window.PopupMenu = window.PopupMenu1;
+    return true;
+}

@@ -16,4 +16,7 @@ bool ToggleFullscreen(Program& program); // false when refused: no movie window 
 // to the nearest integer with halves going to the even neighbour.
 int32_t ScaleRoundHalfEven(int32_t factor, int32_t numerator, int32_t denominator);
 // Centring offsets truncate toward zero: -51 gives -25.
-inline int32_t CentreOffset(int32_t difference) { return difference / 2; }
+inline int32_t CentreOffset(int32_t difference)
+{
+    return difference / 2;
+}

@@ -1,1 +1,189 @@
-// FIXME: being written.
+#include "playback/MovieWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <algorithm>
+
+#include "app/ErrorBox.h"
+#include "app/Program.h"
+#include "panel/ControlPanel.h"
+#include "playback/Layouts.h"
+#include "playback/MovieOperations.h"
+
+namespace {
+
+// The band and its label take left clicks for themselves: a click on the subtitles must not bring
+// back the control panel, only a click on the picture or the black around it does.
+class BandClickEater : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+} // namespace
+
+TForm2::TForm2(Program& program, QWidget* parent) : QWidget(parent, Qt::Window), program_(program)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Movie window"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    setPalette(black);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    Panel1->setPalette(black);
+
+    Label1 = new QLabel(Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText); // "&" and "<" in subtitles are shown as they are
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setWordWrap(false);
+    Label1->setAutoFillBackground(true);
+    Label1->setPalette(black);
+    QFont font = Label1->font();
+    font.setFamily(QStringLiteral("Sans Serif"));
+    font.setPointSize(23);
+    Label1->setFont(font);
+
+    auto* eater = new BandClickEater(this);
+    Panel1->installEventFilter(eater);
+    Label1->installEventFilter(eater);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Default1 = PopupMenu1->addAction(QStringLiteral("16:9 (or default)"));
+    Default1->setObjectName(QStringLiteral("Default1"));
+    N431 = PopupMenu1->addAction(QStringLiteral("4:3 (Pan and Scan)"));
+    N431->setObjectName(QStringLiteral("N431"));
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Optionsonlyavailableinfullscreenmode1 =
+        PopupMenu2->addAction(QStringLiteral("Options only available in fullscreen mode"));
+    Optionsonlyavailableinfullscreenmode1->setObjectName(
+        QStringLiteral("Optionsonlyavailableinfullscreenmode1"));
+
+    connect(Default1, &QAction::triggered, this, &TForm2::Default1Click);
+    connect(N431, &QAction::triggered, this, &TForm2::N431Click);
+
+    resize(531, 394);
+    FormCreate();
+}
+
+void TForm2::FormCreate()
+{
+    PopupMenu = PopupMenu2;
+}
+
+void TForm2::SetBorderStyle(TBorderStyle style)
+{
+    if (style == borderStyle_)
+        return;
+    // Re-creating the native window keeps the frame's place; the window manager is told anew.
+    const bool wasVisible = isVisible();
+    const QPoint framePos = pos();
+    borderStyle_ = style;
+    Qt::WindowFlags flags = Qt::Window;
+    if (style == TBorderStyle::bsNone)
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    move(framePos);
+    if (wasVisible)
+        show();
+}
+
+int TForm2::BandHeight() const
+{
+    return bandHeight_;
+}
+
+void TForm2::SetBandHeight(int height)
+{
+    bandHeight_ = std::max(0, height);
+    Panel1->setGeometry(0, this->height() - bandHeight_, width(), bandHeight_);
+    Label1->setGeometry(0, 0, width(), bandHeight_);
+}
+
+int TForm2::SubtitleFontSize() const
+{
+    return Label1->font().pointSize();
+}
+
+void TForm2::SetSubtitleFontSize(int points)
+{
+    QFont font = Label1->font();
+    font.setPointSize(points);
+    Label1->setFont(font);
+}
+
+void TForm2::SetClientSize(int width, int height)
+{
+    // Qt sizes the client area; the frame, when there is one, comes on top.
+    resize(std::max(1, width), std::max(1, height));
+}
+
+void TForm2::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    SetBandHeight(bandHeight_);
+}
+
+void TForm2::FormClick()
+{
+    ShowControlPanel(program_);
+}
+
+void TForm2::Default1Click()
+{
+    RunHandler(*program_.Prompts, [this] { ApplyLetterboxLayout(program_); });
+}
+
+void TForm2::N431Click()
+{
+    RunHandler(*program_.Prompts, [this] { ApplyPanAndScanLayout(program_); });
+}
+
+void TForm2::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        RunHandler(*program_.Prompts, [this] { FormClick(); });
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TForm2::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (PopupMenu)
+        PopupMenu->popup(event->globalPos());
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    RunHandler(*program_.Prompts, [this] { CloseMovie(program_); });
+    event->accept(); // the window is hidden, never destroyed
+}

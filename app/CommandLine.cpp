@@ -1,0 +1,59 @@
+#include "app/CommandLine.h"
+
+#include <sys/stat.h>
+
+#include "app/Program.h"
+#include "app/SubtitleWiring.h"
+#include "app/UserPrompts.h"
+#include "panel/ControlPanel.h"
+#include "playback/Layouts.h"
+#include "playback/MediaPlayer.h"
+#include "playback/MovieOperations.h"
+
+bool IsExistingFile(const std::string& path)
+{
+    struct stat info
+    {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+void HandleCommandLine(Program& program)
+{
+    PlayerState& state = program.State;
+    if (state.StartupDone)
+        return;
+    struct MarkDone
+    {
+        PlayerState& state;
+        ~MarkDone() { state.StartupDone = true; }
+    } markDone{state};
+
+    state.SubtitlesLoaded = false;
+    CommandLineSubtitleStep(program);
+
+    if (program.ParamCount() >= 2) {
+        const std::string movie = program.ParamStr(2);
+        if (IsExistingFile(movie)) {
+            state.MovieFileName = movie;
+            program.Form1->MediaPlayer1->FileName = DisplayName(movie);
+            StartMovie(program);
+            ShowMovieLength(program);
+        } else {
+            program.Prompts->ShowMessage(DisplayName(movie) +
+                                         QStringLiteral(" does not exist as a movie file!"));
+        }
+    }
+
+    if (program.ParamCount() >= 1 && program.ParamStr(1) == "fullscreen")
+        EnterFullscreenFromCommandLine(program);
+}
+
+void AutoHideTick(Program& program)
+{
+    PlayerState& state = program.State;
+    if (!state.StartupDone || state.AutoHideDone)
+        return;
+    if (!state.MovieFileName.empty())
+        program.Form1->hide();
+    state.AutoHideDone = true;
+}

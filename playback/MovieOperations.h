@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+struct Program;
+
+// Opening a movie, measuring it and the transport actions of the control panel's buttons.
+// All run on the UI thread and raise the media player's errors to the calling handler.
+
+// Asks for a movie and then a subtitle file, loads the subtitles and starts the movie. True when
+// a movie was chosen and started, false when the movie dialog gave no file.
+bool OpenMovieFromDialogs(Program& program);
+
+// Opens and plays MovieFileName (already handed to MediaPlayer1's FileName), measures the
+// picture's native size, sizes and shows the movie window. When the open fails, MovieFileName is
+// cleared before the error goes on: nothing may take a file that could not be opened for a
+// loaded movie.
+void StartMovie(Program& program);
+
+// Switches positions to frames, shows the length and derives the position slider's scale.
+void ShowMovieLength(Program& program);
+
+// The reset when the movie window closes: shows the control panel, closes the device, forgets
+// the movie and puts "-" back into the information labels.
+void CloseMovie(Program& program);
+
+// Makes the control panel visible and brings it to the front.
+void ShowControlPanel(Program& program);
+
+void PlayAction(Program& program);
+void PauseAction(Program& program);
+void StopAction(Program& program);
+
+// The text after the last "/" of a path.
+std::string FileNamePart(const std::string& path);
+// A file name as bytes, shown as the file system's encoding says.
+QString DisplayName(const std::string& bytes);
