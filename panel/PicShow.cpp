@@ -1,0 +1,243 @@
+#include "panel/PicShow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+
+TPicShow::TPicShow(QWidget* parent) : QWidget(parent)
+{
+    // Every paint covers the whole control.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    stepper_.setTimerType(Qt::PreciseTimer);
+    connect(&stepper_, &QTimer::timeout, this, &TPicShow::StepTransition);
+}
+
+void TPicShow::SetPicture(const QImage& picture)
+{
+    picture_ = picture.convertToFormat(QImage::Format_RGB32);
+    if (started_) {
+        to_ = Canvas(true);
+        MixFrame();
+    }
+    updateGeometry();
+    update();
+}
+
+void TPicShow::SetBgPicture(const QImage& picture)
+{
+    bgPicture_ = picture.convertToFormat(QImage::Format_RGB32);
+    if (started_) {
+        to_ = Canvas(true);
+        MixFrame();
+    }
+    updateGeometry();
+    update();
+}
+
+void TPicShow::SetStyle(int style)
+{
+    if (style != style_) {
+        style_ = style;
+        MixFrame();
+        update();
+    }
+}
+
+void TPicShow::SetDelay(int milliseconds)
+{
+    delay_ = std::max(1, milliseconds);
+    stepper_.setInterval(delay_);
+}
+
+void TPicShow::SetStep(int step)
+{
+    // A step of 0 would never reach 100.
+    step_ = std::max(1, step);
+}
+
+void TPicShow::SetManual(bool manual)
+{
+    if (manual == manual_) {
+        return;
+    }
+    manual_ = manual;
+    if (busy_ && manual_) {
+        stepper_.stop();
+    } else if (busy_) {
+        stepper_.start(delay_);
+    }
+}
+
+void TPicShow::SetProgress(int progress)
+{
+    progress = std::clamp(progress, 0, 100);
+    if (!busy_ || progress == progress_) {
+        return;
+    }
+    progress_ = progress;
+    ProgressChanged();
+}
+
+void TPicShow::StartTransition()
+{
+    if (busy_ || picture_.isNull()) {
+        return;
+    }
+    from_ = ShownFrame();
+    to_ = Canvas(true);
+    started_ = true;
+    busy_ = true;
+    progress_ = 0;
+    MixFrame();
+    update();
+    if (!manual_) {
+        stepper_.start(delay_);
+    }
+}
+
+QSize TPicShow::sizeHint() const
+{
+    return !picture_.isNull() ? picture_.size() : !bgPicture_.isNull() ? bgPicture_.size() : QSize(0, 0);
+}
+
+void TPicShow::StepTransition()
+{
+    progress_ = std::min(100, progress_ + step_);
+    ProgressChanged();
+    if (progress_ == 100) {
+        busy_ = false;
+        stepper_.stop();
+        emit OnComplete();
+    }
+}
+
+void TPicShow::ProgressChanged()
+{
+    MixFrame();
+    update();
+    emit OnProgress();
+}
+
+// The background tiled over the control's area, and Picture over it at the top left when asked.
+QImage TPicShow::Canvas(bool withPicture) const
+{
+    QImage canvas(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    canvas.fill(palette().color(backgroundRole()));
+    QPainter painter(&canvas);
+    if (!bgPicture_.isNull()) {
+        painter.drawTiledPixmap(canvas.rect(), QPixmap::fromImage(bgPicture_));
+    }
+    if (withPicture && !picture_.isNull()) {
+        painter.drawImage(0, 0, picture_);
+    }
+    return canvas;
+}
+
+QImage TPicShow::ShownFrame() const
+{
+    if (!started_) {
+        return Canvas(false);
+    }
+    if (!busy_) {
+        return to_;
+    }
+    QImage frame(to_.size(), QImage::Format_RGB32);
+    QPainter painter(&frame);
+    DrawTransition(painter);
+    return frame;
+}
+
+void TPicShow::MixFrame()
+{
+    const bool fades = style_ != WipeFromLeft && style_ != WipeFromRight;
+    if (!busy_ || !fades) {
+        mixed_ = QImage();
+        return;
+    }
+    // Both pictures share the control's size, except when the control was resized meanwhile.
+    const int w = std::min(from_.width(), to_.width()), h = std::min(from_.height(), to_.height());
+    mixed_ = to_.copy();
+    const int p = progress_, q = 100 - progress_;
+    const auto mix = [p, q](int from, int to) { return (from * q + to * p + 50) / 100; };
+    for (int y = 0; y < h; ++y) {
+        const auto* f = reinterpret_cast<const QRgb*>(from_.constScanLine(y));
+        const auto* t = reinterpret_cast<const QRgb*>(to_.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(mixed_.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            out[x] = qRgb(mix(qRed(f[x]), qRed(t[x])), mix(qGreen(f[x]), qGreen(t[x])),
+                          mix(qBlue(f[x]), qBlue(t[x])));
+        }
+    }
+}
+
+void TPicShow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!started_) {
+        painter.fillRect(rect(), palette().color(backgroundRole()));
+        if (!bgPicture_.isNull()) {
+            painter.drawTiledPixmap(rect(), QPixmap::fromImage(bgPicture_));
+        }
+        return;
+    }
+    if (!busy_) {
+        painter.drawImage(0, 0, to_);
+        return;
+    }
+    DrawTransition(painter);
+}
+
+void TPicShow::DrawTransition(QPainter& painter) const
+{
+    const int w = to_.width(), h = to_.height();
+    if (style_ == WipeFromLeft || style_ == WipeFromRight) {
+        // Two sub-rectangles: the part the new picture has reached and the rest of the old one.
+        const int reach = w * progress_ / 100;
+        const int split = style_ == WipeFromLeft ? reach : w - reach;
+        const QImage& left = style_ == WipeFromLeft ? to_ : from_;
+        const QImage& right = style_ == WipeFromLeft ? from_ : to_;
+        painter.drawImage(QRect(0, 0, split, h), left, QRect(0, 0, split, h));
+        painter.drawImage(QRect(split, 0, w - split, h), right, QRect(split, 0, w - split, h));
+        return;
+    }
+    painter.drawImage(0, 0, mixed_);
+}
+
+void TPicShow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (started_) {
+        to_ = Canvas(true);
+        MixFrame();
+    }
+}
+
+void TPicShow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        leftPressed_ = true;
+    }
+    emit OnMouseDown(event->button(), event->position().toPoint());
+}
+
+void TPicShow::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const bool inside = rect().contains(at);
+    if (event->button() == Qt::LeftButton) {
+        const bool clicked = leftPressed_ && inside;
+        leftPressed_ = false;
+        if (clicked) {
+            emit OnClick();
+        }
+        emit OnMouseUp(event->button(), at);
+        return;
+    }
+    // Only the left button holds the mouse for the control; another button's release counts
+    // only where it happens over the control.
+    if (inside) {
+        emit OnMouseUp(event->button(), at);
+    }
+}
