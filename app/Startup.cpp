@@ -4,14 +4,11 @@
 #include <QIcon>
 #include <QScreen>
 #include <clocale>
-#include <memory>
 
 #include "app/Program.h"
 #include "app/QtPrompts.h"
-#include "dialogs/AboutDialog.h"
-#include "dialogs/OptionsDialog.h"
+#include "app/Windows.h"
 #include "panel/ControlPanel.h"
-#include "playback/MovieWindow.h"
 
 int RunZarvio(int argc, char** argv)
 {
@@ -32,23 +29,13 @@ int RunZarvio(int argc, char** argv)
     QtPrompts prompts;
     program.Prompts = &prompts;
 
-    auto form1 = std::make_unique<TForm1>(program);
-    program.Form1 = form1.get();
-    auto form2 = std::make_unique<TForm2>(program);
-    program.Form2 = form2.get();
-    auto form3 = std::make_unique<TForm3>(program);
-    program.Form3 = form3.get();
-    auto form4 = std::make_unique<TForm4>(program);
-    program.Form4 = form4.get();
+    ProgramWindows windows(program);
 
-    QObject::connect(form1.get(), &TForm1::Closed, &application, &QCoreApplication::quit,
+    QObject::connect(program.Form1, &TForm1::Closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
-    form1->move(form1->screen()->geometry().center() - form1->rect().center());
-    form1->show();
-    const int code = QApplication::exec();
-
-    // The media player goes first: it still holds the movie window as its display.
-    form1.reset();
-    return code;
+    TForm1& panel = *program.Form1;
+    panel.move(panel.screen()->geometry().center() - panel.rect().center());
+    panel.show();
+    return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "playback/Layouts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -52,9 +53,27 @@ void RequireMovieSize(const PlayerState& state)
 
 int32_t ScaleRoundHalfEven(int32_t factor, int32_t numerator, int32_t denominator)
 {
+    if (denominator == 0)
+        return 0; // a movie without a picture has nothing to scale
     const double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
     // nearbyint rounds halves to even in the default rounding mode.
-    return static_cast<int32_t>(std::nearbyint(static_cast<double>(factor) * quotient));
+    const double product = std::nearbyint(static_cast<double>(factor) * quotient);
+    return static_cast<int32_t>(std::clamp(product, -2147483648.0, 2147483647.0));
+}
+
+LetterboxPlacement PlaceLetterbox(int32_t windowWidth, int32_t windowHeight, int32_t screenHeight,
+                                  int32_t movieWidth, int32_t movieHeight)
+{
+    const int32_t h = ScaleRoundHalfEven(movieHeight, windowWidth, movieWidth);
+    const int32_t top = CentreOffset(windowHeight - h);
+    return {QRect(0, top, windowWidth, h), std::max(screenHeight - (h + top), DesignBandHeight)};
+}
+
+QRect PlacePanAndScan(int32_t screenWidth, int32_t screenHeight, int32_t movieWidth, int32_t movieHeight)
+{
+    const int32_t h = screenHeight - PanAndScanMargin;
+    const int32_t w = ScaleRoundHalfEven(movieWidth, h, movieHeight);
+    return QRect(CentreOffset(screenWidth - w), 0, w, h);
 }
 
 void ApplyLetterboxLayout(Program& program)
@@ -63,12 +82,11 @@ void ApplyLetterboxLayout(Program& program)
     TForm2& window = MovieWindow(program);
     MakeScreenSizedWindow(program);
     RequireMovieSize(state);
-    const int32_t w = window.width();
-    const int32_t h = ScaleRoundHalfEven(*state.MovieHeight, w, *state.MovieWidth);
-    const int32_t top = CentreOffset(window.height() - h);
+    const LetterboxPlacement placement = PlaceLetterbox(window.width(), window.height(), state.ScreenHeight,
+                                                        *state.MovieWidth, *state.MovieHeight);
     if (state.SubtitlesLoaded)
-        window.SetBandHeight(std::max(state.ScreenHeight - (h + top), DesignBandHeight));
-    Player(program).SetDisplayRect(QRect(0, top, w, h));
+        window.SetBandHeight(placement.band);
+    Player(program).SetDisplayRect(placement.picture);
     state.IsFullscreen = true;
 }
 
@@ -97,12 +115,11 @@ void ApplyPanAndScanLayout(Program& program)
     RequireMovieSize(state);
     window.SetSubtitleFontSize(25);
     MakeScreenSizedWindow(program);
-    const int32_t h = state.ScreenHeight - PanAndScanMargin;
-    const int32_t w = ScaleRoundHalfEven(*state.MovieWidth, h, *state.MovieHeight);
-    const int32_t left = CentreOffset(state.ScreenWidth - w);
+    const QRect picture =
+        PlacePanAndScan(state.ScreenWidth, state.ScreenHeight, *state.MovieWidth, *state.MovieHeight);
     if (state.SubtitlesLoaded)
         window.SetBandHeight(DesignBandHeight);
-    Player(program).SetDisplayRect(QRect(left, 0, w, h));
+    Player(program).SetDisplayRect(picture);
 }
 
 void EnterFullscreenFromCommandLine(Program& program)

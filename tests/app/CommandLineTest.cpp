@@ -1,0 +1,139 @@
+// The command line, handled when the control panel is first shown, with real movies.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/Program.h"
+#include "app/Windows.h"
+#include "panel/ControlPanel.h"
+#include "playback/MovieWindow.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestMovies.h"
+
+namespace {
+
+class CommandLine : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir();
+        movie = MakeTestMovie(folder->path(), QStringLiteral("a movie.avi")).toStdString();
+    }
+    static void TearDownTestSuite() { delete folder; }
+
+    void Start(std::vector<std::string> params)
+    {
+        program.Prompts = &prompts;
+        program.Params = std::move(params);
+        windows = std::make_unique<ProgramWindows>(program);
+        program.Form1->show();
+        program.Form1->FormShow();
+    }
+
+    static inline QTemporaryDir* folder = nullptr;
+    static inline std::string movie;
+    ScriptedPrompts prompts;
+    Program program;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+TEST_F(CommandLine, NoParametersOpensNothingAndNeverAutoHides)
+{
+    Start({});
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_TRUE(prompts.Errors.isEmpty());
+    EXPECT_TRUE(program.State.StartupDone);
+    AutoHideTick(program);
+    EXPECT_TRUE(program.State.AutoHideDone);
+    EXPECT_TRUE(program.Form1->isVisible());
+    EXPECT_FALSE(program.Form2->isVisible());
+}
+
+TEST_F(CommandLine, AMovieOpensWindowedWithTheDesignBandAndThePanelHides)
+{
+    Start({"windowed", movie});
+    ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+    TForm2& window = *program.Form2;
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.BandHeight(), 73);
+    EXPECT_EQ(window.size(), QSize(320, 240 + 73));
+    EXPECT_EQ(window.windowTitle(), "Zarvio - a movie.avi");
+    EXPECT_EQ(window.SubtitleFontSize(), 14);
+    EXPECT_EQ(program.Form1->Label1->text(), "a movie.avi");
+    EXPECT_EQ(program.Form1->Label6->text(), "320 x 240 pixels");
+    EXPECT_EQ(program.Form1->Label4->text(), "50 frames");
+    EXPECT_EQ(program.State.FramesPerPixel, 0);
+    EXPECT_FALSE(program.State.IsFullscreen);
+    EXPECT_FALSE(program.Form1->Label1->isVisible()) << "the information area stays hidden";
+
+    AutoHideTick(program);
+    EXPECT_FALSE(program.Form1->isVisible());
+    program.Form1->FormShow(); // showing the panel again never handles the command line again
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+TEST_F(CommandLine, FullscreenOpensTheLetterboxLayoutButOnlyWhenSpelledExactly)
+{
+    Start({"fullscreen", movie});
+    EXPECT_TRUE(program.State.IsFullscreen);
+    EXPECT_EQ(program.Form2->SubtitleFontSize(), 23);
+    EXPECT_EQ(program.Form2->size(), QSize(program.State.ScreenWidth, program.State.ScreenHeight));
+    EXPECT_EQ(program.Form2->PopupMenu, program.Form2->PopupMenu1);
+
+    windows.reset();
+    Program other;
+    other.Prompts = &prompts;
+    other.Params = {"Fullscreen", movie};
+    ProgramWindows otherWindows(other);
+    other.Form1->FormShow();
+    EXPECT_FALSE(other.State.IsFullscreen);
+    EXPECT_TRUE(other.Form2->isVisible());
+}
+
+TEST_F(CommandLine, MissingMoviesAndFoldersAreReportedAndNothingOpens)
+{
+    for (const std::string& path : {std::string("/no/such/movie.avi"), folder->path().toStdString()}) {
+        ScriptedPrompts answers;
+        Program run;
+        run.Prompts = &answers;
+        run.Params = {"windowed", path};
+        ProgramWindows runWindows(run);
+        run.Form1->FormShow();
+        EXPECT_EQ(answers.Messages,
+                  QStringList{QString::fromStdString(path) + " does not exist as a movie file!"});
+        EXPECT_TRUE(run.State.MovieFileName.empty());
+        EXPECT_FALSE(run.Form2->isVisible());
+    }
+}
+
+TEST_F(CommandLine, FullscreenAloneReportsThatThereIsNoMovie)
+{
+    Start({"fullscreen"});
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    ASSERT_EQ(prompts.Errors.size(), 1);
+    EXPECT_TRUE(prompts.Errors[0].contains("no movie")) << prompts.Errors[0].toStdString();
+    EXPECT_TRUE(program.State.StartupDone);
+    EXPECT_FALSE(program.State.IsFullscreen);
+}
+
+TEST_F(CommandLine, AMovieThatCannotBePlayedIsForgottenSoThePanelStays)
+{
+    const QString broken = QDir(folder->path()).filePath("broken.avi");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is not a movie\n");
+    file.close();
+
+    Start({"windowed", broken.toStdString()});
+    EXPECT_EQ(prompts.Errors.size(), 1);
+    EXPECT_TRUE(program.State.MovieFileName.empty());
+    EXPECT_TRUE(program.State.StartupDone);
+    AutoHideTick(program);
+    EXPECT_TRUE(program.Form1->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The movie window's layouts: the arithmetic on its own, then the layouts on the real windows.
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include "app/Program.h"
+#include "app/Windows.h"
+#include "panel/ControlPanel.h"
+#include "playback/Layouts.h"
+#include "playback/MovieWindow.h"
+#include "tests/support/ScriptedPrompts.h"
+
+namespace {
+
+struct LetterboxCase
+{
+    int screenWidth, screenHeight, movieWidth, movieHeight;
+    QRect picture;
+    int band;
+};
+
+class LetterboxArithmetic : public ::testing::TestWithParam<LetterboxCase>
+{};
+
+TEST_P(LetterboxArithmetic, PlacesThePictureAndTheBand)
+{
+    const LetterboxCase& c = GetParam();
+    const LetterboxPlacement placement =
+        PlaceLetterbox(c.screenWidth, c.screenHeight, c.screenHeight, c.movieWidth, c.movieHeight);
+    EXPECT_EQ(placement.picture, c.picture);
+    EXPECT_EQ(placement.band, c.band);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, LetterboxArithmetic,
+                         ::testing::Values(
+                             // 274 x 1.25 = 342.5 rounds to the even 342.
+                             LetterboxCase{800, 600, 640, 274, QRect(0, 129, 800, 342), 129},
+                             LetterboxCase{1024, 768, 640, 272, QRect(0, 166, 1024, 435), 167},
+                             // Taller than the screen: cut at top and bottom, the band at least 73.
+                             LetterboxCase{1024, 768, 720, 576, QRect(0, -25, 1024, 819), 73},
+                             LetterboxCase{1024, 768, 640, 480, QRect(0, 0, 1024, 768), 73}));
+
+TEST(PanAndScanArithmetic, CentresAndCutsTheSides)
+{
+    // 640 x (723 / 272) = 1701.18; (1024 - 1701) div 2 truncates to -338, not -339.
+    EXPECT_EQ(PlacePanAndScan(1024, 768, 640, 272), QRect(-338, 0, 1701, 723));
+    EXPECT_EQ(PlacePanAndScan(1024, 768, 640, 480), QRect(30, 0, 964, 723));
+}
+
+TEST(AspectArithmetic, RoundsHalvesToEvenAndTruncatesOffsets)
+{
+    EXPECT_EQ(ScaleRoundHalfEven(274, 800, 640), 342); // 342.5
+    EXPECT_EQ(ScaleRoundHalfEven(275, 800, 640), 344); // 343.75
+    EXPECT_EQ(ScaleRoundHalfEven(3, 1, 2), 2);         // 1.5
+    EXPECT_EQ(ScaleRoundHalfEven(480, 1024, 0), 0);    // no picture: nothing to scale
+    EXPECT_EQ(CentreOffset(333), 166);
+    EXPECT_EQ(CentreOffset(-51), -25);
+    EXPECT_EQ(CentreOffset(-677), -338);
+}
+
+// The real windows, without a movie: what the layouts do to the movie window itself.
+class MovieWindowLayouts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        program.Prompts = &prompts;
+        windows = std::make_unique<ProgramWindows>(program);
+        program.State.ScreenWidth = 800;
+        program.State.ScreenHeight = 600;
+        program.State.MovieWidth = 640;
+        program.State.MovieHeight = 274;
+        program.State.SubtitlesLoaded = true;
+        window().show();
+    }
+
+    TForm2& window() { return *program.Form2; }
+
+    ScriptedPrompts prompts;
+    Program program;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+TEST_F(MovieWindowLayouts, ToggleFullscreenGoesToLetterboxAndBack)
+{
+    ASSERT_TRUE(ToggleFullscreen(program));
+    EXPECT_EQ(window().SubtitleFontSize(), 25);
+    EXPECT_EQ(window().BorderStyle(), TForm2::TBorderStyle::bsNone);
+    EXPECT_EQ(window().pos(), QPoint(0, 0));
+    EXPECT_EQ(window().size(), QSize(800, 600));
+    EXPECT_EQ(window().BandHeight(), 129);
+    EXPECT_TRUE(program.State.IsFullscreen);
+    EXPECT_EQ(window().PopupMenu, window().PopupMenu1);
+
+    ASSERT_TRUE(ToggleFullscreen(program));
+    EXPECT_EQ(window().SubtitleFontSize(), 14);
+    EXPECT_EQ(window().BandHeight(), 73);
+    EXPECT_EQ(window().BorderStyle(), TForm2::TBorderStyle::bsSingle);
+    EXPECT_EQ(window().size(), QSize(640, 274 + 73)); // the client area: picture and band
+    EXPECT_FALSE(program.State.IsFullscreen);
+    EXPECT_EQ(window().PopupMenu, window().PopupMenu2);
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+TEST_F(MovieWindowLayouts, PanAndScanOnlyFromFullscreenWithTheDesignBand)
+{
+    ApplyPanAndScanLayout(program);
+    EXPECT_EQ(window().BorderStyle(), TForm2::TBorderStyle::bsSingle) << "not fullscreen: nothing at all";
+    EXPECT_EQ(window().BandHeight(), 73);
+
+    program.State.ScreenWidth = 1024;
+    program.State.ScreenHeight = 768;
+    program.State.MovieHeight = 272;
+    ASSERT_TRUE(ToggleFullscreen(program));
+    EXPECT_EQ(window().BandHeight(), 167);
+    window().N431->trigger();
+    EXPECT_EQ(window().BandHeight(), 73);
+    EXPECT_EQ(window().SubtitleFontSize(), 25);
+    EXPECT_TRUE(program.State.IsFullscreen);
+    EXPECT_EQ(window().PopupMenu, window().PopupMenu1);
+
+    // Back to letterbox from the menu: the font stays at 25.
+    window().Default1->trigger();
+    EXPECT_EQ(window().BandHeight(), 167);
+    EXPECT_EQ(window().SubtitleFontSize(), 25);
+}
+
+TEST_F(MovieWindowLayouts, WithoutSubtitlesNoLayoutTouchesTheBand)
+{
+    program.State.SubtitlesLoaded = false;
+    window().SetBandHeight(0);
+    ASSERT_TRUE(ToggleFullscreen(program));
+    EXPECT_EQ(window().BandHeight(), 0);
+    ASSERT_TRUE(ToggleFullscreen(program));
+    EXPECT_EQ(window().BandHeight(), 0);
+    EXPECT_EQ(window().size(), QSize(640, 274));
+}
+
+TEST_F(MovieWindowLayouts, ToggleFullscreenRefusesWithoutAMovieWindow)
+{
+    window().hide();
+    EXPECT_FALSE(ToggleFullscreen(program));
+    EXPECT_EQ(prompts.Messages, QStringList{"I cannot go fullscreen when there is no movie loaded."});
+    EXPECT_FALSE(program.State.IsFullscreen);
+}
+
+TEST_F(MovieWindowLayouts, CommandLineFullscreenWithoutAMovieStopsAfterTheWindowSteps)
+{
+    window().hide();
+    program.State.MovieWidth.reset();
+    program.State.MovieHeight.reset();
+    EXPECT_THROW(EnterFullscreenFromCommandLine(program), std::exception);
+    EXPECT_EQ(window().SubtitleFontSize(), 23);
+    EXPECT_EQ(window().BorderStyle(), TForm2::TBorderStyle::bsNone);
+    EXPECT_EQ(window().size(), QSize(800, 600));
+    EXPECT_EQ(window().BandHeight(), 73);
+    EXPECT_FALSE(program.State.IsFullscreen);
+    EXPECT_EQ(window().PopupMenu, window().PopupMenu2);
+    EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(MovieWindowLayouts, ClicksOnThePictureBringBackThePanelClicksOnTheBandDoNot)
+{
+    program.Form1->hide();
+    QMouseEvent bandPress(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window().Label1, &bandPress);
+    EXPECT_FALSE(program.Form1->isVisible());
+
+    QMouseEvent picturePress(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                             Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window(), &picturePress);
+    EXPECT_TRUE(program.Form1->isVisible());
+}
+
+TEST_F(MovieWindowLayouts, MenusHoldTheirCaptions)
+{
+    ASSERT_EQ(window().PopupMenu1->actions().size(), 2);
+    EXPECT_EQ(window().Default1->text(), "16:9 (or default)");
+    EXPECT_EQ(window().N431->text(), "4:3 (Pan and Scan)");
+    ASSERT_EQ(window().PopupMenu2->actions().size(), 1);
+    EXPECT_EQ(window().Optionsonlyavailableinfullscreenmode1->text(),
+              "Options only available in fullscreen mode");
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "app/OpenDialog.h"
+#include "app/UserPrompts.h"
+
+// Answers the program's modal prompts from a script and records what they showed, so tests never
+// run a modal loop. A file dialog with no scripted answer is cancelled.
+class ScriptedPrompts : public UserPrompts
+{
+public:
+    QStringList Messages;      // plain message boxes, in order
+    QStringList Errors;        // error boxes, in order, as shown (full stop included)
+    QStringList DialogTitles;  // titles of the file dialogs that were run
+    std::deque<QString> Files; // the next answers of the file dialogs; "" cancels
+
+    void ShowMessage(const QString& text) override { Messages << text; }
+    void ShowError(const QString& text) override { Errors << text; }
+    QString RunOpenDialog(TOpenDialog& dialog) override
+    {
+        DialogTitles << dialog.Title;
+        if (Files.empty())
+            return {};
+        QString answer = Files.front();
+        Files.pop_front();
+        return answer;
+    }
+};
