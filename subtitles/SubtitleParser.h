@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PlayerState.h"
+#include "subtitles/EConvertError.h"
 
 // The subtitle line parser. A line reads "{100}{250}Hello|world": the start frame, the end frame,
 // each closed by "}", then the text, in which "|" is a line break. The opening marks are skipped

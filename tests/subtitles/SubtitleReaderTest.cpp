@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "subtitles/EInOutError.h"
+#include "subtitles/SubtitleReader.h"
+#include "tests/subtitles/TemporaryFolder.h"
+
+namespace {
+
+struct FileCase
+{
+    std::string Name;
+    std::string Bytes;
+    std::vector<std::string> Lines; // the lines read until Eof
+};
+
+void PrintTo(const FileCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class SubtitleReaderLinesTest : public testing::TestWithParam<FileCase>
+{};
+
+// Each file is read with several read sizes, so that every line end also falls across the
+// boundary of two reads.
+TEST_P(SubtitleReaderLinesTest, ReadsTheLinesUntilEofThenEmptyLines)
+{
+    const FileCase& c = GetParam();
+    TemporaryFolder folder;
+    const std::string path = folder.Write("file.sub", c.Bytes);
+    for (size_t readSize : {1, 2, 3, 5, 64 * 1024}) {
+        SCOPED_TRACE("read size " + std::to_string(readSize));
+        SubtitleReader reader(readSize);
+        reader.Open(path);
+        std::vector<std::string> lines;
+        while (!reader.Eof() && lines.size() <= c.Lines.size())
+            lines.push_back(reader.ReadLine());
+        EXPECT_EQ(lines, c.Lines);
+        EXPECT_EQ(reader.ReadLine(), "");
+        EXPECT_EQ(reader.ReadLine(), "");
+        EXPECT_TRUE(reader.Eof());
+    }
+}
+
+const std::string LongLine = "{1}{2}" + std::string(200000, 'x') + "|y";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SubtitleReaderLinesTest,
+    testing::Values(FileCase{"Cr", "a\rb\r", {"a", "b"}}, FileCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                    FileCase{"LfAlone", "a\nb\n", {"a", "b"}},
+                    FileCase{"Mixed", "a\r\n\nb\rc\n\rd", {"a", "", "b", "c", "", "d"}},
+                    FileCase{"NoFinalLineEnd", "a\r\nlast", {"a", "last"}},
+                    FileCase{"EmptyLinesAtEnd", "a\r\n\r\n\r\n", {"a", "", ""}}, FileCase{"Empty", "", {}},
+                    FileCase{"OnlyLineEnd", "\r\n", {""}},
+                    FileCase{"Mark26EndsTheFile", "a\r\nb\x1A\r\nc\r\n", {"a", "b"}},
+                    FileCase{"Mark26AfterLineEnd",
+                             "a\r\n\x1A"
+                             "b",
+                             {"a"}},
+                    FileCase{"Mark26First",
+                             "\x1A"
+                             "a\r\n",
+                             {}},
+                    FileCase{"BytesUnchanged",
+                             std::string("\x00\xFF\t\x7F \x1B", 6) + "\r\n",
+                             {std::string("\x00\xFF\t\x7F \x1B", 6)}},
+                    FileCase{"ByteOrderMark", "\xEF\xBB\xBF{1}{2}x\r\ny", {"{1}{2}x", "y"}},
+                    FileCase{"OnlyByteOrderMark", "\xEF\xBB\xBF", {}},
+                    FileCase{"ByteOrderMarkLater",
+                             "a\r\n\xEF\xBB\xBF"
+                             "b",
+                             {"a", "\xEF\xBB\xBF"
+                                   "b"}},
+                    FileCase{"PartOfAMark", "\xEF\xBB", {"\xEF\xBB"}},
+                    FileCase{"TwoMarks",
+                             "\xEF\xBB\xBF\xEF\xBB\xBF"
+                             "a",
+                             {"\xEF\xBB\xBF"
+                              "a"}},
+                    FileCase{"LongLine", LongLine + "\r\n" + LongLine, {LongLine, LongLine}}),
+    [](const testing::TestParamInfo<FileCase>& p) { return p.param.Name; });
+
+TEST(SubtitleReader, ReopeningStartsAgainAndCloseIsHarmlessWhenClosed)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Write("file.sub", "\xEF\xBB\xBF"
+                                                      "one\r\ntwo\r\n");
+    SubtitleReader reader;
+    reader.Close();
+    reader.Open(path);
+    EXPECT_EQ(reader.ReadLine(), "one");
+    reader.Open(path);
+    EXPECT_EQ(reader.ReadLine(), "one");
+    reader.Close();
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_THROW(reader.ReadLine(), EInOutError);
+}
+
+struct OpenCase
+{
+    std::string Name;
+    std::string Message;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class SubtitleReaderOpenTest : public testing::TestWithParam<OpenCase>
+{};
+
+// Paths prepared in a temporary folder; each names the failure in Name.
+std::string PathFor(const TemporaryFolder& folder, const std::string& name)
+{
+    if (name == "MissingFile")
+        return folder.Path + "/missing.sub";
+    if (name == "MissingFolder")
+        return folder.Path + "/missing/file.sub";
+    if (name == "FileAsFolder")
+        return folder.Write("file.sub", "x") + "/file.sub";
+    if (name == "NameTooLong")
+        return folder.Path + "/" + std::string(300, 'n');
+    if (name == "EmptyName")
+        return "";
+    if (name == "Folder")
+        return folder.Path;
+    if (name == "Pipe") {
+        const std::string path = folder.Path + "/pipe";
+        ::mkfifo(path.c_str(), 0600);
+        return path;
+    }
+    return name;
+}
+
+TEST_P(SubtitleReaderOpenTest, RaisesTheInputOutputErrorAndStaysClosed)
+{
+    TemporaryFolder folder;
+    SubtitleReader reader;
+    try {
+        reader.Open(PathFor(folder, GetParam().Name));
+        FAIL() << "opened";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().Message);
+    }
+    EXPECT_FALSE(reader.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SubtitleReaderOpenTest,
+    testing::Values(OpenCase{"MissingFile", "File not found"}, OpenCase{"MissingFolder", "Invalid filename"},
+                    OpenCase{"FileAsFolder", "Invalid filename"}, OpenCase{"NameTooLong", "Invalid filename"},
+                    OpenCase{"EmptyName", "Invalid filename"}, OpenCase{"Folder", "File access denied"},
+                    OpenCase{"Pipe", "File access denied"}),
+    [](const testing::TestParamInfo<OpenCase>& p) { return p.param.Name; });
+
+TEST(SubtitleReaderOpen, UnreadableFileIsAccessDenied)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    TemporaryFolder folder;
+    const std::string path = folder.Write("locked.sub", "x");
+    ::chmod(path.c_str(), 0);
+    SubtitleReader reader;
+    try {
+        reader.Open(path);
+        FAIL() << "opened";
+    } catch (const EInOutError& error) {
+        EXPECT_STREQ(error.what(), "File access denied");
+        EXPECT_EQ(error.ErrorCode, EACCES);
+    }
+}
+
+TEST(EInOutError, MessagesForSystemErrors)
+{
+    const std::vector<std::pair<int, std::string>> table = {
+        {ENOENT, "File not found"},     {ENOTDIR, "Invalid filename"},   {ENAMETOOLONG, "Invalid filename"},
+        {EINVAL, "Invalid filename"},   {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
+        {EACCES, "File access denied"}, {EPERM, "File access denied"},   {EISDIR, "File access denied"},
+        {EIO, "I/O error 5"},           {ENOSPC, "I/O error 28"},
+    };
+    for (const auto& [code, message] : table) {
+        const EInOutError error = EInOutError::FromErrno(code);
+        EXPECT_EQ(error.what(), message) << code;
+        EXPECT_EQ(error.ErrorCode, code);
+    }
+}
+
+} // namespace
