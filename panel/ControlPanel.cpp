@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "app/CommandLine.h"
@@ -9,7 +10,33 @@
 #include "app/ErrorBox.h"
 #include "app/Program.h"
 #include "app/SubtitleWiring.h"
+#include "app/UserPrompts.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/OptionsDialog.h"
+#include "panel/JpegImage.h"
+#include "panel/PicShow.h"
+#include "panel/Sounds.h"
+#include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
+#include "playback/MovieOperations.h"
+#include "playback/MovieWindow.h"
+#include "playback/PositionSlider.h"
+
+namespace {
+
+constexpr int TransitionDelay = 20; // ms per step of the intro and outro
+
+void Start(TPicShow* control)
+{
+    control->StartTransition();
+}
+
+void Look(TPicShow* control, int progress)
+{
+    control->SetProgress(progress);
+}
+
+} // namespace
 
 TForm1::TForm1(Program& program, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), program_(program)
@@ -32,6 +59,87 @@ TForm1::TForm1(Program& program, QWidget* parent)
     SubtitleDialog.Title = QStringLiteral("Zarvio - Open subtitle...");
     SubtitleDialog.Filter = QStringLiteral("All files|*.*");
 
+    // Children paint in creation order, so this is the drawing order, bottom to top.
+    MakeSkin();
+    MakeButtons();
+    MakeInformationArea();
+    Image14 = MakeImage("Image14", "position_track", 11, 140);
+    Image2 = MakeImage("Image2", "position_knob", 32, 142);
+    Image1 = MakeImage("Image1", "volume_track", 257, 109);
+    Image3 = MakeImage("Image3", "volume_knob", 325, 115);
+    for (QLabel* hidden : {Image14, Image2, Image1, Image3})
+        hidden->hide();
+    PositionSlider = new TPositionSlider(program_, Image2, Label8, this);
+
+    MakeTimers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::MakeSkin()
+{
+    const QImage cover = LoadSkinPicture(QStringLiteral("cover"));
+    const QImage opened = LoadSkinPicture(QStringLiteral("panel"));
+
+    PicShow2 = new TPicShow(this);
+    PicShow2->setObjectName(QStringLiteral("PicShow2"));
+    PicShow2->setGeometry(256, 16, 127, 157);
+    PicShow2->SetBgPicture(opened);
+    PicShow2->SetPicture(cover);
+    PicShow2->SetStyle(TPicShow::WipeFromLeft);
+    PicShow2->SetDelay(TransitionDelay);
+    connect(PicShow2, &TPicShow::OnComplete, this, [this] { Guarded(&TForm1::PicShow2Complete); });
+
+    Image6 = MakeImage("Image6", "title_left", 0, 0);
+    Image6->setToolTip(QStringLiteral("Drag window here..."));
+    Image6->installEventFilter(this);
+    Image7 = MakeImage("Image7", "title_middle", 256, 0);
+    Image8 = MakeImage("Image8", "title_right", 383, 0);
+    Image9 = MakeImage("Image9", "body_left", 0, 16);
+    Image10 = MakeImage("Image10", "edge_right", 383, 16);
+    Image11 = MakeImage("Image11", "bottom_left", 0, 173);
+    Image12 = MakeImage("Image12", "bottom_middle", 256, 173);
+    Image13 = MakeImage("Image13", "bottom_right", 383, 173);
+
+    PicShow1 = new TPicShow(this);
+    PicShow1->setObjectName(QStringLiteral("PicShow1"));
+    PicShow1->setGeometry(256, 16, 127, 157);
+    PicShow1->SetBgPicture(cover);
+    PicShow1->SetPicture(opened);
+    PicShow1->SetStyle(TPicShow::WipeFromRight);
+    PicShow1->SetDelay(TransitionDelay);
+    PicShow1->setToolTip(QStringLiteral("Click to enter player"));
+    connect(PicShow1, &TPicShow::OnClick, this, [this] { Guarded(&TForm1::PicShow1Click); });
+    connect(PicShow1, &TPicShow::OnComplete, this, [this] { Guarded(&TForm1::PicShow1Complete); });
+}
+
+void TForm1::MakeButtons()
+{
+    Playbutton = MakeButton("Playbutton", "play", QRect(268, 29, 35, 38), QStringLiteral("Play"),
+                            &TForm1::PlaybuttonMouseDown, &TForm1::PlaybuttonMouseUp);
+    Pausebutton = MakeButton("Pausebutton", "pause", QRect(303, 29, 36, 38), QStringLiteral("Pause"),
+                             &TForm1::PausebuttonMouseDown, &TForm1::PausebuttonMouseUp);
+    Stopbutton = MakeButton("Stopbutton", "stop", QRect(339, 29, 33, 38), QStringLiteral("Stop"),
+                            &TForm1::StopbuttonMouseDown, &TForm1::StopbuttonMouseUp);
+    Ejectbutton = MakeButton("Ejectbutton", "eject", QRect(268, 67, 35, 36),
+                             QStringLiteral("Open DivX movie and subtitle"), &TForm1::EjectbuttonMouseDown,
+                             &TForm1::EjectbuttonMouseUp);
+    fullscreenbutton = MakeButton("fullscreenbutton", "fullscreen", QRect(303, 67, 36, 36),
+                                  QStringLiteral("Fullscreen / Windowed mode"),
+                                  &TForm1::fullscreenbuttonMouseDown, &TForm1::fullscreenbuttonMouseUp);
+    Hidebutton = MakeButton("Hidebutton", "hide", QRect(339, 67, 33, 36), QStringLiteral("Hide player"),
+                            &TForm1::HidebuttonMouseDown, &TForm1::HidebuttonMouseUp);
+    Infobutton = MakeButton("Infobutton", "info", QRect(268, 127, 35, 37), QStringLiteral("Info"),
+                            &TForm1::InfobuttonMouseDown, &TForm1::InfobuttonMouseUp);
+    Optionsbutton = MakeButton("Optionsbutton", "options", QRect(303, 127, 36, 37), QStringLiteral("Options"),
+                               &TForm1::OptionsbuttonMouseDown, &TForm1::OptionsbuttonMouseUp);
+    Quitbutton = MakeButton("Quitbutton", "quit", QRect(339, 127, 33, 37), QStringLiteral("Quit"),
+                            &TForm1::QuitbuttonMouseDown, &TForm1::QuitbuttonMouseUp);
+}
+
+void TForm1::MakeInformationArea()
+{
     Label2 = MakeInfoLabel("Label2", QStringLiteral("Movie"), QRect(28, 56, 41, 13));
     Label1 = MakeInfoLabel("Label1", QStringLiteral("-"), QRect(72, 56, 145, 13));
     Label10 = MakeInfoLabel("Label10", QStringLiteral("Subtitle"), QRect(28, 72, 41, 13));
@@ -42,23 +150,32 @@ TForm1::TForm1(Program& program, QWidget* parent)
     Label6 = MakeInfoLabel("Label6", QStringLiteral("-"), QRect(72, 104, 129, 13));
     Label7 = MakeInfoLabel("Label7", QStringLiteral("Position"), QRect(28, 120, 41, 13));
     Label8 = MakeInfoLabel("Label8", QStringLiteral("-"), QRect(72, 120, 129, 13));
+}
 
+void TForm1::MakeTimers()
+{
     auto makeTimer = [this](const char* name, int interval, void (TForm1::*handler)()) {
         auto* timer = new QTimer(this);
         timer->setObjectName(QString::fromLatin1(name));
         timer->setInterval(interval);
-        connect(timer, &QTimer::timeout, this, handler);
+        connect(timer, &QTimer::timeout, this, [this, handler] { Guarded(handler); });
         timer->start();
         return timer;
     };
     Timer1 = makeTimer("Timer1", 10, &TForm1::Timer1Timer);
     Timer2 = makeTimer("Timer2", 10, &TForm1::Timer2Timer);
     Timer3 = makeTimer("Timer3", 2000, &TForm1::Timer3Timer);
-
-    FormCreate();
 }
 
-TForm1::~TForm1() = default;
+QLabel* TForm1::MakeImage(const char* name, const char* picture, int left, int top)
+{
+    auto* image = new QLabel(this);
+    image->setObjectName(QString::fromLatin1(name));
+    const QPixmap pixmap = QPixmap::fromImage(LoadSkinPicture(QString::fromLatin1(picture)));
+    image->setPixmap(pixmap);
+    image->setGeometry(left, top, pixmap.width(), pixmap.height()); // sized to its picture
+    return image;
+}
 
 QLabel* TForm1::MakeInfoLabel(const char* name, const QString& text, QRect geometry)
 {
@@ -70,9 +187,30 @@ QLabel* TForm1::MakeInfoLabel(const char* name, const QString& text, QRect geome
     QPalette navy = label->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     label->setPalette(navy);
-    label->setAttribute(Qt::WA_TranslucentBackground);
     label->hide();
     return label;
+}
+
+TPicShow* TForm1::MakeButton(const char* name, const char* picture, QRect geometry, const QString& hint,
+                             void (TForm1::*pressed)(), void (TForm1::*released)())
+{
+    auto* button = new TPicShow(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->SetBgPicture(LoadSkinPicture(QString::fromLatin1(picture)));
+    button->SetPicture(LoadSkinPicture(QString::fromLatin1(picture) + QStringLiteral("_lit")));
+    button->SetManual(true);
+    button->SetStyle(TPicShow::CrossFade);
+    button->setToolTip(hint);
+    button->hide();
+    connect(button, &TPicShow::OnMouseDown, this, [this, pressed] { Guarded(pressed); });
+    connect(button, &TPicShow::OnMouseUp, this, [this, released] { Guarded(released); });
+    return button;
+}
+
+void TForm1::Guarded(void (TForm1::*handler)())
+{
+    RunHandler(*program_.Prompts, [this, handler] { (this->*handler)(); });
 }
 
 void TForm1::FormCreate()
@@ -95,16 +233,18 @@ void TForm1::FormShow()
 }
 
 void TForm1::Timer1Timer()
-{}
+{
+    PositionSlider->Timer1Timer();
+}
 
 void TForm1::Timer2Timer()
 {
-    RunHandler(*program_.Prompts, [this] { SubtitleTick(program_); });
+    SubtitleTick(program_);
 }
 
 void TForm1::Timer3Timer()
 {
-    RunHandler(*program_.Prompts, [this] { AutoHideTick(program_); });
+    AutoHideTick(program_);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -112,4 +252,264 @@ void TForm1::closeEvent(QCloseEvent* event)
     RunHandler(*program_.Prompts, [this] { MediaPlayer1->Close(); });
     event->accept();
     emit Closed();
+}
+
+// The title strip drags the borderless window; the grab point stays under the pointer.
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != Image6)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        Image6MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return true;
+    case QEvent::MouseMove:
+        Image6MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return true;
+    case QEvent::MouseButtonRelease:
+        Image6MouseUp(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void TForm1::Image6MouseDown(QPoint point)
+{
+    PlayerState& state = program_.State;
+    state.Dragging = true; // Qt keeps the mouse on the pressed strip until the release
+    state.DragOriginX = point.x();
+    state.DragOriginY = point.y();
+}
+
+void TForm1::Image6MouseMove(QPoint point)
+{
+    const PlayerState& state = program_.State;
+    if (state.Dragging)
+        move(x() + point.x() - state.DragOriginX, y() + point.y() - state.DragOriginY);
+}
+
+void TForm1::Image6MouseUp(QPoint point)
+{
+    PlayerState& state = program_.State;
+    if (!state.Dragging)
+        return;
+    state.Dragging = false;
+    move(x() + point.x() - state.DragOriginX, y() + point.y() - state.DragOriginY);
+}
+
+void TForm1::PicShow1Click()
+{
+    Start(PicShow1);
+    PlayWhooshSound();
+}
+
+std::array<QWidget*, 11> TForm1::ButtonsAndVolume() const
+{
+    return {Playbutton,    Pausebutton, Stopbutton, Ejectbutton, fullscreenbutton, Hidebutton, Infobutton,
+            Optionsbutton, Quitbutton,  Image1,     Image3};
+}
+
+void TForm1::PicShow1Complete()
+{
+    for (QWidget* control : ButtonsAndVolume())
+        control->show();
+}
+
+void TForm1::PicShow2Complete()
+{
+    close();
+}
+
+// The buttons' looks: progress 0 is the normal look, 100 the lit one. Play stays lit while a
+// movie plays and Pause while it is paused; Stop acts on the press, every other button on the
+// release.
+
+void TForm1::PlaybuttonMouseDown()
+{
+    Start(Playbutton);
+    Look(Playbutton, 100);
+    Look(Pausebutton, 0);
+    Start(Pausebutton);
+    PlayClickSound();
+}
+
+void TForm1::PlaybuttonMouseUp()
+{
+    Start(Playbutton);
+    Look(Playbutton, 100);
+    if (!program_.State.MovieFileName.empty()) {
+        PlayAction(program_);
+    } else {
+        Look(Playbutton, 0);
+        Start(Playbutton);
+    }
+}
+
+void TForm1::PausebuttonMouseDown()
+{
+    Start(Pausebutton);
+    Look(Pausebutton, 100);
+    Start(Playbutton);
+    Look(Playbutton, 0);
+    PlayClickSound();
+}
+
+void TForm1::PausebuttonMouseUp()
+{
+    if (!program_.State.MovieFileName.empty()) {
+        PauseAction(program_);
+    } else {
+        Look(Pausebutton, 0);
+        Start(Pausebutton);
+    }
+}
+
+void TForm1::StopbuttonMouseDown()
+{
+    Start(Stopbutton);
+    Look(Stopbutton, 100);
+    PlayClickSound();
+    Look(Playbutton, 0);
+    Start(Playbutton);
+    Look(Pausebutton, 0);
+    Start(Pausebutton);
+    StopAction(program_);
+}
+
+void TForm1::StopbuttonMouseUp()
+{
+    Start(Stopbutton);
+    Look(Stopbutton, 0);
+}
+
+void TForm1::EjectbuttonMouseDown()
+{
+    Start(Ejectbutton);
+    Look(Ejectbutton, 100);
+    PlayClickSound();
+    Look(Playbutton, 0);
+    Start(Playbutton);
+    Look(Pausebutton, 0);
+    Start(Pausebutton);
+}
+
+void TForm1::EjectbuttonMouseUp()
+{
+    Start(Ejectbutton);
+    Look(Ejectbutton, 0);
+    OpenSequence();
+}
+
+void TForm1::OpenSequence()
+{
+    if (!OpenMovieFromDialogs(program_))
+        return;
+    Start(Playbutton);
+    Look(Playbutton, 100); // lit: the movie is playing
+    Start(Pausebutton);
+    Look(Pausebutton, 1);
+    for (QWidget* control :
+         {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label10, Label11})
+        control->show();
+    Image2->show();
+    Image14->show();
+    Image2->raise(); // the knob draws over the track
+}
+
+void TForm1::fullscreenbuttonMouseDown()
+{
+    Start(fullscreenbutton);
+    Look(fullscreenbutton, fullscreenbutton->Progress() == 0 ? 100 : 0);
+    PlayClickSound();
+}
+
+void TForm1::fullscreenbuttonMouseUp()
+{
+    if (!ToggleFullscreen(program_)) {
+        Start(fullscreenbutton);
+        Look(fullscreenbutton, 0);
+    }
+}
+
+void TForm1::HidebuttonMouseDown()
+{
+    Start(Hidebutton);
+    Look(Hidebutton, 100);
+    PlayClickSound();
+}
+
+void TForm1::HidebuttonMouseUp()
+{
+    Start(Hidebutton);
+    Look(Hidebutton, 0);
+    HidePanel();
+}
+
+void TForm1::HidePanel()
+{
+    if (program_.Form2->isVisible())
+        hide(); // the timers keep running
+    else
+        program_.Prompts->ShowMessage(QStringLiteral("I cannot hide myself when there is no movie loaded."));
+}
+
+void TForm1::InfobuttonMouseDown()
+{
+    Start(Infobutton);
+    Look(Infobutton, 100);
+    PlayClickSound();
+}
+
+void TForm1::InfobuttonMouseUp()
+{
+    Start(Infobutton);
+    Look(Infobutton, 0);
+    ShowModeless(program_.Form3);
+}
+
+void TForm1::OptionsbuttonMouseDown()
+{
+    Start(Optionsbutton);
+    Look(Optionsbutton, 100);
+    PlayClickSound();
+}
+
+void TForm1::OptionsbuttonMouseUp()
+{
+    Start(Optionsbutton);
+    Look(Optionsbutton, 0);
+    ShowModeless(program_.Form4);
+}
+
+void TForm1::ShowModeless(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TForm1::QuitbuttonMouseDown()
+{
+    Start(Quitbutton);
+    Look(Quitbutton, 100);
+    PlayClickSound();
+}
+
+void TForm1::QuitbuttonMouseUp()
+{
+    Start(Quitbutton);
+    Look(Quitbutton, 0);
+    Outro();
+}
+
+void TForm1::Outro()
+{
+    for (QWidget* control : ButtonsAndVolume())
+        control->hide();
+    PicShow2->show();
+    Start(PicShow2);
+    Look(PicShow2, 1);
+    PicShow1->hide();
+    PlayWhooshSound();
 }

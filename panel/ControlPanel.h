@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
+#include <array>
 
 #include "app/OpenDialog.h"
 
@@ -8,9 +10,12 @@ class QLabel;
 class QTimer;
 class TMediaPlayer;
 class TDisplaySwitcher;
+class TPicShow;
+class TPositionSlider;
 struct Program;
 
-// The control panel: the program's main window, small and borderless. Closing it ends the program.
+// The control panel: the program's main window, 400 x 190, borderless, its whole face a JPEG
+// skin. A cover opens into nine picture buttons; closing the window ends the program.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -22,6 +27,28 @@ public:
     TDisplaySwitcher* DisplaySwitcher1 = nullptr;
     TOpenDialog MovieDialog;
     TOpenDialog SubtitleDialog;
+
+    // From the bottom of the drawing order to the top.
+    TPicShow* PicShow2 = nullptr; // outro: the opened panel wipes back into the cover
+    QLabel* Image6 = nullptr;     // title strip, left part: the drag handle
+    QLabel* Image7 = nullptr;
+    QLabel* Image8 = nullptr;
+    QLabel* Image9 = nullptr; // left body, backdrop of the information area
+    QLabel* Image10 = nullptr;
+    QLabel* Image11 = nullptr;
+    QLabel* Image12 = nullptr;
+    QLabel* Image13 = nullptr;
+    TPicShow* PicShow1 = nullptr; // intro, then the backdrop of the buttons
+
+    TPicShow* Playbutton = nullptr;
+    TPicShow* Pausebutton = nullptr;
+    TPicShow* Stopbutton = nullptr;
+    TPicShow* Ejectbutton = nullptr;
+    TPicShow* fullscreenbutton = nullptr;
+    TPicShow* Hidebutton = nullptr;
+    TPicShow* Infobutton = nullptr;
+    TPicShow* Optionsbutton = nullptr;
+    TPicShow* Quitbutton = nullptr;
 
     // The information area: captions and the value labels the movie operations fill.
     QLabel* Label1 = nullptr; // movie file name
@@ -35,15 +62,49 @@ public:
     QLabel* Label10 = nullptr;
     QLabel* Label11 = nullptr; // subtitle file name
 
+    QLabel* Image14 = nullptr; // position slider track
+    QLabel* Image2 = nullptr;  // position slider knob
+    QLabel* Image1 = nullptr;  // volume slider track
+    QLabel* Image3 = nullptr;  // volume slider knob
+
     QTimer* Timer1 = nullptr; // 10 ms, position slider
     QTimer* Timer2 = nullptr; // 10 ms, subtitle engine
     QTimer* Timer3 = nullptr; // 2000 ms, one-shot auto-hide
+
+    TPositionSlider* PositionSlider = nullptr;
 
     void FormCreate();
     void FormShow();
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();
+
+    void PicShow1Click();
+    void PicShow1Complete();
+    void PicShow2Complete();
+
+    void PlaybuttonMouseDown();
+    void PlaybuttonMouseUp();
+    void PausebuttonMouseDown();
+    void PausebuttonMouseUp();
+    void StopbuttonMouseDown();
+    void StopbuttonMouseUp();
+    void EjectbuttonMouseDown();
+    void EjectbuttonMouseUp();
+    void fullscreenbuttonMouseDown();
+    void fullscreenbuttonMouseUp();
+    void HidebuttonMouseDown();
+    void HidebuttonMouseUp();
+    void InfobuttonMouseDown();
+    void InfobuttonMouseUp();
+    void OptionsbuttonMouseDown();
+    void OptionsbuttonMouseUp();
+    void QuitbuttonMouseDown();
+    void QuitbuttonMouseUp();
+
+    void Image6MouseDown(QPoint point);
+    void Image6MouseMove(QPoint point);
+    void Image6MouseUp(QPoint point);
 
 signals:
     // The main window has closed: the program ends.
@@ -52,9 +113,27 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* MakeImage(const char* name, const char* picture, int left, int top);
     QLabel* MakeInfoLabel(const char* name, const QString& text, QRect geometry);
+    TPicShow* MakeButton(const char* name, const char* picture, QRect geometry, const QString& hint,
+                         void (TForm1::*pressed)(), void (TForm1::*released)());
+    void MakeSkin();
+    void MakeButtons();
+    void MakeInformationArea();
+    void MakeTimers();
+
+    // Handlers run inside the error guard: an error ends the handler and shows the error box.
+    void Guarded(void (TForm1::*handler)());
+
+    void OpenSequence();
+    void HidePanel();
+    void Outro();
+    void ShowModeless(QWidget* window);
+    // The nine buttons and the volume slider, in the order the intro shows them.
+    std::array<QWidget*, 11> ButtonsAndVolume() const;
 
     Program& program_;
 };

@@ -1,0 +1,99 @@
+#include "playback/PositionSlider.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "app/ErrorBox.h"
+#include "app/Program.h"
+#include "app/SubtitleWiring.h"
+#include "panel/ControlPanel.h"
+#include "playback/MediaPlayer.h"
+
+TPositionSlider::TPositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent)
+    : QObject(parent), program_(program), knob_(knob), positionLabel_(positionLabel)
+{
+    knob_->setMouseTracking(true); // a move over the knob reaches it with or without a button
+    knob_->installEventFilter(this);
+}
+
+void TPositionSlider::Timer1Timer()
+{
+    PlayerState& state = program_.State;
+    if (state.Seeking || state.MovieFileName.empty())
+        return;
+    if (state.FramesPerPixel == 0)
+        state.FramesPerPixel = 1; // a movie shorter than the travel: one pixel per frame
+    TMediaPlayer& player = *program_.Form1->MediaPlayer1;
+    positionLabel_->setText(QString::number(player.Position()));
+    // Near the end of a movie whose length is no multiple of 157 the knob may pass the track's end.
+    knob_->move(player.Position() / state.FramesPerPixel + LeftEnd, knob_->y());
+}
+
+void TPositionSlider::MoveKnobBy(int dx)
+{
+    knob_->move(std::clamp(knob_->x() + dx, LeftEnd, RightEnd), knob_->y());
+}
+
+void TPositionSlider::Image2MouseDown(QPoint point)
+{
+    PlayerState& state = program_.State;
+    state.Dragging = true; // Qt keeps the mouse on the pressed knob until the release
+    state.DragOriginX = point.x();
+    state.DragOriginY = point.y();
+}
+
+void TPositionSlider::Image2MouseMove(QPoint point)
+{
+    PlayerState& state = program_.State;
+    if (!state.Dragging)
+        return;
+    state.Seeking = true;
+    MoveKnobBy(point.x() - state.DragOriginX);
+    positionLabel_->setText(QString::number((knob_->x() - LeftEnd) * state.FramesPerPixel));
+}
+
+void TPositionSlider::Image2MouseUp(QPoint point)
+{
+    PlayerState& state = program_.State;
+    // Whatever fails below, the knob follows the movie again afterwards.
+    struct ClearSeeking
+    {
+        PlayerState& state;
+        ~ClearSeeking() { state.Seeking = false; }
+    } clearSeeking{state};
+
+    if (state.Dragging) {
+        state.Dragging = false;
+        MoveKnobBy(point.x() - state.DragOriginX);
+    }
+    if (state.MovieFileName.empty())
+        return;
+    TMediaPlayer& player = *program_.Form1->MediaPlayer1;
+    const int32_t before = player.Position();
+    const int32_t target = (knob_->x() - LeftEnd) * state.FramesPerPixel;
+    player.Seek(target);
+    player.Play();
+    // The subtitle file is only read forward: going back means starting it again.
+    if (target < before && !state.SubtitleFileName.empty())
+        RewindSubtitles(program_);
+}
+
+bool TPositionSlider::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != knob_)
+        return QObject::eventFilter(watched, event);
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(watched, event);
+    const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+    RunHandler(*program_.Prompts, [&] {
+        if (type == QEvent::MouseButtonPress)
+            Image2MouseDown(point);
+        else if (type == QEvent::MouseMove)
+            Image2MouseMove(point);
+        else
+            Image2MouseUp(point);
+    });
+    return true;
+}

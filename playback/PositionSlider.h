@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+class QLabel;
+class QWidget;
+struct Program;
+
+// The control panel's position slider: the knob follows the movie's position on every tick, and
+// dragging it shows the frame under it; the release seeks there and plays. The knob travels 157
+// pixels, from left 32 (frame 0) to 189.
+class TPositionSlider : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int LeftEnd = 32;
+    static constexpr int RightEnd = 189;
+
+    TPositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent = nullptr);
+
+    void Timer1Timer();
+    void Image2MouseDown(QPoint point);
+    void Image2MouseMove(QPoint point);
+    void Image2MouseUp(QPoint point);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MoveKnobBy(int dx);
+
+    Program& program_;
+    QWidget* knob_;
+    QLabel* positionLabel_;
+};
