@@ -1,5 +1,6 @@
 #include "subtitles/SubtitleDisplayText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -64,12 +65,36 @@ QString FromWindows1252(std::string_view bytes)
     return text;
 }
 
+// The band shows a few lines at most; a hostile file's megabyte-long subtitle would only cost
+// seconds of text layout for nothing that can be seen. So the label gets at most this many bytes
+// and line breaks, cut between two UTF-8 sequences.
+constexpr size_t ShownBytesLimit = 32 * 1024;
+constexpr int ShownLineBreaksLimit = 100;
+
+std::string_view VisiblePart(std::string_view bytes)
+{
+    size_t cut = std::min(bytes.size(), ShownBytesLimit);
+    int breaks = 0;
+    for (size_t at = bytes.find("\r\n"); at < cut; at = bytes.find("\r\n", at + 2)) {
+        if (++breaks > ShownLineBreaksLimit) {
+            cut = at;
+            break;
+        }
+    }
+    for (int back = 0;
+         back < 3 && cut > 0 && cut < bytes.size() && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80;
+         ++back)
+        --cut;
+    return bytes.substr(0, cut);
+}
+
 } // namespace
 
 QString SubtitleDisplayText(std::string_view bytes)
 {
-    QString text = IsValidUtf8(bytes) ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
-                                      : FromWindows1252(bytes);
+    const std::string_view shown = VisiblePart(bytes);
+    QString text = IsValidUtf8(shown) ? QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()))
+                                      : FromWindows1252(shown);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }

@@ -5,5 +5,6 @@
 
 // What the subtitle label shows for a subtitle's bytes. Subtitle files carry no encoding: bytes
 // that form valid UTF-8 are read as UTF-8, anything else as Windows-1252, the usual 8-bit
-// subtitle encoding. The CR LF line breaks become "\n". Everything else is shown as it is.
+// subtitle encoding. The CR LF line breaks become "\n". Everything else is shown as it is, up to
+// far more than the band can show (32 KiB and 100 line breaks); the rest is left out.
 QString SubtitleDisplayText(std::string_view bytes);

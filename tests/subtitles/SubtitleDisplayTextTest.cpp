@@ -39,3 +39,25 @@ INSTANTIATE_TEST_SUITE_P(
                             QStringLiteral(u"\u00C3\u00A9\u00E9")})); // one bad byte: all 1252
 
 } // namespace
+
+namespace {
+
+TEST(SubtitleDisplayText, HugeTextIsCutFarBeyondWhatTheBandShows)
+{
+    std::string lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += "line\r\n";
+    EXPECT_EQ(SubtitleDisplayText(lines).count(QLatin1Char('\n')), 100);
+
+    // Cut at 32 KiB, between two UTF-8 sequences, so the text stays UTF-8.
+    std::string words;
+    while (words.size() < 100000)
+        words += "caf\xC3\xA9 ";
+    const QString shown = SubtitleDisplayText(words);
+    EXPECT_LE(shown.toUtf8().size(), 32 * 1024);
+    EXPECT_GT(shown.size(), 20000);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral(u"caf\u00E9 caf\u00E9")));
+    EXPECT_FALSE(shown.contains(QChar(0xC3)));
+}
+
+} // namespace
