@@ -17,18 +17,19 @@ TPicShow::TPicShow(QWidget* parent) : QWidget(parent)
 void TPicShow::SetPicture(const QImage& picture)
 {
     picture_ = picture.convertToFormat(QImage::Format_RGB32);
-    if (started_) {
+    // A finished transition keeps showing its picture; a new one arrives with the next transition.
+    if (busy_) {
         to_ = Canvas(true);
         MixFrame();
+        update();
     }
     updateGeometry();
-    update();
 }
 
 void TPicShow::SetBgPicture(const QImage& picture)
 {
     bgPicture_ = picture.convertToFormat(QImage::Format_RGB32);
-    if (started_) {
+    if (busy_) {
         to_ = Canvas(true);
         MixFrame();
     }
