@@ -1,0 +1,178 @@
+// Arbitrary bytes as a subtitle file: through the reader (with several read sizes, which must all
+// agree), the parser, ConvertFrameNumber, the display conversion and the engine's ticks.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "subtitles/ConvertFrameNumber.h"
+#include "subtitles/EInOutError.h"
+#include "subtitles/SubtitleDisplayText.h"
+#include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitleParser.h"
+
+namespace {
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The bytes in an anonymous in-memory file, reached through a path like any subtitle file.
+class MemoryFile
+{
+public:
+    explicit MemoryFile(const std::string& bytes) : Descriptor(::memfd_create("subtitles", MFD_CLOEXEC))
+    {
+        Require(Descriptor >= 0);
+        Require(::write(Descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
+        Path = "/proc/self/fd/" + std::to_string(Descriptor);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    ~MemoryFile() { ::close(Descriptor); }
+
+    int Descriptor;
+    std::string Path;
+};
+
+class ScriptedView : public SubtitleView
+{
+public:
+    int32_t MoviePosition() override { return Position; }
+    void SetBandHeight(int) override {}
+    void SetSubtitleText(const std::string& bytes) override { Label = bytes; }
+    void SetFileNameLabel(const QString&) override {}
+    bool DelayEnabled() override { return DelayOn; }
+    QString DelayText() override { return Delay; }
+    void ShowMessage(const QString&) override { Require(false); }
+    QString RunSubtitleDialog() override { return {}; }
+
+    int32_t Position = 0;
+    std::string Label;
+    bool DelayOn = false;
+    QString Delay;
+};
+
+std::vector<std::string> ReadAll(const std::string& path, size_t readSize)
+{
+    SubtitleReader reader(readSize);
+    reader.Open(path);
+    std::vector<std::string> lines;
+    while (!reader.Eof())
+        lines.push_back(reader.ReadLine());
+    Require(reader.ReadLine().empty());
+    return lines;
+}
+
+void CheckConversion(std::string_view text)
+{
+    int32_t value = 0;
+    try {
+        value = ConvertFrameNumber(text);
+    } catch (const EConvertError&) {
+        return;
+    }
+    // Decimal results agree with the standard library.
+    std::string_view digits = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+    if (!digits.empty() && digits[0] == '+')
+        digits.remove_prefix(1);
+    if (!digits.empty() && digits[0] != '$' && digits[0] != 'x' && digits[0] != 'X' &&
+        !digits.starts_with("0x") && !digits.starts_with("0X")) {
+        int64_t expected = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), expected);
+        Require(error == std::errc() && end == digits.data() + digits.size() && expected == value);
+    }
+}
+
+void CheckParser(const std::string& line)
+{
+    PlayerState state;
+    state.SubtitleLine = line;
+    bool parsed = false;
+    try {
+        parsed = ParseSubtitleLine(state);
+    } catch (const EConvertError&) {
+        return;
+    }
+    Require(state.SubtitleCursor >= 1 && state.SubtitleCursor <= static_cast<int32_t>(line.size()) + 2);
+    if (!parsed)
+        return;
+    Require(state.SubtitleCursor == static_cast<int32_t>(line.size()) + 1);
+    // The text is the line's tail with every bar doubled into CR LF.
+    const size_t bars =
+        static_cast<size_t>(std::count(state.SubtitleText.begin(), state.SubtitleText.end(), '|'));
+    Require(bars == 0);
+    Require(state.SubtitleText.size() <= 2 * line.size());
+    (void)SubtitleDisplayText(state.SubtitleText);
+}
+
+int32_t Nudge(int32_t frame, int offset)
+{
+    const int64_t sum = static_cast<int64_t>(frame) + offset;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void RunEngine(const std::string& path, uint8_t control)
+{
+    PlayerState state;
+    ScriptedView view;
+    view.DelayOn = (control & 1) != 0;
+    view.Delay = (control & 2) != 0 ? QStringLiteral("-7") : QStringLiteral("$7fffffff");
+    state.SubtitleFileName = path;
+    try {
+        LoadSubtitles(state, view);
+    } catch (const EConvertError&) {
+    }
+    // Positions probe each window's edges, so that every line is also passed over in the end.
+    for (int tick = 0; tick < 400; ++tick) {
+        const int phase = tick % 4;
+        view.Position = phase == 0   ? Nudge(state.SubtitleStartFrame, 0)
+                        : phase == 1 ? Nudge(state.SubtitleStartFrame, 1)
+                        : phase == 2 ? Nudge(state.SubtitleEndFrame, -1)
+                                     : std::numeric_limits<int32_t>::max();
+        Timer2Timer(state, view);
+    }
+    if ((control & 4) != 0) {
+        try {
+            RewindSubtitles(state, view);
+        } catch (const EConvertError&) {
+        }
+        Timer2Timer(state, view);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const uint8_t control = data[0];
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    CheckConversion(bytes);
+    CheckParser(bytes);
+    (void)SubtitleDisplayText(bytes);
+
+    const MemoryFile file(bytes);
+    const std::vector<std::string> lines = ReadAll(file.Path, SubtitleReader::DefaultBufferSize);
+    size_t total = 0;
+    for (const std::string& line : lines) {
+        Require(line.find_first_of(std::string("\r\n\x1A", 3)) == std::string::npos);
+        total += line.size();
+        CheckConversion(line);
+        CheckParser(line);
+    }
+    Require(total <= bytes.size());
+    Require(ReadAll(file.Path, 1 + control % 7) == lines);
+    RunEngine(file.Path, control);
+    return 0;
+}
