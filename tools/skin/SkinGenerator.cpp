@@ -441,8 +441,6 @@ void DrawBody(QImage& image)
     sheen.closeSubpath();
     p.fillPath(sheen, QColor(255, 255, 255, 70));
     p.fillRect(QRectF(glass.left(), glass.top(), glass.width(), 2), QColor(0, 20, 60, 40));
-    // The column rule between captions and values.
-    p.fillRect(QRectF(69.5, glass.top() + 5, 1, glass.height() - 10), QColor(110, 140, 185, 90));
     p.restore();
 
     // The slider bay and its idle groove.
@@ -544,8 +542,8 @@ void DrawKey(QPainter& p, const Button& b, bool lit)
     p.fillPath(gloss, Vertical(face, QColor(255, 255, 255, 55), QColor(255, 255, 255, 10)));
     if (lit) {
         QRadialGradient inner(face.center(), face.width() * 0.7);
-        inner.setColorAt(0.0, QColor(255, 60, 30, 95));
-        inner.setColorAt(1.0, QColor(255, 30, 10, 20));
+        inner.setColorAt(0.0, QColor(255, 60, 30, 70));
+        inner.setColorAt(1.0, QColor(255, 30, 10, 14));
         p.fillRect(face, inner);
     }
     p.restore();
@@ -558,7 +556,7 @@ void DrawKey(QPainter& p, const Button& b, bool lit)
     const QPainterPath icon = IconAt(b.icon, face.translated(0, -0.5));
     if (lit) {
         Glow(p, icon, QColor(255, 40, 20), 3, 2);
-        p.fillPath(icon, QColor(255, 92, 70));
+        p.fillPath(icon, QColor(255, 112, 90));
         p.save();
         p.setClipPath(icon);
         Glow(p, icon.translated(0, 0), QColor(255, 210, 190, 160), 1, 1);
