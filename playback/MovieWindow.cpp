@@ -14,6 +14,7 @@
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieOperations.h"
+#include "subtitles/SubtitleDisplayText.h"
 
 namespace {
 
@@ -128,6 +129,14 @@ void TForm2::SetBandHeight(int height)
     bandHeight_ = std::max(0, height);
     Panel1->setGeometry(0, this->height() - bandHeight_, width(), bandHeight_);
     Label1->setGeometry(0, 0, width(), bandHeight_);
+}
+
+void TForm2::ShowSubtitle(const std::string& bytes)
+{
+    if (bytes == subtitleBytes_)
+        return;
+    subtitleBytes_ = bytes;
+    Label1->setText(SubtitleDisplayText(bytes));
 }
 
 int TForm2::SubtitleFontSize() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 class QLabel;
 class QMenu;
@@ -32,6 +33,10 @@ public:
     int BandHeight() const;
     void SetBandHeight(int height);
 
+    // Shows a subtitle's bytes in the label. The engine sets the same text on every tick while a
+    // subtitle shows, so the bytes are compared with the last ones before anything is redrawn.
+    void ShowSubtitle(const std::string& bytes);
+
     int SubtitleFontSize() const; // points
     void SetSubtitleFontSize(int points);
 
@@ -54,4 +59,5 @@ private:
     Program& program_;
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     int bandHeight_ = 73;
+    std::string subtitleBytes_;
 };
