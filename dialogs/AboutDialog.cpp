@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextOption>
+#include <QtMath>
 
 #include "app/Program.h"
 #include "dialogs/DialogLook.h"
@@ -52,7 +53,7 @@ TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     setFont(DialogFont());
     resize(553, 375);
 
-    Image1 = MakeCoverBackground(this);
+    Image1 = MakeCoverBackground(this, program_.Prompts);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -66,7 +67,16 @@ TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     QPalette palette = Memo1->palette();
     palette.setColor(QPalette::Text, NavyColor());
     Memo1->setPalette(palette);
-    Memo1->setPlainText(AboutLines().join(QLatin1Char('\n')));
+    const QStringList lines = AboutLines();
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    // The text was laid out for a narrower font; condensed, each line keeps to one row as it did.
+    const int textWidth = Memo1->contentsRect().width() - 2 * qCeil(Memo1->document()->documentMargin());
+    std::vector<std::pair<QString, int>> room;
+    for (const QString& line : lines)
+        room.emplace_back(line.trimmed(), textWidth);
+    QFont memoFont = Memo1->font();
+    memoFont.setStretch(FittingStretch(memoFont, room));
+    Memo1->setFont(memoFont);
 
     Button1 = new QPushButton(QStringLiteral("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -1,12 +1,15 @@
 #include "dialogs/DialogLook.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+
+#include "panel/JpegImage.h"
 
 QFont DialogFont()
 {
@@ -16,13 +19,31 @@ QFont DialogFont()
     return font;
 }
 
-QLabel* MakeCoverBackground(QWidget* window)
+int FittingStretch(QFont font, const std::vector<std::pair<QString, int>>& textsAndWidths)
+{
+    // Below this the text gets hard to read; better to let it overflow.
+    constexpr int Narrowest = 75;
+    for (int stretch = 100; stretch >= Narrowest; --stretch) {
+        font.setStretch(stretch);
+        const QFontMetricsF metrics(font);
+        bool fits = true;
+        for (const auto& [text, width] : textsAndWidths)
+            fits = fits && metrics.horizontalAdvance(text) < width;
+        if (fits)
+            return stretch;
+    }
+    return 100;
+}
+
+QLabel* MakeCoverBackground(QWidget* window, UserPrompts* prompts)
 {
     auto* image = new QLabel(window);
     image->setObjectName(QStringLiteral("Image1"));
     image->setScaledContents(true);
     image->setGeometry(window->rect());
-    // FIXME: the cover picture comes from the panel's skin once its decoder lands.
+    // Without its picture the window still works; it shows the plain window colour instead.
+    RunDialogHandler(
+        prompts, [image] { image->setPixmap(QPixmap::fromImage(LoadSkinPicture(QStringLiteral("cover")))); });
     image->lower();
     return image;
 }

@@ -2,9 +2,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QWidget;
+class UserPrompts;
 
 // What the options and the about window share in their looks.
 
@@ -17,9 +21,14 @@ inline QColor NavyColor()
 // The dialogs' font: the desktop's default sans-serif, 11 pixels high.
 QFont DialogFont();
 
+// These windows place their texts at fixed spots, measured for a narrower font than the desktop's
+// usual sans-serif. Returns the largest horizontal stretch of `font`, in percent and at most 100,
+// at which every text is narrower than the width paired with it; 100 if none ever fits.
+int FittingStretch(QFont font, const std::vector<std::pair<QString, int>>& textsAndWidths);
+
 // The cover picture stretched over the whole client area of `window`, below every other control.
-// The caller keeps it at the window's size.
-QLabel* MakeCoverBackground(QWidget* window);
+// The caller keeps it at the window's size. A picture that cannot be read goes to the error box.
+QLabel* MakeCoverBackground(QWidget* window, UserPrompts* prompts);
 
 // Centres `window` on the primary screen, as it is placed the first time it is shown.
 void CentreOnScreen(QWidget* window);

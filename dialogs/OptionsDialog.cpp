@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
+#include <vector>
 
 #include "app/Program.h"
 #include "dialogs/DialogLook.h"
@@ -13,13 +15,12 @@
 
 namespace {
 
-QLabel* MakeLabel(QWidget* window, const char* name, const QString& text, QRect place, bool navy)
+QLabel* MakeLabel(QWidget* window, const char* name, const QString& text, QPoint place, bool navy)
 {
     auto* label = new QLabel(text, window);
     label->setObjectName(QLatin1String(name));
-    label->move(place.topLeft());
-    // The design's widths fit its own font; ours may be wider, so the label takes its text's size.
-    label->setMinimumHeight(place.height());
+    label->move(place);
+    label->setMinimumHeight(13);
     label->adjustSize();
     if (navy) {
         QPalette palette = label->palette();
@@ -49,14 +50,27 @@ TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     setFont(DialogFont());
     setFixedSize(276, 184);
 
-    Image1 = MakeCoverBackground(this);
+    Image1 = MakeCoverBackground(this, program_.Prompts);
 
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Enable subtitles"), {24, 56, 74, 13}, true);
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("Subtitle delay"), {24, 80, 63, 13}, true);
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("Frames"), {128, 80, 34, 13}, true);
-    Label4 = MakeLabel(this, "Label4", QStringLiteral("Moviesize"), {24, 104, 47, 13}, true);
-    Label5 = MakeLabel(this, "Label5", QStringLiteral("16:9"), {120, 104, 21, 13}, false);
-    Label6 = MakeLabel(this, "Label6", QStringLiteral("4:3"), {184, 104, 15, 13}, false);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Enable subtitles"), {24, 56}, true);
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("Subtitle delay"), {24, 80}, true);
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("Frames"), {128, 80}, true);
+    Label4 = MakeLabel(this, "Label4", QStringLiteral("Moviesize"), {24, 104}, true);
+    Label5 = MakeLabel(this, "Label5", QStringLiteral("16:9"), {120, 104}, false);
+    Label6 = MakeLabel(this, "Label6", QStringLiteral("4:3"), {184, 104}, false);
+    // A label must end short of the control to its right, so the labels are condensed alike until
+    // each one does rather than run under its box.
+    const std::pair<QLabel*, int> rows[] = {{Label1, 104}, {Label2, 104}, {Label3, 168},
+                                            {Label4, 104}, {Label5, 168}, {Label6, 276}};
+    std::vector<std::pair<QString, int>> room;
+    for (const auto& [label, limit] : rows)
+        room.emplace_back(label->text(), limit - label->x() - 2);
+    QFont labelFont = font();
+    labelFont.setStretch(FittingStretch(labelFont, room));
+    for (const auto& [label, limit] : rows) {
+        label->setFont(labelFont);
+        label->adjustSize();
+    }
 
     CheckBox1 = MakeCheckBox(this, "CheckBox1", {104, 56}, true);
     CheckBox2 = MakeCheckBox(this, "CheckBox2", {104, 80}, false);
