@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include "app/PlayerState.h"
+#include "tests/volume/RecordingPrompts.h"
+#include "volume/AlsaMixerApi.h"
+#include "volume/MidiMixer.h"
+#include "volume/PanelMixer.h"
+#include "volume/VolumeSlider.h"
+
+namespace {
+
+// Runs pactl against the private server of the environment; empty when it fails.
+std::optional<QString> Pactl(const QStringList& arguments)
+{
+    QProcess pactl;
+    pactl.start("pactl", arguments);
+    if (!pactl.waitForFinished(5000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(pactl.readAllStandardOutput());
+}
+
+// The raw volumes of the default sink's channels, as "front-left: 65535 / 100% / ..." shows them.
+std::vector<uint32_t> SinkVolume()
+{
+    std::vector<uint32_t> volumes;
+    const auto shown = Pactl({"get-sink-volume", "@DEFAULT_SINK@"});
+    if (!shown)
+        return volumes;
+    static const QRegularExpression channel(R"(:\s*(\d+)\s*/)");
+    for (const auto& match : channel.globalMatch(*shown))
+        volumes.push_back(match.captured(1).toUInt());
+    return volumes;
+}
+
+// The control panel's knob and mixer over ALSA's "default", which leads to the sound server.
+class PulseVolumeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("PULSE_SERVER") == nullptr)
+            GTEST_SKIP() << "no private PulseAudio (PULSE_SERVER is not set)";
+        if (!Pactl({"info"}))
+            GTEST_SKIP() << "PulseAudio at PULSE_SERVER does not answer";
+        ASSERT_TRUE(Pactl({"set-sink-volume", "@DEFAULT_SINK@", "30%"}));
+
+        MidiMixer1 = CreateMidiMixer1(Api, &Prompts, Errors);
+        // A sound server has no synthesizer line: Open fails after finding the output volume.
+        EXPECT_EQ(Errors.str(), "Can't find MIDI output source line for PulseAudio\n");
+        ASSERT_TRUE(MidiMixer1->HasControl(mctOutputVolume));
+        Panel.resize(400, 160);
+        Image3 = new QWidget(&Panel);
+        Image3->setGeometry(TVolumeSlider::KnobStartLeft, TVolumeSlider::KnobTop, TVolumeSlider::KnobWidth,
+                            TVolumeSlider::KnobHeight);
+        new TVolumeSlider(State, Image3, *MidiMixer1, Prompts);
+        MidiMixer1->OnControlChange = [this](TMidiMixer& sender, TMixerControlType control) {
+            EXPECT_EQ(&sender, MidiMixer1.get());
+            Changes.push_back({control, sender.ControlValue(control)});
+        };
+    }
+
+    // Drives the event loop until `done` holds or five seconds pass.
+    template <class Predicate>
+    bool WaitFor(Predicate done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return done();
+    }
+
+    bool Changed(TMixerValue value) const
+    {
+        for (const auto& [control, seen] : Changes)
+            if (control == mctOutputVolume && seen == value)
+                return true;
+        return false;
+    }
+
+    AlsaMixerApi Api;
+    RecordingPrompts Prompts;
+    std::ostringstream Errors;
+    PlayerState State;
+    std::unique_ptr<TMidiMixer> MidiMixer1;
+    QWidget Panel;
+    QWidget* Image3 = nullptr;
+    std::vector<std::pair<TMixerControlType, TMixerValue>> Changes;
+};
+
+TEST_F(PulseVolumeTest, TheKnobAtItsRightEndSetsTheServersVolume)
+{
+    const QPointF local(5, 5);
+    QMouseEvent move(QEvent::MouseMove, local, Image3->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(Image3, &move);
+
+    // 65534 of 65535 is the server's 65535 of 65536 (its 100% is 65536).
+    EXPECT_EQ(SinkVolume(), (std::vector<uint32_t>{65535, 65535}));
+    EXPECT_TRUE(Prompts.Errors.isEmpty());
+    // Our own write is announced like anybody else's.
+    EXPECT_TRUE(WaitFor([this] { return Changed({65534, 65534}); }));
+}
+
+TEST_F(PulseVolumeTest, AChangeFromOutsideReachesOnControlChange)
+{
+    ASSERT_TRUE(Pactl({"set-sink-volume", "@DEFAULT_SINK@", "13107"}));
+    // 13107 of 65536 is 13107 x 65535 / 65536 = 13106.8 of our 65535.
+    EXPECT_TRUE(WaitFor([this] { return Changed({13107, 13107}); }));
+    EXPECT_EQ(MidiMixer1->ControlValue(mctOutputVolume), (TMixerValue{13107, 13107}));
+
+    ASSERT_TRUE(Pactl({"set-sink-mute", "@DEFAULT_SINK@", "1"}));
+    EXPECT_TRUE(WaitFor([this] {
+        return !Changes.empty() && Changes.back() == std::make_pair(mctOutputMute, TMixerValue{1, 1});
+    }));
+    ASSERT_TRUE(Pactl({"set-sink-mute", "@DEFAULT_SINK@", "0"}));
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#include "volume/PanelMixer.h"
+
+#include <exception>
+#include <ostream>
+
+std::unique_ptr<TMidiMixer> CreateMidiMixer1(MixerApi& api, UserPrompts* prompts, std::ostream& errors)
+{
+    auto mixer = std::make_unique<TMidiMixer>(api, prompts);
+    mixer->BeginLoading();
+    mixer->SetMidiDeviceID(-2);
+    mixer->SetActive(true);
+    try {
+        mixer->Loaded();
+    } catch (const std::exception& error) {
+        errors << error.what() << '\n';
+    }
+    return mixer;
+}

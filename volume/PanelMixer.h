@@ -1,0 +1,17 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "volume/MidiMixer.h"
+
+class MixerApi;
+class UserPrompts;
+
+// Creates the control panel's `MidiMixer1` as it is stored with the panel: `MidiDeviceID` -2 (the
+// first mixer device) and `Active` true, read while loading and then opened.
+//
+// A failed open must not stop the program: sound servers offer no synthesizer line, and a machine
+// may have no sound at all. The error's text goes to `errors` once and the component is returned
+// all the same; when the mixer itself opened, its output volume keeps working for the slider.
+std::unique_ptr<TMidiMixer> CreateMidiMixer1(MixerApi& api, UserPrompts* prompts, std::ostream& errors);

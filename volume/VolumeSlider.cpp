@@ -1,0 +1,98 @@
+#include "volume/VolumeSlider.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "app/ErrorBox.h"
+#include "app/PlayerState.h"
+#include "app/UserPrompts.h"
+#include "volume/MidiMixer.h"
+
+TVolumeSlider::TVolumeSlider(PlayerState& state, QWidget* knob, TMidiMixer& mixer, UserPrompts& prompts)
+    : QObject(knob), State(state), Image3(knob), MidiMixer1(mixer), Prompts(prompts)
+{
+    Image3->setMouseTracking(true);
+    Image3->installEventFilter(this);
+}
+
+int32_t TVolumeSlider::VolumeForLeft(int left)
+{
+    // No lower clamp: the knob never goes left of 269. 310 would give 65600.
+    return std::min<int32_t>((left - KnobMinLeft) * 1600, 65534);
+}
+
+void TVolumeSlider::Image3MouseDown(int x, int y)
+{
+    // Qt holds the mouse for the pressed knob until the release (its implicit grab).
+    State.Dragging = true;
+    State.DragOriginX = x;
+    State.DragOriginY = y;
+}
+
+void TVolumeSlider::Image3MouseMove(int x, int /*y*/)
+{
+    if (State.Dragging)
+        MoveKnob(x);
+    WriteVolume();
+}
+
+void TVolumeSlider::Image3MouseUp(int x, int /*y*/)
+{
+    if (!State.Dragging)
+        return;
+    State.Dragging = false;
+    MoveKnob(x);
+}
+
+void TVolumeSlider::MoveKnob(int x)
+{
+    // The grab point stays under the pointer; the top never changes.
+    const int left = std::clamp(Image3->x() + x - State.DragOriginX, KnobMinLeft, KnobMaxLeft);
+    Image3->move(left, Image3->y());
+}
+
+void TVolumeSlider::WriteVolume()
+{
+    const auto value = static_cast<uint32_t>(VolumeForLeft(Image3->x()));
+    try {
+        MidiMixer1.SetControlValue(mctOutputVolume, {value, value});
+        WriteErrorShown = false;
+    } catch (const std::exception& error) {
+        // Every move over the knob writes again; one box per run of failures is enough.
+        if (WriteErrorShown)
+            return;
+        WriteErrorShown = true;
+        // The box takes the mouse: no release will reach the knob to end a drag.
+        State.Dragging = false;
+        Prompts.ShowError(ErrorBoxText(ExceptionText(error)));
+    }
+}
+
+bool TVolumeSlider::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != Image3)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        Image3MouseDown(at.x(), at.y());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        Image3MouseMove(at.x(), at.y());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        Image3MouseUp(at.x(), at.y());
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
