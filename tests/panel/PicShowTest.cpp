@@ -42,7 +42,8 @@ protected:
     std::vector<int> RunToCompletion()
     {
         std::vector<int> seen;
-        QObject::connect(&show, &TPicShow::OnProgress, [&] { seen.push_back(show.Progress()); });
+        const QObject recording; // ends the recording with this call
+        QObject::connect(&show, &TPicShow::OnProgress, &recording, [&] { seen.push_back(show.Progress()); });
         QSignalSpy completed(&show, &TPicShow::OnComplete);
         EXPECT_TRUE(completed.wait(5000));
         EXPECT_EQ(completed.count(), 1);
