@@ -229,7 +229,13 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormShow()
 {
+    // Opening a movie waits in a local event loop; a show that arrives meanwhile must not start
+    // the command line a second time before the first run has marked it done.
+    if (handlingCommandLine_)
+        return;
+    handlingCommandLine_ = true;
     RunHandler(*program_.Prompts, [this] { HandleCommandLine(program_); });
+    handlingCommandLine_ = false;
 }
 
 void TForm1::Timer1Timer()

@@ -136,4 +136,5 @@ private:
     std::array<QWidget*, 11> ButtonsAndVolume() const;
 
     Program& program_;
+    bool handlingCommandLine_ = false;
 };

@@ -8,3 +8,11 @@
 QString MakeTestMovie(const QString& folder, const QString& name, const QString& kind = QStringLiteral("avi"),
                       const QString& size = QStringLiteral("320x240"),
                       const QString& rate = QStringLiteral("25"), int frames = 50);
+
+class QImage;
+class QRect;
+
+// Reads the frame number a test movie shows in the given area of a picture: block i of the row
+// across its top is black when bit i is set. Returns -1 when a block is neither clearly black nor
+// clearly white.
+int ReadFrameNumber(const QImage& image, const QRect& area);

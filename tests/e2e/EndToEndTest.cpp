@@ -1,0 +1,180 @@
+// The real zarvio on the X server of the test script ($DISPLAY), driven with xdotool like a user,
+// and checked on screenshots of the whole screen.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "tests/support/TestMovies.h"
+
+namespace {
+
+QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(timeoutMs);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+QImage Screenshot()
+{
+    QProcess import;
+    import.start(QStringLiteral("import"), {"-window", "root", "png:-"});
+    import.waitForFinished(20000);
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+// The geometry of the visible window with exactly this title, waiting for it to appear.
+QRect WaitForWindow(const QString& title, int timeoutMs = 20000)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 200) {
+        const QString ids = Run(
+            "xdotool", {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"});
+        if (!ids.isEmpty()) {
+            const QString id = ids.split('\n').constFirst();
+            QRect geometry;
+            for (const QString& line : Run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
+                const QStringList pair = line.split('=');
+                if (pair.size() != 2)
+                    continue;
+                const int value = pair[1].toInt();
+                if (pair[0] == "X")
+                    geometry.moveLeft(value);
+                else if (pair[0] == "Y")
+                    geometry.moveTop(value);
+                else if (pair[0] == "WIDTH")
+                    geometry.setWidth(value);
+                else if (pair[0] == "HEIGHT")
+                    geometry.setHeight(value);
+            }
+            return geometry;
+        }
+        QThread::msleep(200);
+    }
+    return {};
+}
+
+bool WindowVisible(const QString& title)
+{
+    return !Run("xdotool",
+                {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"})
+                .isEmpty();
+}
+
+void Click(QPoint at)
+{
+    Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+// Bright pixels of subtitle text in an area that is otherwise black.
+int WhitePixels(const QImage& shot, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
+    return count;
+}
+
+int BlackShare(const QImage& shot, const QRect& area)
+{
+    int black = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            black += qGray(shot.pixel(x, y)) < 16 ? 1 : 0;
+    return 100 * black / (area.width() * area.height());
+}
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir();
+        movie = MakeTestMovie(folder->path(), "e2e.avi", "avi", "320x240", "25", 750);
+        subtitles = QDir(folder->path()).filePath("e2e.sub");
+        QFile file(subtitles);
+        file.open(QIODevice::WriteOnly);
+        file.write("{0}{100000}WWWWWW\r\n"); // one subtitle from the first frame on
+    }
+    static void TearDownTestSuite() { delete folder; }
+
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs the X server the test script starts";
+    }
+
+    void Start(const QStringList& arguments)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        zarvio.setProcessEnvironment(environment);
+        zarvio.start(ZARVIO_BINARY, arguments);
+        ASSERT_TRUE(zarvio.waitForStarted());
+    }
+
+    void TearDown() override
+    {
+        if (zarvio.state() != QProcess::NotRunning) {
+            zarvio.terminate();
+            if (!zarvio.waitForFinished(5000))
+                zarvio.kill();
+            zarvio.waitForFinished();
+        }
+    }
+
+    static inline QTemporaryDir* folder = nullptr;
+    static inline QString movie;
+    static inline QString subtitles;
+    QProcess zarvio;
+};
+
+TEST_F(EndToEnd, WindowedShowsThePictureAtItsSizeAndTheSubtitleBelow)
+{
+    Start({"windowed", movie, subtitles});
+    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    ASSERT_EQ(window.size(), QSize(320, 240 + 73));
+    QThread::msleep(1500);
+    const QImage shot = Screenshot();
+    const QRect picture(window.topLeft(), QSize(320, 240));
+    const int frame = ReadFrameNumber(shot, picture);
+    EXPECT_GT(frame, 0) << "the movie plays in the window";
+    const QRect band(window.left(), window.top() + 240, 320, 73);
+    EXPECT_GT(BlackShare(shot, band), 80);
+    EXPECT_GT(WhitePixels(shot, band), 30) << "the subtitle shows in the band";
+
+    // Two seconds after a start with a movie the control panel hides itself.
+    QThread::msleep(1500);
+    EXPECT_FALSE(WindowVisible("Zarvio V0.075"));
+    Click(window.topLeft() + QPoint(160, 120)); // a click on the picture brings it back
+    EXPECT_TRUE(WaitForWindow("Zarvio V0.075", 5000).isValid());
+}
+
+TEST_F(EndToEnd, FullscreenLetterboxesThePictureWithTheBandBelow)
+{
+    Start({"fullscreen", movie, subtitles});
+    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    const QImage first = Screenshot();
+    ASSERT_EQ(window, QRect(QPoint(0, 0), first.size()));
+    QThread::msleep(1000);
+    const QImage shot = Screenshot();
+    // 240 x (1280 / 320) = 960 rows of picture, centred: 32 black rows above it. The space under
+    // it is less than 73, so the 73-pixel band covers the picture's lowest rows.
+    const int width = shot.width();
+    const int h = 240 * width / 320;
+    const int top = (shot.height() - h) / 2;
+    ASSERT_GT(top, 8);
+    EXPECT_EQ(BlackShare(shot, QRect(0, 0, width, top - 2)), 100);
+    EXPECT_GT(ReadFrameNumber(shot, QRect(0, top, width, h)), 0);
+    const QRect band(0, shot.height() - 73, width, 73);
+    EXPECT_GT(WhitePixels(shot, band), 50);
+}
+
+} // namespace
