@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
+#include <iostream>
 
 #include "app/CommandLine.h"
 #include "app/DisplaySwitcher.h"
@@ -21,6 +22,10 @@
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
 #include "playback/PositionSlider.h"
+#include "volume/AlsaMixerApi.h"
+#include "volume/MidiMixer.h"
+#include "volume/PanelMixer.h"
+#include "volume/VolumeSlider.h"
 
 namespace {
 
@@ -70,12 +75,19 @@ TForm1::TForm1(Program& program, QWidget* parent)
     for (QLabel* hidden : {Image14, Image2, Image1, Image3})
         hidden->hide();
     PositionSlider = new TPositionSlider(program_, Image2, Label8, this);
+    mixerApi_ = std::make_unique<AlsaMixerApi>();
+    MidiMixer1 = CreateMidiMixer1(*mixerApi_, program_.Prompts, std::cerr);
+    VolumeSlider = new TVolumeSlider(program_.State, Image3, *MidiMixer1, *program_.Prompts);
 
     MakeTimers();
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+// The mixer component goes before the mixer it holds open.
+TForm1::~TForm1()
+{
+    MidiMixer1.reset();
+}
 
 void TForm1::MakeSkin()
 {

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "app/OpenDialog.h"
 
@@ -12,6 +13,9 @@ class TMediaPlayer;
 class TDisplaySwitcher;
 class TPicShow;
 class TPositionSlider;
+class TVolumeSlider;
+class TMidiMixer;
+class MixerApi;
 struct Program;
 
 // The control panel: the program's main window, 400 x 190, borderless, its whole face a JPEG
@@ -72,6 +76,8 @@ public:
     QTimer* Timer3 = nullptr; // 2000 ms, one-shot auto-hide
 
     TPositionSlider* PositionSlider = nullptr;
+    TVolumeSlider* VolumeSlider = nullptr;
+    std::unique_ptr<TMidiMixer> MidiMixer1; // the system mixer; its output volume follows the knob
 
     void FormCreate();
     void FormShow();
@@ -137,4 +143,5 @@ private:
 
     Program& program_;
     bool handlingCommandLine_ = false;
+    std::unique_ptr<MixerApi> mixerApi_;
 };
