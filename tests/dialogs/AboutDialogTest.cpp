@@ -1,0 +1,126 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+#include "app/Program.h"
+#include "dialogs/AboutDialog.h"
+
+namespace {
+
+class AboutDialog : public ::testing::Test
+{
+protected:
+    Program program;
+    TForm3 form{program};
+};
+
+QString MemoLine(const QPlainTextEdit& memo, int line)
+{
+    return memo.document()->findBlockByNumber(line - 1).text();
+}
+
+TEST_F(AboutDialog, ShowsItsTextLineForLine)
+{
+    // Lines 2 to 17 as users of earlier versions know them, trailing spaces and spelling included.
+    const char* fixed[] = {
+        "",
+        "This player is based on the Windows Mediaplayer with the DivX codecs installed. It plays your "
+        "favourite  ",
+        "movies and has support for subtitles. The subtitle file can be extracted from the DVD VOB-files "
+        "with numerous ",
+        "extractors, availlable on the internet. ",
+        "",
+        "command-line support : zarvio.exe <moviesize> <moviefile> <subtitlefile>",
+        "(zarvio.exe fullscreen/windowed c:\\blade.avi c:\\blade.sub)",
+        "",
+        "What's new or fixed in this version:",
+        "- Totaly re-designed interface!!! Since it's my own design, it gives me a lot more flexibilty when "
+        "it ",
+        "  comes to adding all sorts of controls and stuff... Furthermore, it doesn't give my any future "
+        "problems",
+        "  regarding copyrights.",
+        "",
+        "Things to do when begged for:",
+        "- Multi-format subtitle support.",
+        "",
+    };
+    ASSERT_EQ(form.Memo1->document()->blockCount(), 22);
+    for (int line = 2; line <= 17; ++line)
+        EXPECT_EQ(MemoLine(*form.Memo1, line), QString::fromLatin1(fixed[line - 2])) << "line " << line;
+
+    const QString title = MemoLine(*form.Memo1, 1);
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Zarvio"))) << title.toStdString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("V0.08"))) << title.toStdString();
+    EXPECT_TRUE(MemoLine(*form.Memo1, 20).isEmpty());
+    // Addresses in the text point only at the reserved example domain.
+    const QString text = form.Memo1->toPlainText();
+    EXPECT_EQ(text.count(QLatin1Char('@')), text.count(QStringLiteral("@example.org")));
+    EXPECT_EQ(text.count(QStringLiteral("://")), text.count(QStringLiteral("://zarvio.example.org/")));
+}
+
+TEST_F(AboutDialog, TextIsEditableWrapsAndHasNoScrollBars)
+{
+    EXPECT_FALSE(form.Memo1->isReadOnly());
+    EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(AboutDialog, EveryLineKeepsToOneRowAndTheWholeTextShows)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QPlainTextEdit& memo = *form.Memo1;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next()) {
+        ASSERT_NE(block.layout(), nullptr);
+        EXPECT_EQ(block.layout()->lineCount(), 1) << "line " << block.blockNumber() + 1;
+    }
+    QTextCursor end(memo.document());
+    end.movePosition(QTextCursor::End);
+    EXPECT_LE(memo.cursorRect(end).bottom(), memo.viewport()->height());
+    form.hide();
+}
+
+TEST_F(AboutDialog, OkHidesAndShowingAgainKeepsWhatWasTyped)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(form.Memo1->hasFocus());
+    form.Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form.Memo1, QStringLiteral("typed"));
+    const QString edited = form.Memo1->toPlainText();
+
+    QPointer<TForm3> alive(&form);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_TRUE(form.isHidden());
+    ASSERT_FALSE(alive.isNull());
+
+    form.show();
+    EXPECT_EQ(form.Memo1->toPlainText(), edited);
+    EXPECT_TRUE(edited.endsWith(QStringLiteral("typed")));
+    form.close();
+    EXPECT_TRUE(form.isHidden());
+}
+
+TEST_F(AboutDialog, PictureFollowsResizesWhileTextAndOkStay)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.size(), QSize(553, 375));
+    EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 553, 375));
+
+    form.resize(700, 420);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Image1->geometry(), QRect(0, 0, 700, 420));
+    EXPECT_EQ(form.Memo1->geometry(), QRect(8, 8, 537, 297));
+    EXPECT_EQ(form.Button1->geometry(), QRect(240, 320, 73, 41));
+    form.hide();
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/Program.h"
+#include "dialogs/OptionsDialog.h"
+
+namespace {
+
+// Shows a window the way the control panel's buttons do and waits until it is the active one.
+void ShowAndActivate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+class OptionsDialog : public ::testing::Test
+{
+protected:
+    Program program;
+    TForm4 form{program};
+    QWidget elsewhere; // another window of the program to switch to and back from
+
+    void SwitchAwayAndBack()
+    {
+        ShowAndActivate(elsewhere);
+        ShowAndActivate(form);
+    }
+};
+
+TEST_F(OptionsDialog, StartsWithTheDesignValuesAndOkFocused)
+{
+    ShowAndActivate(form);
+    EXPECT_EQ(form.Button1->hasFocus(), true);
+    EXPECT_TRUE(form.CheckBox1->isChecked());
+    EXPECT_FALSE(form.CheckBox2->isChecked());
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form.CheckBox3->isChecked());
+    EXPECT_FALSE(form.CheckBox4->isChecked());
+    EXPECT_EQ(form.size(), QSize(276, 184));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+}
+
+TEST_F(OptionsDialog, LayoutBoxesFollowFullscreenAtEachActivation)
+{
+    ShowAndActivate(form);
+    EXPECT_FALSE(form.CheckBox3->isEnabled());
+    EXPECT_FALSE(form.CheckBox4->isEnabled());
+
+    // Switching fullscreen on while the dialog is open changes nothing until it is activated again.
+    program.State.IsFullscreen = true;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.CheckBox3->isEnabled());
+    SwitchAwayAndBack();
+    EXPECT_TRUE(form.CheckBox3->isEnabled());
+    EXPECT_TRUE(form.CheckBox4->isEnabled());
+
+    program.State.IsFullscreen = false;
+    SwitchAwayAndBack();
+    EXPECT_FALSE(form.CheckBox3->isEnabled());
+    EXPECT_FALSE(form.CheckBox4->isEnabled());
+    // Greying never touches the ticks.
+    EXPECT_TRUE(form.CheckBox3->isChecked());
+    EXPECT_FALSE(form.CheckBox4->isChecked());
+}
+
+TEST_F(OptionsDialog, LayoutChoicesExcludeEachOtherAndMayBothBeOff)
+{
+    program.State.IsFullscreen = true;
+    ShowAndActivate(form);
+    struct Step
+    {
+        QCheckBox* clicked;
+        bool wide, narrow; // CheckBox3 and CheckBox4 afterwards
+    };
+    const Step steps[] = {
+        {form.CheckBox4, false, true}, {form.CheckBox4, false, false}, {form.CheckBox4, false, true},
+        {form.CheckBox3, true, false}, {form.CheckBox3, false, false}, {form.CheckBox3, true, false},
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        QTest::mouseClick(step.clicked, Qt::LeftButton);
+        EXPECT_EQ(form.CheckBox3->isChecked(), step.wide) << "step " << index;
+        EXPECT_EQ(form.CheckBox4->isChecked(), step.narrow) << "step " << index;
+        ++index;
+    }
+}
+
+TEST_F(OptionsDialog, EnteringTheDelayBoxSwitchesTheDelayOff)
+{
+    ShowAndActivate(form);
+    form.CheckBox2->setChecked(true);
+    QTest::mouseClick(form.Edit1, Qt::LeftButton);
+    EXPECT_TRUE(form.Edit1->hasFocus());
+    EXPECT_FALSE(form.CheckBox2->isChecked());
+
+    // Typing a delay and ticking the box applies it; coming back to the window does not untick it.
+    QTest::keyClicks(form.Edit1, QStringLiteral("25"));
+    form.CheckBox2->setChecked(true);
+    SwitchAwayAndBack();
+    EXPECT_TRUE(form.Edit1->hasFocus());
+    EXPECT_TRUE(form.CheckBox2->isChecked());
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("025"));
+
+    // Tabbing from Ok into the box enters it as well.
+    form.Button1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form.Button1, Qt::Key_Tab);
+    EXPECT_TRUE(form.Edit1->hasFocus());
+    EXPECT_FALSE(form.CheckBox2->isChecked());
+}
+
+TEST_F(OptionsDialog, EnterAndEscapeDoNotPressOk)
+{
+    ShowAndActivate(form);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(form.Button1, key);
+        EXPECT_TRUE(form.isVisible()) << "key " << key;
+    }
+}
+
+TEST_F(OptionsDialog, ClosingHidesAndKeepsEveryValue)
+{
+    ShowAndActivate(form);
+    form.CheckBox1->setChecked(false);
+    form.Edit1->setText(QStringLiteral("12"));
+    form.close();
+    EXPECT_TRUE(form.isHidden());
+    ShowAndActivate(form);
+    EXPECT_FALSE(form.CheckBox1->isChecked());
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("12"));
+}
+
+} // namespace

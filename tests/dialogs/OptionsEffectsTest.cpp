@@ -1,0 +1,147 @@
+// What the options window does to the movie window: the subtitle label and the fullscreen layouts,
+// on the program's real windows without a movie device.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+#include "app/Program.h"
+#include "app/Windows.h"
+#include "dialogs/OptionsDialog.h"
+#include "panel/ControlPanel.h"
+#include "playback/Layouts.h"
+#include "playback/MovieWindow.h"
+#include "tests/support/ScriptedPrompts.h"
+
+namespace {
+
+class OptionsEffects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        program.Prompts = &prompts;
+        windows = std::make_unique<ProgramWindows>(program);
+        // The panel's timers would follow a movie and subtitles that are not there.
+        for (QTimer* timer : {panel().Timer1, panel().Timer2, panel().Timer3})
+            timer->stop();
+        program.State.ScreenWidth = 800;
+        program.State.ScreenHeight = 600;
+        program.State.MovieWidth = 640;
+        program.State.MovieHeight = 274;
+        program.State.SubtitlesLoaded = true;
+        program.State.MovieFileName = "/movies/film.avi";
+        movie().show();
+    }
+
+    TForm1& panel() { return *program.Form1; }
+    TForm2& movie() { return *program.Form2; }
+    TForm4& options() { return *program.Form4; }
+
+    void ShowOptions()
+    {
+        options().show();
+        options().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&options()));
+    }
+
+    ScriptedPrompts prompts;
+    Program program;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+TEST_F(OptionsEffects, SubtitleSwitchHidesTheLabelWhileTheEngineGoesOnWriting)
+{
+    ShowOptions();
+    QTest::mouseClick(options().CheckBox1, Qt::LeftButton);
+    EXPECT_TRUE(movie().Label1->isHidden());
+    EXPECT_TRUE(movie().Panel1->isVisible()); // the band stays, black and empty
+
+    movie().ShowSubtitle("Where were you last night?");
+    QTest::mouseClick(options().CheckBox1, Qt::LeftButton);
+    EXPECT_TRUE(movie().Label1->isVisible());
+    EXPECT_EQ(movie().Label1->text(), QStringLiteral("Where were you last night?"));
+}
+
+enum class Layout { None, Letterbox, PanAndScan };
+
+struct OkCase
+{
+    const char* name;
+    bool movieOpen, fullscreen, wide, narrow; // wide: "16:9" ticked; narrow: "4:3" ticked
+    Layout expected;
+};
+
+void PrintTo(const OkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OkButton : public OptionsEffects, public ::testing::WithParamInterface<OkCase>
+{};
+
+TEST_P(OkButton, AppliesTheTickedLayoutOnlyToAFullscreenMovie)
+{
+    const OkCase& c = GetParam();
+    if (c.fullscreen)
+        ApplyLetterboxLayout(program);
+    if (!c.movieOpen)
+        program.State.MovieFileName.clear(); // the movie window was closed; IsFullscreen stays
+    // Marks that only a layout changes: letterbox sets the band, pan and scan the band and font.
+    movie().SetBandHeight(10);
+    movie().SetSubtitleFontSize(30);
+    const TForm2::TBorderStyle border = movie().BorderStyle();
+
+    ShowOptions();
+    options().CheckBox3->setChecked(c.wide);
+    options().CheckBox4->setChecked(c.narrow);
+    QTest::mouseClick(options().Button1, Qt::LeftButton);
+
+    EXPECT_TRUE(options().isHidden());
+    EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(movie().BorderStyle(), border);
+    switch (c.expected) {
+    case Layout::None:
+        EXPECT_EQ(movie().BandHeight(), 10);
+        EXPECT_EQ(movie().SubtitleFontSize(), 30);
+        break;
+    case Layout::Letterbox: // 800 x 274/640 = 342.5 rounds to 342, centred at 129: 129 under it
+        EXPECT_EQ(movie().BandHeight(), 129);
+        EXPECT_EQ(movie().SubtitleFontSize(), 30);
+        break;
+    case Layout::PanAndScan:
+        EXPECT_EQ(movie().BandHeight(), 73);
+        EXPECT_EQ(movie().SubtitleFontSize(), 25);
+        break;
+    }
+    // The choice stays for the next time.
+    EXPECT_EQ(options().CheckBox3->isChecked(), c.wide);
+    EXPECT_EQ(options().CheckBox4->isChecked(), c.narrow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OkButton,
+    ::testing::Values(OkCase{"WindowedNarrow", true, false, false, true, Layout::None},
+                      OkCase{"WindowedWide", true, false, true, false, Layout::None},
+                      OkCase{"FullscreenNarrow", true, true, false, true, Layout::PanAndScan},
+                      OkCase{"FullscreenWide", true, true, true, false, Layout::Letterbox},
+                      OkCase{"FullscreenNeither", true, true, false, false, Layout::None},
+                      OkCase{"MovieWindowClosed", false, true, false, true, Layout::None},
+                      OkCase{"NoMovieWindowed", false, false, true, false, Layout::None}),
+    [](const ::testing::TestParamInfo<OkCase>& param) { return param.param.name; });
+
+TEST_F(OptionsEffects, AFailingLayoutGoesToTheErrorBoxAndLeavesTheDialogOpen)
+{
+    ApplyLetterboxLayout(program);
+    program.State.MovieWidth.reset(); // a layout cannot place a picture it never measured
+    ShowOptions();
+    QTest::mouseClick(options().Button1, Qt::LeftButton);
+    EXPECT_EQ(prompts.Errors.size(), 1);
+    EXPECT_TRUE(options().isVisible());
+}
+
+} // namespace
