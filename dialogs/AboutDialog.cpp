@@ -87,9 +87,8 @@ TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     setTabOrder(Memo1, Button1);
     Memo1->setFocus();
 
-    UserPrompts* prompts = program_.Prompts;
     connect(Button1, &QPushButton::clicked, this,
-            [this, prompts] { RunDialogHandler(prompts, [this] { Button1Click(); }); });
+            [this] { RunDialogHandler(program_.Prompts, [this] { Button1Click(); }); });
 }
 
 void TForm3::Button1Click()

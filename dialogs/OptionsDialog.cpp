@@ -105,15 +105,14 @@ TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
 
     // toggled, not clicked: the partner box unticked by CheckBox3Click or CheckBox4Click gets its
     // handler run as well, as every change of a tick does.
-    UserPrompts* prompts = program_.Prompts;
     connect(CheckBox1, &QCheckBox::toggled, this,
-            [this, prompts] { RunDialogHandler(prompts, [this] { CheckBox1Click(); }); });
+            [this] { RunDialogHandler(program_.Prompts, [this] { CheckBox1Click(); }); });
     connect(CheckBox3, &QCheckBox::toggled, this,
-            [this, prompts] { RunDialogHandler(prompts, [this] { CheckBox3Click(); }); });
+            [this] { RunDialogHandler(program_.Prompts, [this] { CheckBox3Click(); }); });
     connect(CheckBox4, &QCheckBox::toggled, this,
-            [this, prompts] { RunDialogHandler(prompts, [this] { CheckBox4Click(); }); });
+            [this] { RunDialogHandler(program_.Prompts, [this] { CheckBox4Click(); }); });
     connect(Button1, &QPushButton::clicked, this,
-            [this, prompts] { RunDialogHandler(prompts, [this] { Button1Click(); }); });
+            [this] { RunDialogHandler(program_.Prompts, [this] { Button1Click(); }); });
 }
 
 void TForm4::FormActivate()
