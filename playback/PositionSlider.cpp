@@ -13,6 +13,7 @@
 TPositionSlider::TPositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent)
     : QObject(parent), program_(program), knob_(knob), positionLabel_(positionLabel)
 {
+    MoviePosition = [&program] { return program.Form1->MediaPlayer1->Position(); };
     knob_->setMouseTracking(true); // a move over the knob reaches it with or without a button
     knob_->installEventFilter(this);
 }
@@ -24,10 +25,9 @@ void TPositionSlider::Timer1Timer()
         return;
     if (state.FramesPerPixel == 0)
         state.FramesPerPixel = 1; // a movie shorter than the travel: one pixel per frame
-    TMediaPlayer& player = *program_.Form1->MediaPlayer1;
-    positionLabel_->setText(QString::number(player.Position()));
+    positionLabel_->setText(QString::number(MoviePosition()));
     // Near the end of a movie whose length is no multiple of 157 the knob may pass the track's end.
-    knob_->move(player.Position() / state.FramesPerPixel + LeftEnd, knob_->y());
+    knob_->move(MoviePosition() / state.FramesPerPixel + LeftEnd, knob_->y());
 }
 
 void TPositionSlider::MoveKnobBy(int dx)
@@ -70,7 +70,7 @@ void TPositionSlider::Image2MouseUp(QPoint point)
     if (state.MovieFileName.empty())
         return;
     TMediaPlayer& player = *program_.Form1->MediaPlayer1;
-    const int32_t before = player.Position();
+    const int32_t before = MoviePosition();
     const int32_t target = (knob_->x() - LeftEnd) * state.FramesPerPixel;
     player.Seek(target);
     player.Play();

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <cstdint>
+#include <functional>
 
 class QLabel;
 class QWidget;
@@ -18,6 +20,10 @@ public:
     static constexpr int RightEnd = 189;
 
     TPositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent = nullptr);
+
+    // Where the slider reads the movie's position: the media player's Position, unless a test
+    // drives the slider with positions of its own.
+    std::function<int32_t()> MoviePosition;
 
     void Timer1Timer();
     void Image2MouseDown(QPoint point);

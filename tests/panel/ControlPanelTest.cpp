@@ -1,0 +1,302 @@
+// The control panel window with its real buttons, transitions and movie: the buttons' looks, the
+// intro and outro, the open sequence through scripted dialogs, and the position slider.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/Program.h"
+#include "app/Windows.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/OptionsDialog.h"
+#include "panel/ControlPanel.h"
+#include "panel/PicShow.h"
+#include "panel/Sounds.h"
+#include "playback/MediaPlayer.h"
+#include "playback/MovieWindow.h"
+#include "playback/PositionSlider.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestMovies.h"
+
+namespace {
+
+class CountingSounds : public SoundSink
+{
+public:
+    int Clicks = 0;
+    int Whooshes = 0;
+    void Play(PanelSound sound) override { ++(sound == PanelSound::Click ? Clicks : Whooshes); }
+};
+
+class ControlPanel : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir();
+        movie = MakeTestMovie(folder->path(), "panel.avi", "avi", "320x240", "25", 100);
+        subtitles = QDir(folder->path()).filePath("panel.sub");
+        QFile file(subtitles);
+        file.open(QIODevice::WriteOnly);
+        file.write("{10}{20}first\r\n{30}{40}second\r\n");
+    }
+    static void TearDownTestSuite() { delete folder; }
+
+    void SetUp() override
+    {
+        program.Prompts = &prompts;
+        windows = std::make_unique<ProgramWindows>(program);
+        panel().show();
+        QCoreApplication::processEvents(); // the first showing handles the (empty) command line
+    }
+
+    TForm1& panel() { return *program.Form1; }
+
+    void Open(const QString& movieAnswer, const QString& subtitleAnswer)
+    {
+        prompts.Files = {movieAnswer, subtitleAnswer};
+        panel().EjectbuttonMouseDown();
+        panel().EjectbuttonMouseUp();
+    }
+
+    static inline QTemporaryDir* folder = nullptr;
+    static inline QString movie;
+    static inline QString subtitles;
+    CountingSounds sounds;
+    ScriptedPrompts prompts;
+    Program program;
+    std::unique_ptr<ProgramWindows> windows;
+};
+
+struct LookCase
+{
+    const char* name;
+    std::vector<void (TForm1::*)()> steps;
+    int play, pause; // the progress each ends at
+};
+
+class ButtonLooksWithoutAMovie : public ControlPanel, public ::testing::WithParamInterface<LookCase>
+{};
+
+TEST_P(ButtonLooksWithoutAMovie, EndAtTheirLooks)
+{
+    for (auto step : GetParam().steps)
+        (panel().*step)();
+    EXPECT_EQ(panel().Playbutton->Progress(), GetParam().play);
+    EXPECT_EQ(panel().Pausebutton->Progress(), GetParam().pause);
+    EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ButtonLooksWithoutAMovie,
+    ::testing::Values(
+        LookCase{"PlayReturnsToNormal", {&TForm1::PlaybuttonMouseDown, &TForm1::PlaybuttonMouseUp}, 0, 0},
+        LookCase{"PlayIsLitWhilePressed", {&TForm1::PlaybuttonMouseDown}, 100, 0},
+        LookCase{"PauseReturnsToNormal", {&TForm1::PausebuttonMouseDown, &TForm1::PausebuttonMouseUp}, 0, 0},
+        LookCase{"StopDarkensPlayAndPause",
+                 {&TForm1::PlaybuttonMouseDown, &TForm1::StopbuttonMouseDown, &TForm1::StopbuttonMouseUp},
+                 0,
+                 0}),
+    [](const ::testing::TestParamInfo<LookCase>& param) { return std::string(param.param.name); });
+
+TEST_F(ControlPanel, ButtonsClickOnPressAndTheirOwnLookFollowsTheRelease)
+{
+    panel().StopbuttonMouseDown();
+    EXPECT_EQ(panel().Stopbutton->Progress(), 100);
+    panel().StopbuttonMouseUp();
+    EXPECT_EQ(panel().Stopbutton->Progress(), 0);
+    panel().HidebuttonMouseDown();
+    panel().HidebuttonMouseUp();
+    EXPECT_EQ(panel().Hidebutton->Progress(), 0);
+    EXPECT_EQ(prompts.Messages, QStringList{"I cannot hide myself when there is no movie loaded."});
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_EQ(sounds.Clicks, 2);
+}
+
+TEST_F(ControlPanel, FullscreenButtonLatchesAndFallsBackWhenRefused)
+{
+    panel().fullscreenbuttonMouseDown();
+    EXPECT_EQ(panel().fullscreenbutton->Progress(), 100);
+    panel().fullscreenbuttonMouseUp(); // no movie window: refused
+    EXPECT_EQ(panel().fullscreenbutton->Progress(), 0);
+    EXPECT_EQ(prompts.Messages, QStringList{"I cannot go fullscreen when there is no movie loaded."});
+
+    Open(movie, "");
+    ASSERT_TRUE(program.Form2->isVisible());
+    panel().fullscreenbuttonMouseDown();
+    panel().fullscreenbuttonMouseUp();
+    EXPECT_EQ(panel().fullscreenbutton->Progress(), 100);
+    EXPECT_TRUE(program.State.IsFullscreen);
+    panel().fullscreenbuttonMouseDown();
+    panel().fullscreenbuttonMouseUp();
+    EXPECT_EQ(panel().fullscreenbutton->Progress(), 0);
+    EXPECT_FALSE(program.State.IsFullscreen);
+}
+
+TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
+{
+    Open(movie, subtitles);
+    ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+    EXPECT_EQ(prompts.DialogTitles, (QStringList{"Zarvio - Open movie...", "Zarvio - Open subtitle..."}));
+    EXPECT_EQ(panel().Playbutton->Progress(), 100);
+    EXPECT_EQ(panel().Pausebutton->Progress(), 1);
+    EXPECT_EQ(panel().Ejectbutton->Progress(), 0);
+    for (QLabel* revealed : {panel().Label1, panel().Label2, panel().Label4, panel().Label8, panel().Label11,
+                             panel().Image2, panel().Image14})
+        EXPECT_TRUE(revealed->isVisible()) << revealed->objectName().toStdString();
+    EXPECT_EQ(panel().Label11->text(), "panel.sub");
+    EXPECT_EQ(panel().Label4->text(), "100 frames");
+    EXPECT_TRUE(program.State.SubtitlesLoaded);
+    EXPECT_EQ(program.Form2->BandHeight(), 73);
+    EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73));
+
+    // Pause pauses and lights Pause; Pause again resumes and leaves it lit.
+    panel().PausebuttonMouseDown();
+    panel().PausebuttonMouseUp();
+    EXPECT_EQ(panel().MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
+    EXPECT_EQ(panel().Pausebutton->Progress(), 100);
+    EXPECT_EQ(panel().Playbutton->Progress(), 0);
+    panel().PausebuttonMouseDown();
+    panel().PausebuttonMouseUp();
+    EXPECT_EQ(panel().MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
+    EXPECT_EQ(panel().Pausebutton->Progress(), 100);
+}
+
+TEST_F(ControlPanel, CancelledDialogsOpenLess)
+{
+    Open("", "");
+    EXPECT_EQ(prompts.DialogTitles, QStringList{"Zarvio - Open movie..."});
+    EXPECT_FALSE(panel().Label1->isVisible());
+    EXPECT_EQ(panel().Playbutton->Progress(), 0);
+    EXPECT_EQ(program.Form2->BandHeight(), 0);
+
+    Open(movie, ""); // no subtitles: no band
+    EXPECT_TRUE(panel().Label1->isVisible());
+    EXPECT_FALSE(program.State.SubtitlesLoaded);
+    EXPECT_EQ(program.Form2->size(), QSize(320, 240));
+    EXPECT_EQ(panel().Label11->text(), "-");
+}
+
+TEST_F(ControlPanel, IntroShowsTheButtonsInOrderAndASecondClickDoesNotRestartIt)
+{
+    QStringList shown;
+    struct ShowRecorder : QObject
+    {
+        QStringList& shown;
+        explicit ShowRecorder(QStringList& list) : shown(list) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                shown << watched->objectName();
+            return false;
+        }
+    } recorder(shown);
+    const QList<QWidget*> expected{
+        panel().Playbutton,       panel().Pausebutton, panel().Stopbutton, panel().Ejectbutton,
+        panel().fullscreenbutton, panel().Hidebutton,  panel().Infobutton, panel().Optionsbutton,
+        panel().Quitbutton,       panel().Image1,      panel().Image3};
+    for (QWidget* control : expected)
+        control->installEventFilter(&recorder);
+
+    panel().PicShow1Click();
+    EXPECT_TRUE(panel().PicShow1->Busy());
+    QTest::qWait(100);
+    const int progress = panel().PicShow1->Progress();
+    panel().PicShow1Click();
+    EXPECT_GE(panel().PicShow1->Progress(), progress) << "a second click does not restart the intro";
+    EXPECT_EQ(sounds.Whooshes, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel().PicShow1->Busy(); }, 5000));
+
+    QStringList names;
+    for (QWidget* control : expected)
+        names << control->objectName();
+    EXPECT_EQ(shown, names);
+}
+
+TEST_F(ControlPanel, QuitEndsTheProgramAfterTheOutro)
+{
+    panel().PicShow1Complete();
+    QSignalSpy closed(&panel(), &TForm1::Closed);
+    panel().QuitbuttonMouseDown();
+    panel().QuitbuttonMouseUp();
+    EXPECT_FALSE(panel().Playbutton->isVisible());
+    EXPECT_FALSE(panel().PicShow1->isVisible());
+    EXPECT_EQ(panel().PicShow2->Progress(), 1);
+    EXPECT_TRUE(closed.isEmpty());
+    EXPECT_TRUE(closed.wait(5000));
+}
+
+TEST_F(ControlPanel, InfoAndOptionsShowTheirWindows)
+{
+    panel().InfobuttonMouseDown();
+    panel().InfobuttonMouseUp();
+    EXPECT_TRUE(program.Form3->isVisible());
+    panel().OptionsbuttonMouseDown();
+    panel().OptionsbuttonMouseUp();
+    EXPECT_TRUE(program.Form4->isVisible());
+}
+
+struct KnobCase
+{
+    int length, position, knobLeft, framesPerPixel;
+};
+
+class PositionKnob : public ControlPanel, public ::testing::WithParamInterface<KnobCase>
+{};
+
+TEST_P(PositionKnob, FollowsThePositionPastTheTrackEnd)
+{
+    const KnobCase c = GetParam();
+    program.State.MovieFileName = "driven";
+    program.State.FramesPerPixel = c.length / 157;
+    panel().PositionSlider->MoviePosition = [&] { return c.position; };
+    panel().Timer1Timer();
+    EXPECT_EQ(panel().Image2->x(), c.knobLeft);
+    EXPECT_EQ(program.State.FramesPerPixel, c.framesPerPixel);
+    EXPECT_EQ(panel().Label8->text(), QString::number(c.position));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PositionKnob,
+                         ::testing::Values(KnobCase{1000, 1000, 198, 6}, KnobCase{1000, 0, 32, 6},
+                                           KnobCase{300, 300, 332, 1},
+                                           KnobCase{100, 100, 132, 1})); // shorter than the travel
+
+TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackwards)
+{
+    Open(movie, subtitles);
+    ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+    panel().Timer1Timer(); // FramesPerPixel becomes 1: 100 frames are shorter than the travel
+    TPositionSlider& slider = *panel().PositionSlider;
+    QLabel& knob = *panel().Image2;
+
+    // Past both ends: the knob stops at 189 and 32.
+    slider.Image2MouseDown({10, 5});
+    slider.Image2MouseMove({10 + 500, 5});
+    EXPECT_EQ(knob.x(), 189);
+    EXPECT_EQ(panel().Label8->text(), "157");
+    slider.Image2MouseMove({10 - 500, 5});
+    EXPECT_EQ(knob.x(), 32);
+    EXPECT_EQ(panel().Label8->text(), "0");
+
+    // Forward to frame 60: a seek, playing, no rewind of the subtitles.
+    slider.Image2MouseMove({10 + 60, 5});
+    slider.Image2MouseUp({10, 5});
+    EXPECT_FALSE(program.State.Dragging);
+    EXPECT_FALSE(program.State.Seeking);
+    EXPECT_EQ(panel().MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
+    EXPECT_GE(panel().MediaPlayer1->Position(), 60);
+    for (int tick = 0; tick < 4; ++tick)
+        panel().Timer2Timer(); // the engine passes over both lines
+    EXPECT_TRUE(program.State.SubtitleLine.empty());
+
+    // Back to frame 5: the subtitles start again at their first line.
+    knob.move(32 + 5, knob.y());
+    slider.Image2MouseDown({10, 5});
+    slider.Image2MouseUp({10, 5});
+    EXPECT_EQ(program.State.SubtitleLine, "{10}{20}first");
+}
+
+} // namespace
