@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/ErrorBox.h"
+
 class QLabel;
 class QWidget;
 class UserPrompts;
@@ -32,8 +34,6 @@ QLabel* MakeCoverBackground(QWidget* window, UserPrompts* prompts);
 
 // Centres `window` on the primary screen, as it is placed the first time it is shown.
 void CentreOnScreen(QWidget* window);
-
-#include "app/ErrorBox.h"
 
 // Runs a handler at the boundary of Qt's event dispatch: an error ends the handler and goes to
 // the error box. Without a prompt seam (a test that drives the handlers itself) errors pass on.
