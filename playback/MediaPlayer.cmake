@@ -1,2 +1,6 @@
-target_sources(zarvio_mediaplayer PRIVATE MediaPlayer.cpp)
+# The engine wrapper: TMediaPlayer over libmpv, and the child widget that shows its pictures.
+target_sources(zarvio_mediaplayer PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/MediaPlayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VideoSurface.cpp
+)
 target_link_libraries(zarvio_mediaplayer PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets PRIVATE PkgConfig::MPV)

@@ -1,9 +1,672 @@
 #include "playback/MediaPlayer.h"
 
-// FIXME: placeholder until the libmpv engine lands.
-struct TMediaPlayer::Impl
-{
+#include "playback/VideoSurface.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <atomic>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+namespace {
+
+constexpr int OpenTimeoutMs = 10000;
+constexpr int SeekTimeoutMs = 5000;
+// After the engine announces that a seek is done it hands the new frame to the renderer; a
+// frame that was drawn just before the announcement was drained is accepted after this grace.
+constexpr qint64 FrameAfterRestartGraceMs = 100;
+constexpr qsizetype MaxKeptErrors = 200;
+
+const char* const NoDeviceText = "No MCI device open";
+const char* const UnknownErrorText = "Unknown error code";
+const char* const NotFoundText =
+    "The specified file was not found. Make sure the path and file name are correct.";
+const char* const UnreadableText = "The specified file cannot be read. Make sure it is a file you may open.";
+const char* const UnrecognisedText =
+    "The format of the specified file is not recognised. It is not a movie that can be played.";
+
+enum ObservedProperty : uint64_t { TimePosId = 1, EofReachedId };
+
+// Everything the engine reads comes from the file alone: no configuration, scripts, network
+// helpers, neighbouring subtitle or sound files, or references to other files.
+const char* const EngineOptions[][2] = {
+    {"config", "no"},
+    {"terminal", "no"},
+    {"vo", "libmpv"},
+    {"hwdec", "no"},
+    {"keepaspect", "no"}, // the picture fills the display rectangle, as the program sizes it
+    {"keep-open", "yes"}, // the last frame stays on screen at the end
+    {"idle", "yes"},
+    {"pause", "yes"},                  // nothing moves before Play
+    {"ao", "pulse,alsa"},              // PulseAudio (or PipeWire's server for it), else ALSA's default
+    {"audio-fallback-to-null", "yes"}, // no sound device: play silently rather than fail
+    {"hr-seek", "yes"},
+    {"hr-seek-demuxer-offset", "1"},
+    {"load-scripts", "no"},
+    {"osc", "no"},
+    {"ytdl", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"sub-auto", "no"}, // the program shows its own subtitles
+    {"audio-file-auto", "no"},
+    {"cover-art-auto", "no"},
+    {"access-references", "no"},
+    {"ordered-chapters", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"osd-level", "0"},
+    {"audio-client-name", "Zarvio"},
 };
 
-TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {}
-TMediaPlayer::~TMediaPlayer() = default;
+QString EngineText(int error)
+{
+    return QString::fromUtf8(mpv_error_string(error));
+}
+
+struct FreeDeleter
+{
+    void operator()(unsigned char* p) const { std::free(p); }
+};
+
+} // namespace
+
+struct TMediaPlayer::Impl
+{
+    explicit Impl(TMediaPlayer* owner) : q(owner) {}
+
+    TMediaPlayer* q;
+    mpv_handle* mpv = nullptr;
+    mpv_render_context* render = nullptr;
+    uint64_t generation = 0; // counts teardowns, so a wait notices that its device went away
+
+    QPointer<QWidget> display;
+    QPointer<VideoSurface> surface;
+    QRect rect;
+    QSize native;
+
+    bool open = false;
+    bool hasVideo = false;
+    Mode mode = Mode::NotReady;
+    TimeFormat format = TimeFormat::Milliseconds;
+    double t0 = 0;   // the time of the first frame: frame 0
+    double fps = 25; // frames per second of the picture
+    double duration = 0;
+    double timePos = 0;
+    bool eof = false;
+    bool parkedAtEnd = false; // a Seek to the length or beyond stands at the end, like the end of play
+    QString audioOutput;
+
+    // What the engine has announced since the device was created.
+    bool fileLoaded = false;
+    bool videoReconfig = false;
+    bool endFile = false;
+    int endError = 0;
+    uint64_t restarts = 0;
+    uint64_t renders = 0;
+    uint64_t rendersAtRestart = 0;
+    QElapsedTimer sinceRestart;
+    QStringList errors;
+
+    // The innermost local event loop waiting for the engine, and what it waits for.
+    QEventLoop* waitLoop = nullptr;
+    std::function<bool()> waitDone;
+
+    std::atomic<bool> drainQueued{false};
+    std::atomic<bool> renderQueued{false};
+
+    std::unique_ptr<unsigned char, FreeDeleter> pixels;
+    size_t stride = 0;
+    QImage picture;
+
+    // Called from an mpv thread: only wake the UI thread, never call back into mpv.
+    static void OnWakeUp(void* context)
+    {
+        auto* player = static_cast<TMediaPlayer*>(context);
+        if (!player->d->drainQueued.exchange(true))
+            QMetaObject::invokeMethod(player, &TMediaPlayer::DrainEvents, Qt::QueuedConnection);
+    }
+
+    // Called from an mpv thread, like OnWakeUp.
+    static void OnRenderUpdate(void* context)
+    {
+        auto* player = static_cast<TMediaPlayer*>(context);
+        if (!player->d->renderQueued.exchange(true))
+            QMetaObject::invokeMethod(player, &TMediaPlayer::RenderFrame, Qt::QueuedConnection);
+    }
+
+    void NoteError(const QString& line)
+    {
+        if (errors.size() < MaxKeptErrors)
+            errors << line;
+    }
+
+    void RequireOpen() const
+    {
+        if (!open)
+            throw EMediaPlayerError(NoDeviceText);
+    }
+
+    void Create()
+    {
+        errors.clear();
+        mpv = mpv_create();
+        if (!mpv)
+            throw EMediaPlayerError("The movie engine cannot be started.");
+        for (const auto& option : EngineOptions) {
+            int rc = mpv_set_option_string(mpv, option[0], option[1]);
+            if (rc < 0)
+                Fail(QStringLiteral("The movie engine refused the option %1=%2: %3")
+                         .arg(QString::fromUtf8(option[0]), QString::fromUtf8(option[1]), EngineText(rc)));
+        }
+        Check(mpv_request_log_messages(mpv, "error"), "log messages");
+        Check(mpv_initialize(mpv), "start");
+
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        Check(mpv_render_context_create(&render, mpv, params), "renderer");
+        mpv_render_context_set_update_callback(render, &Impl::OnRenderUpdate, q);
+        mpv_set_wakeup_callback(mpv, &Impl::OnWakeUp, q);
+        Check(mpv_observe_property(mpv, TimePosId, "time-pos", MPV_FORMAT_DOUBLE), "time-pos");
+        Check(mpv_observe_property(mpv, EofReachedId, "eof-reached", MPV_FORMAT_FLAG), "eof-reached");
+    }
+
+    void Check(int rc, const char* what)
+    {
+        if (rc < 0)
+            Fail(QStringLiteral("The movie engine failed (%1): %2")
+                     .arg(QString::fromUtf8(what), EngineText(rc)));
+    }
+
+    [[noreturn]] void Fail(const QString& message)
+    {
+        TearDown();
+        throw EMediaPlayerError(message.toStdString());
+    }
+
+    // Teardown order: callbacks off, renderer freed, then the core destroyed.
+    void TearDown()
+    {
+        ++generation;
+        if (mpv)
+            mpv_set_wakeup_callback(mpv, nullptr, nullptr);
+        if (render) {
+            mpv_render_context_set_update_callback(render, nullptr, nullptr);
+            mpv_render_context_free(render);
+            render = nullptr;
+        }
+        if (mpv) {
+            mpv_terminate_destroy(mpv);
+            mpv = nullptr;
+        }
+        delete surface.data();
+        surface.clear();
+        open = false;
+        hasVideo = false;
+        mode = Mode::NotReady;
+        native = QSize();
+        eof = false;
+        parkedAtEnd = false;
+        timePos = 0;
+        fileLoaded = videoReconfig = endFile = false;
+        endError = 0;
+        restarts = renders = rendersAtRestart = 0;
+        audioOutput.clear();
+        if (waitLoop)
+            waitLoop->quit();
+    }
+
+    // Runs a local event loop, which leaves the user's input queued, until done() holds or the
+    // timeout passes. Frames keep being drawn and timers keep ticking meanwhile.
+    bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+    {
+        if (done())
+            return true;
+        uint64_t gen = generation;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(timeoutMs);
+        QEventLoop* outerLoop = waitLoop;
+        std::function<bool()> outerDone = waitDone;
+        waitLoop = &loop;
+        waitDone = done;
+        while (timer.isActive() && gen == generation && !done())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        waitLoop = outerLoop;
+        waitDone = outerDone;
+        return gen == generation && done();
+    }
+
+    void CheckWait()
+    {
+        if (waitLoop && waitDone && waitDone())
+            waitLoop->quit();
+    }
+
+    void Handle(const mpv_event& event)
+    {
+        switch (event.event_id) {
+        case MPV_EVENT_LOG_MESSAGE: {
+            const auto* message = static_cast<const mpv_event_log_message*>(event.data);
+            if (message->log_level <= MPV_LOG_LEVEL_ERROR)
+                NoteError(QStringLiteral("[%1] %2").arg(QString::fromUtf8(message->prefix),
+                                                        QString::fromUtf8(message->text).trimmed()));
+            break;
+        }
+        case MPV_EVENT_FILE_LOADED:
+            fileLoaded = true;
+            break;
+        case MPV_EVENT_VIDEO_RECONFIG:
+            videoReconfig = true;
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            ++restarts;
+            rendersAtRestart = renders;
+            sinceRestart.start();
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+            if (end->reason == MPV_END_FILE_REASON_ERROR || end->reason == MPV_END_FILE_REASON_REDIRECT) {
+                endFile = true;
+                endError = end->reason == MPV_END_FILE_REASON_ERROR ? end->error : MPV_ERROR_UNKNOWN_FORMAT;
+            }
+            break;
+        }
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto* property = static_cast<const mpv_event_property*>(event.data);
+            if (event.reply_userdata == TimePosId && property->format == MPV_FORMAT_DOUBLE)
+                timePos = *static_cast<const double*>(property->data);
+            else if (event.reply_userdata == EofReachedId && property->format == MPV_FORMAT_FLAG) {
+                eof = *static_cast<const int*>(property->data) != 0;
+                if (eof && (mode == Mode::Playing || mode == Mode::Paused))
+                    mode = Mode::Stopped;
+            }
+            break;
+        }
+        case MPV_EVENT_COMMAND_REPLY:
+        case MPV_EVENT_SET_PROPERTY_REPLY:
+            if (event.error < 0)
+                NoteError(QStringLiteral("[zarvio] request failed: %1").arg(EngineText(event.error)));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Drain()
+    {
+        drainQueued = false;
+        while (mpv) {
+            mpv_event* event = mpv_wait_event(mpv, 0);
+            if (event->event_id == MPV_EVENT_NONE)
+                break;
+            Handle(*event);
+        }
+        CheckWait();
+    }
+
+    QSize TargetSize() const
+    {
+        if (!surface || surface->size().isEmpty())
+            return {16, 16}; // frames must still be taken, or the engine's clock stalls
+        return surface->size() * surface->devicePixelRatioF();
+    }
+
+    void Draw()
+    {
+        QSize size = TargetSize();
+        if (size != picture.size()) {
+            // 64-byte aligned rows let the engine's scaler take its fast path.
+            stride = (static_cast<size_t>(size.width()) * 4 + 63) / 64 * 64;
+            std::unique_ptr<unsigned char, FreeDeleter> fresh(static_cast<unsigned char*>(
+                std::aligned_alloc(64, stride * static_cast<size_t>(size.height()))));
+            if (!fresh) {
+                NoteError(QStringLiteral("[zarvio] no memory for a %1x%2 picture")
+                              .arg(size.width())
+                              .arg(size.height()));
+                return;
+            }
+            QImage image(fresh.get(), size.width(), size.height(), static_cast<qsizetype>(stride),
+                         QImage::Format_RGBX8888);
+            if (surface) {
+                image.setDevicePixelRatio(surface->devicePixelRatioF());
+                surface->SetPicture(QImage()); // the old pixels go away below
+            }
+            picture = image;
+            pixels = std::move(fresh);
+        }
+        int sw[2] = {size.width(), size.height()};
+        int block = 0; // never wait for the frame's display time on the UI thread
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_SW_SIZE, sw},
+            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+            {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+            {MPV_RENDER_PARAM_SW_POINTER, pixels.get()},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        int rc = mpv_render_context_render(render, params);
+        if (rc < 0) {
+            NoteError(QStringLiteral("[zarvio] rendering failed: %1").arg(EngineText(rc)));
+            return;
+        }
+        ++renders;
+        if (surface)
+            surface->SetPicture(picture);
+    }
+
+    void RenderNew()
+    {
+        renderQueued = false;
+        if (!render)
+            return;
+        if (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME)
+            Draw();
+        CheckWait();
+    }
+
+    // Places the picture: a child of the display window at the display rectangle.
+    void Attach()
+    {
+        if (!open || !hasVideo || !display)
+            return;
+        if (surface && surface->parentWidget() != display) {
+            delete surface.data();
+            surface.clear();
+        }
+        if (!surface)
+            surface = new VideoSurface(display);
+        QSize size = rect.width() == 0 && rect.height() == 0 ? native : rect.size();
+        surface->setGeometry(QRect(rect.topLeft(), size));
+        surface->lower();
+        surface->setVisible(!size.isEmpty());
+        if (!size.isEmpty())
+            Draw(); // the engine redraws its current frame at the new size
+    }
+
+    double GetDouble(const char* name, double fallback)
+    {
+        double value = 0;
+        return mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0 ? value : fallback;
+    }
+
+    int64_t GetInt(const char* name, int64_t fallback)
+    {
+        int64_t value = 0;
+        return mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) >= 0 ? value : fallback;
+    }
+
+    QString OpenErrorText() const
+    {
+        if (endError == MPV_ERROR_UNKNOWN_FORMAT)
+            return UnrecognisedText;
+        if (endError == MPV_ERROR_LOADING_FAILED) {
+            for (const QString& line : errors) {
+                if (line.contains(QLatin1String("No such file")))
+                    return NotFoundText;
+                if (line.contains(QLatin1String("Permission denied")))
+                    return UnreadableText;
+            }
+        }
+        return UnknownErrorText;
+    }
+
+    void Command(std::initializer_list<const char*> words)
+    {
+        std::vector<const char*> args(words);
+        args.push_back(nullptr);
+        int rc = mpv_command_async(mpv, 0, args.data());
+        if (rc < 0)
+            NoteError(QStringLiteral("[zarvio] request %1 refused: %2")
+                          .arg(QString::fromUtf8(args[0]), EngineText(rc)));
+    }
+
+    void SetPause(bool pause) { Command({"set", "pause", pause ? "yes" : "no"}); }
+
+    // Stands the engine at time seconds, paused, and returns once that frame is drawn.
+    void SeekTime(double seconds)
+    {
+        SetPause(true);
+        QByteArray target = QByteArray::number(std::max(seconds, 0.0), 'f', 6);
+        uint64_t before = restarts;
+        Command({"seek", target.constData(), "absolute+exact"});
+        mode = Mode::Seeking;
+        WaitUntil(
+            [this, before] {
+                return endFile || (restarts > before && (!hasVideo || renders > rendersAtRestart ||
+                                                         sinceRestart.elapsed() >= FrameAfterRestartGraceMs));
+            },
+            SeekTimeoutMs);
+        if (!mpv)
+            return;
+        // The observed values trail the seek; ask for the ones that Position reads.
+        timePos = GetDouble("time-pos", timePos);
+        eof = GetInt("eof-reached", 0) != 0;
+        mode = Mode::Stopped;
+    }
+
+    int32_t ToUnits(double seconds) const
+    {
+        double units = format == TimeFormat::Frames ? seconds * fps : seconds * 1000.0;
+        return static_cast<int32_t>(std::lround(units));
+    }
+
+    int32_t LengthUnits() const { return ToUnits(std::max(duration - t0, 0.0)); }
+};
+
+void TMediaPlayer::UseEngineLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this))
+{}
+
+TMediaPlayer::~TMediaPlayer()
+{
+    d->TearDown();
+}
+
+void TMediaPlayer::DrainEvents()
+{
+    d->Drain();
+}
+
+void TMediaPlayer::RenderFrame()
+{
+    d->RenderNew();
+}
+
+void TMediaPlayer::Open()
+{
+    Close();
+    // Only a local file: whatever FileName holds is a path, never a URL or protocol.
+    QFileInfo info(FileName);
+    if (FileName.isEmpty() || !info.exists())
+        throw EMediaPlayerError(NotFoundText);
+    if (info.isDir() || !info.isReadable())
+        throw EMediaPlayerError(UnreadableText);
+    QByteArray path = QFile::encodeName(info.absoluteFilePath());
+
+    d->Create();
+    d->format = TimeFormat::Milliseconds;
+    d->Command({"loadfile", path.constData(), "replace"});
+    bool ready = d->WaitUntil(
+        [this] {
+            return d->endFile || (d->fileLoaded && d->restarts > 0 && (!d->videoReconfig || d->renders > 0));
+        },
+        OpenTimeoutMs);
+    if (!ready || d->endFile)
+        d->Fail(ready ? d->OpenErrorText() : QString::fromLatin1(UnknownErrorText));
+
+    d->hasVideo = d->videoReconfig;
+    if (d->hasVideo) {
+        d->native =
+            QSize(static_cast<int>(d->GetInt("dwidth", 0)), static_cast<int>(d->GetInt("dheight", 0)));
+        double fps = d->GetDouble("container-fps", 0);
+        if (!(fps > 0))
+            fps = d->GetDouble("estimated-vf-fps", 0);
+        // FIXME: a picture without a known rate counts frames at 25 per second.
+        d->fps = fps > 0 ? fps : 25;
+    }
+    d->t0 = d->GetDouble("time-pos", 0);
+    d->timePos = d->t0;
+    d->duration = d->GetDouble("duration", d->t0);
+    char* ao = nullptr;
+    if (mpv_get_property(d->mpv, "current-ao", MPV_FORMAT_STRING, &ao) >= 0 && ao) {
+        d->audioOutput = QString::fromUtf8(ao);
+        mpv_free(ao);
+    }
+    d->open = true;
+    d->mode = Mode::Stopped;
+    d->rect = QRect(); // a new device starts at its native size at (0, 0)
+    d->Attach();
+}
+
+void TMediaPlayer::Close()
+{
+    if (!d->mpv)
+        return;
+    d->TearDown();
+}
+
+void TMediaPlayer::Play()
+{
+    d->RequireOpen();
+    if (AutoRewind && Position() == Length())
+        d->SeekTime(d->t0);
+    else if (d->eof || d->parkedAtEnd)
+        return; // at the end without rewinding there is nothing left to play
+    d->parkedAtEnd = false;
+    d->SetPause(false);
+    d->mode = Mode::Playing;
+}
+
+void TMediaPlayer::Pause()
+{
+    d->RequireOpen();
+    if (d->mode == Mode::Playing) {
+        d->SetPause(true);
+        d->mode = Mode::Paused;
+    } else if (d->mode == Mode::Paused) {
+        d->SetPause(false);
+        d->mode = Mode::Playing;
+    }
+}
+
+void TMediaPlayer::Stop()
+{
+    d->RequireOpen();
+    d->SetPause(true);
+    d->mode = Mode::Stopped;
+}
+
+void TMediaPlayer::Seek(int32_t to)
+{
+    d->RequireOpen();
+    double offset = d->format == TimeFormat::Frames ? to / d->fps : to / 1000.0;
+    d->SeekTime(d->t0 + offset);
+    d->parkedAtEnd = to >= d->LengthUnits();
+}
+
+int32_t TMediaPlayer::Position() const
+{
+    if (!d->open)
+        return 0;
+    if (d->eof || d->parkedAtEnd)
+        return d->LengthUnits();
+    return d->ToUnits(d->timePos - d->t0);
+}
+
+int32_t TMediaPlayer::Length() const
+{
+    d->RequireOpen();
+    return d->LengthUnits();
+}
+
+TMediaPlayer::Mode TMediaPlayer::GetMode() const
+{
+    return d->mode;
+}
+
+bool TMediaPlayer::IsOpen() const
+{
+    return d->open;
+}
+
+bool TMediaPlayer::HasVideo() const
+{
+    return d->hasVideo;
+}
+
+void TMediaPlayer::SetTimeFormat(TimeFormat format)
+{
+    d->format = format;
+}
+
+TMediaPlayer::TimeFormat TMediaPlayer::GetTimeFormat() const
+{
+    return d->format;
+}
+
+void TMediaPlayer::SetDisplay(QWidget* window)
+{
+    d->display = window;
+    if (!window) {
+        delete d->surface.data();
+        d->surface.clear();
+        return;
+    }
+    d->Attach();
+}
+
+QWidget* TMediaPlayer::Display() const
+{
+    return d->display;
+}
+
+void TMediaPlayer::SetDisplayRect(const QRect& rect)
+{
+    if (!d->open || !d->hasVideo)
+        return;
+    d->rect = rect;
+    d->Attach();
+}
+
+QRect TMediaPlayer::DisplayRect() const
+{
+    if (d->rect.width() == 0 && d->rect.height() == 0)
+        return QRect(d->rect.topLeft(), d->native);
+    return d->rect;
+}
+
+QSize TMediaPlayer::DefaultDisplaySize() const
+{
+    return d->native;
+}
+
+QImage TMediaPlayer::LastPicture() const
+{
+    return d->surface ? d->picture.copy() : QImage();
+}
+
+QStringList TMediaPlayer::EngineErrors() const
+{
+    return d->errors;
+}
+
+QString TMediaPlayer::AudioOutput() const
+{
+    return d->audioOutput;
+}

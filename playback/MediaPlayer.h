@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -30,17 +32,21 @@ public:
     enum class TimeFormat { Milliseconds, Frames };
     enum class Mode { NotReady, Stopped, Playing, Paused, Seeking, Open };
 
+    // The engine reads and writes numbers in the C locale: call this right after the
+    // QApplication is constructed (which sets the locale from the environment).
+    static void UseEngineLocale();
+
     explicit TMediaPlayer(QObject* parent = nullptr);
     ~TMediaPlayer() override;
 
     QString FileName;       // the file Open hands to the engine, as an absolute local path
     bool AutoRewind = true; // Play starts again from the beginning when the movie stands at its end
 
-    void Open();  // closes an open device first; returns when the movie is ready, or raises
-    void Close(); // no device: nothing, no error; the display window stays remembered
-    void Play();  // asynchronous
-    void Pause(); // playing pauses, paused resumes, any other mode: nothing
-    void Stop();  // stops where it is
+    void Open();           // closes an open device first; returns when the movie is ready, or raises
+    void Close();          // no device: nothing, no error; the display window stays remembered
+    void Play();           // asynchronous
+    void Pause();          // playing pauses, paused resumes, any other mode: nothing
+    void Stop();           // stops where it is
     void Seek(int32_t to); // returns when the device stands at that position, not playing
 
     int32_t Position() const; // no device: 0
@@ -65,7 +71,17 @@ public:
     // The picture's native size reported by the engine right after the last Open.
     QSize DefaultDisplaySize() const;
 
+    // For tests and diagnostics: the picture last rendered into the display window (null without
+    // one), the engine's error-level log lines since Open, and the sound output in use ("null"
+    // when the movie plays silently for want of a sound device).
+    QImage LastPicture() const;
+    QStringList EngineErrors() const;
+    QString AudioOutput() const;
+
 private:
+    void DrainEvents();
+    void RenderFrame();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

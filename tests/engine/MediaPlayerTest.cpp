@@ -1,0 +1,436 @@
+// The media player over the real engine: frame-exact seeking per container and rate, the
+// transport's modes, the picture's place in the display window, and every error it raises.
+// Movies are generated at test time; each frame shows its number as a row of 16 blocks.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "playback/MediaPlayer.h"
+#include "tests/support/TestMovies.h"
+
+namespace {
+
+int ShownFrame(const TMediaPlayer& player)
+{
+    const QImage picture = player.LastPicture();
+    return ReadFrameNumber(picture, picture.rect());
+}
+
+QString MovieFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+QString Movie(const QString& kind, const QString& size, const QString& rate, int frames)
+{
+    const QString extension = kind.startsWith(QLatin1String("avi")) ? QStringLiteral("avi") : kind;
+    const QString name = QStringLiteral("%1-%2-%3-%4.%5").arg(kind, size, rate).arg(frames).arg(extension);
+    return MakeTestMovie(MovieFolder(), name, kind, size, rate, frames);
+}
+
+bool NoSoundExpected()
+{
+    return qEnvironmentVariable("ZARVIO_TEST_SOUND") == QLatin1String("none");
+}
+
+// Owns a player and a display window; fails the test on any engine error line that the test
+// did not declare expected.
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(400, 300);
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(0, 0, 255));
+        window.setPalette(palette);
+        window.show();
+        player.SetDisplay(&window);
+    }
+
+    void TearDown() override { ExpectNoEngineErrors(); }
+
+    void ExpectNoEngineErrors()
+    {
+        QStringList unexpected;
+        for (const QString& line : player.EngineErrors()) {
+            // Without a sound device the engine reports each sound output it tries; playing on
+            // silently is the point.
+            if ((silent || NoSoundExpected()) && line.startsWith(QLatin1String("[ao")))
+                continue;
+            unexpected << line;
+        }
+        EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1Char('\n')).toStdString();
+    }
+
+    void OpenMovie(const QString& path)
+    {
+        player.FileName = path;
+        ASSERT_NO_THROW(player.Open());
+        NoteSoundOutput();
+        player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
+    }
+
+    void NoteSoundOutput() { silent = silent || player.AudioOutput() == QLatin1String("null"); }
+
+    QWidget window;
+    TMediaPlayer player;
+    bool silent = false; // the engine found no sound device and plays silently
+};
+
+// ---------------------------------------------------------------------------------------------
+// Frame exactness per container and rate.
+
+struct FrameCase
+{
+    const char* kind;
+    const char* rate;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* out)
+{
+    *out << c.kind << "@" << c.rate;
+}
+
+class FrameExactTest : public EngineTest, public ::testing::WithParamInterface<FrameCase>
+{};
+
+TEST_P(FrameExactTest, SeekShowsTheFrameAndPositionNamesIt)
+{
+    constexpr int Frames = 60;
+    OpenMovie(Movie(QString::fromLatin1(GetParam().kind), QStringLiteral("320x240"),
+                    QString::fromLatin1(GetParam().rate), Frames));
+    EXPECT_EQ(player.Length(), Frames);
+    EXPECT_EQ(player.Position(), 0);
+    EXPECT_EQ(ShownFrame(player), 0);
+
+    // Forward and backward, keyframes and the frames between them, the first and the last.
+    for (int target : {1, 7, 13, 12, 24, 25, 37, 2, 49, 31, 58, 59, 0, 46}) {
+        player.Seek(target);
+        EXPECT_EQ(player.Position(), target) << "after Seek(" << target << ")";
+        EXPECT_EQ(ShownFrame(player), target) << "after Seek(" << target << ")";
+        EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+    }
+
+    // While playing, Position is the frame on screen; paused, both stand still together.
+    player.Seek(5);
+    player.Play();
+    QTest::qWait(400);
+    player.Pause();
+    QTest::qWait(150);
+    const int paused = player.Position();
+    EXPECT_GT(paused, 5);
+    EXPECT_EQ(ShownFrame(player), paused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, FrameExactTest,
+    ::testing::Values(FrameCase{"avi", "25"}, FrameCase{"avi", "23.976"}, FrameCase{"avi-bframes", "25"},
+                      FrameCase{"avi-bframes", "29.97"}, FrameCase{"mpg", "25"}, FrameCase{"mpg", "23.976"},
+                      FrameCase{"mpg", "29.97"}, FrameCase{"asf", "25"}, FrameCase{"asf", "29.97"}),
+    [](const auto& param) {
+        QString name =
+            QStringLiteral("%1_%2").arg(QLatin1String(param.param.kind), QLatin1String(param.param.rate));
+        name.replace(QLatin1Char('-'), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
+        return name.toStdString();
+    });
+
+// ---------------------------------------------------------------------------------------------
+// Transport and modes.
+
+TEST_F(EngineTest, PauseTogglesAndStopKeepsThePosition)
+{
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100));
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+
+    player.Pause(); // stopped: nothing
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+
+    player.Play();
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing);
+    QTest::qWait(300);
+    player.Pause();
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Paused);
+    QTest::qWait(100);
+    const int paused = player.Position();
+    EXPECT_GT(paused, 0);
+    QTest::qWait(300);
+    EXPECT_EQ(player.Position(), paused);
+    EXPECT_EQ(ShownFrame(player), paused);
+
+    player.Pause(); // paused: resumes from the same frame
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing);
+    QTest::qWait(300);
+    player.Stop();
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+    QTest::qWait(100);
+    const int stopped = player.Position();
+    EXPECT_GT(stopped, paused);
+    QTest::qWait(300);
+    EXPECT_EQ(player.Position(), stopped);
+    EXPECT_EQ(ShownFrame(player), stopped);
+
+    player.Pause(); // stopped: nothing
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+
+    player.Play(); // Stop does not rewind
+    QTest::qWait(100);
+    EXPECT_GE(player.Position(), stopped);
+    player.Stop();
+}
+
+TEST_F(EngineTest, TheEndKeepsTheLastFrameAndPlayStartsAgain)
+{
+    constexpr int Frames = 20;
+    OpenMovie(Movie(QStringLiteral("avi-bframes"), QStringLiteral("160x120"), QStringLiteral("25"), Frames));
+    player.Seek(12);
+    player.Play();
+    QTest::qWait(1500);
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+    EXPECT_EQ(player.Position(), player.Length());
+    EXPECT_EQ(ShownFrame(player), Frames - 1);
+
+    player.Pause(); // at the end: nothing
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+
+    player.Play(); // from the beginning
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing);
+    EXPECT_LE(player.Position(), 2);
+    player.Stop();
+    QTest::qWait(100);
+    EXPECT_LT(player.Position(), Frames / 2);
+    EXPECT_EQ(ShownFrame(player), player.Position());
+}
+
+TEST_F(EngineTest, WithoutAutoRewindPlayAtTheEndStaysThere)
+{
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20));
+    player.AutoRewind = false;
+    player.Seek(player.Length());
+    EXPECT_EQ(player.Position(), player.Length());
+    player.Play();
+    QTest::qWait(200);
+    EXPECT_EQ(player.Position(), player.Length());
+    EXPECT_EQ(ShownFrame(player), 19);
+}
+
+TEST_F(EngineTest, MillisecondsUntilFramesAreSet)
+{
+    player.FileName = Movie(QStringLiteral("mpg"), QStringLiteral("160x120"), QStringLiteral("25"), 50);
+    player.Open();
+    NoteSoundOutput();
+    EXPECT_EQ(player.GetTimeFormat(), TMediaPlayer::TimeFormat::Milliseconds);
+    EXPECT_EQ(player.Length(), 2000);
+    player.Seek(1000);
+    EXPECT_EQ(player.Position(), 1000);
+    EXPECT_EQ(ShownFrame(player), 25);
+    player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
+    EXPECT_EQ(player.Position(), 25);
+    EXPECT_EQ(player.Length(), 50);
+
+    player.Open(); // every Open starts in milliseconds again
+    EXPECT_EQ(player.GetTimeFormat(), TMediaPlayer::TimeFormat::Milliseconds);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The picture in the display window.
+
+TEST_F(EngineTest, DisplayRectanglePlacesAndScalesThePicture)
+{
+    // Like the movie window's subtitle band: a child that must stay over the picture.
+    QLabel band(&window);
+    band.setGeometry(0, 250, 400, 50);
+    band.setAutoFillBackground(true);
+    QPalette palette = band.palette();
+    palette.setColor(QPalette::Window, QColor(255, 0, 0));
+    band.setPalette(palette);
+    band.show();
+
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 50));
+    player.Seek(37);
+    const QColor background(0, 0, 255);
+
+    // Native size at (0, 0) after Open.
+    EXPECT_EQ(player.DefaultDisplaySize(), QSize(160, 120));
+    EXPECT_EQ(player.DisplayRect(), QRect(0, 0, 160, 120));
+    QImage shot = window.grab().toImage();
+    EXPECT_EQ(ReadFrameNumber(shot, QRect(0, 0, 160, 120)), 37);
+    EXPECT_EQ(shot.pixelColor(200, 150), background);
+    // Clicks on the picture belong to the window.
+    EXPECT_EQ(window.childAt(80, 60), nullptr);
+
+    // Stretched and moved.
+    player.SetDisplayRect(QRect(30, 20, 320, 240));
+    shot = window.grab().toImage();
+    EXPECT_EQ(ReadFrameNumber(shot, QRect(30, 20, 320, 240)), 37);
+    EXPECT_EQ(shot.pixelColor(10, 10), background);
+    EXPECT_EQ(shot.pixelColor(360, 100), background);
+    EXPECT_EQ(shot.pixelColor(200, 270), QColor(255, 0, 0)); // the band paints over the picture
+
+    // Width and height 0: the native size at (left, top).
+    player.SetDisplayRect(QRect(100, 50, 0, 0));
+    EXPECT_EQ(player.DisplayRect(), QRect(100, 50, 160, 120));
+    shot = window.grab().toImage();
+    EXPECT_EQ(ReadFrameNumber(shot, QRect(100, 50, 160, 120)), 37);
+    EXPECT_EQ(shot.pixelColor(50, 100), background);
+
+    // Negative offsets and a rectangle larger than the window: the window cuts the picture.
+    player.SetDisplayRect(QRect(-80, -60, 640, 480));
+    shot = window.grab().toImage();
+    const QImage picture = player.LastPicture();
+    ASSERT_EQ(picture.size(), QSize(640, 480));
+    for (QPoint p : {QPoint(0, 0), QPoint(123, 77), QPoint(399, 0), QPoint(399, 249), QPoint(250, 180)})
+        EXPECT_EQ(shot.pixel(p) & 0xffffff, picture.pixel(p + QPoint(80, 60)) & 0xffffff)
+            << p.x() << "," << p.y();
+    EXPECT_EQ(shot.pixelColor(5, 280), QColor(255, 0, 0));
+
+    // Another display window takes the picture; the first one is left empty.
+    QWidget other;
+    other.resize(200, 150);
+    other.show();
+    player.SetDisplay(&other);
+    player.SetDisplayRect(QRect());
+    EXPECT_EQ(player.Display(), &other);
+    EXPECT_EQ(ReadFrameNumber(other.grab().toImage(), QRect(0, 0, 160, 120)), 37);
+    EXPECT_EQ(window.findChildren<QWidget*>().size(), 1); // only the band
+}
+
+TEST_F(EngineTest, OpeningASecondMovieClosesTheFirst)
+{
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("320x240"), QStringLiteral("25"), 60));
+    player.Play();
+    QTest::qWait(200);
+
+    OpenMovie(Movie(QStringLiteral("asf"), QStringLiteral("160x120"), QStringLiteral("29.97"), 30));
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+    EXPECT_EQ(player.Length(), 30);
+    EXPECT_EQ(player.Position(), 0);
+    EXPECT_EQ(player.DefaultDisplaySize(), QSize(160, 120));
+    EXPECT_EQ(window.findChildren<QWidget*>().size(), 1);
+    QTest::qWait(200); // the first movie would have moved on by now
+    EXPECT_EQ(player.Position(), 0);
+    EXPECT_EQ(ReadFrameNumber(window.grab().toImage(), QRect(0, 0, 160, 120)), 0);
+
+    player.Close();
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_EQ(player.Display(), &window); // remembered for the next Open
+    EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
+}
+
+TEST_F(EngineTest, SoundOnlyFileOpensWithoutVideoAndPlays)
+{
+    player.FileName = Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50);
+    player.Open();
+    NoteSoundOutput();
+    EXPECT_FALSE(player.HasVideo());
+    EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(player.Length(), 2000);
+    player.Play();
+    QTest::qWait(300);
+    EXPECT_GT(player.Position(), 100);
+    player.Stop();
+    if (NoSoundExpected())
+        EXPECT_EQ(player.AudioOutput(), QStringLiteral("null"));
+    else if (qEnvironmentVariableIsSet("PULSE_SERVER"))
+        EXPECT_EQ(player.AudioOutput(), QStringLiteral("pulse"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors.
+
+TEST_F(EngineTest, WithoutADeviceOperationsRaiseNoMciDeviceOpen)
+{
+    auto expectNoDevice = [this](const char* what) {
+        EXPECT_FALSE(player.IsOpen()) << what;
+        EXPECT_EQ(player.Position(), 0) << what;
+        EXPECT_NO_THROW(player.Close()) << what;
+        for (auto operation : std::initializer_list<std::function<void()>>{
+                 [&] { player.Play(); }, [&] { player.Pause(); }, [&] { player.Stop(); },
+                 [&] { player.Seek(0); }, [&] { (void)player.Length(); }}) {
+            try {
+                operation();
+                ADD_FAILURE() << what << ": no error raised";
+            } catch (const EMediaPlayerError& error) {
+                EXPECT_STREQ(error.what(), "No MCI device open") << what;
+            }
+        }
+    };
+    expectNoDevice("never opened");
+
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20));
+    player.Close();
+    expectNoDevice("after Close");
+    player.SetDisplayRect(QRect(1, 2, 3, 4)); // nothing without a device
+    EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
+}
+
+struct OpenErrorCase
+{
+    const char* name;
+    const char* contents; // nullptr: no such file; "/": a folder
+    const char* message;
+};
+
+class OpenErrorTest : public EngineTest, public ::testing::WithParamInterface<OpenErrorCase>
+{
+protected:
+    void TearDown() override {} // the failed Open's own error lines are expected
+};
+
+TEST_P(OpenErrorTest, FailedOpenRaisesAReadableMessageAndLeavesNoDevice)
+{
+    QTemporaryDir folder;
+    const OpenErrorCase& c = GetParam();
+    QString path = QString::fromLatin1(c.name);
+    if (!path.contains(QLatin1String(":"))) {
+        path = QDir(folder.path()).filePath(path);
+        if (c.contents && QByteArray(c.contents) == "/") {
+            QDir().mkpath(path);
+        } else if (c.contents) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+    }
+
+    // A movie that is open is closed by the failed Open.
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20));
+    ExpectNoEngineErrors();
+    player.FileName = path;
+    try {
+        player.Open();
+        ADD_FAILURE() << "no error raised";
+    } catch (const EMediaPlayerError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QString::fromLatin1(c.message)))
+            << error.what();
+    }
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_EQ(player.Position(), 0);
+    EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
+    EXPECT_THROW(player.Play(), EMediaPlayerError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenErrorTest,
+    ::testing::Values(OpenErrorCase{"missing.avi", nullptr, "The specified file was not found."},
+                      OpenErrorCase{"", nullptr, "The specified file was not found."},
+                      // Names that look like addresses are local paths, and not there.
+                      OpenErrorCase{"http://127.0.0.1:9/movie.avi", nullptr,
+                                    "The specified file was not found."},
+                      OpenErrorCase{"av://lavfi:testsrc", nullptr, "The specified file was not found."},
+                      OpenErrorCase{"empty.mpg", "", "The format of the specified file is not recognised."},
+                      OpenErrorCase{"text.avi", "not a movie at all\n",
+                                    "The format of the specified file is not recognised."},
+                      // A playlist in disguise is not followed to the address it names.
+                      OpenErrorCase{"list.asf", "#EXTM3U\nhttp://127.0.0.1:9/x.avi\n",
+                                    "The format of the specified file is not recognised."},
+                      OpenErrorCase{"folder.avi", "/", "The specified file cannot be read."}),
+    [](const auto& param) { return "case" + std::to_string(param.index); });
+
+} // namespace

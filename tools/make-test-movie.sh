@@ -1,0 +1,80 @@
+#!/bin/sh
+# make-test-movie.sh - generate a small test movie whose every frame shows its own number.
+#
+# Usage: make-test-movie.sh OUTPUT [KIND] [SIZE] [RATE] [FRAMES]
+#
+#   OUTPUT  the movie file to write (overwritten)
+#   KIND    avi          AVI, MPEG-4 part 2 video without B-frames, PCM sound (default)
+#           avi-bframes  AVI, MPEG-4 part 2 video with two B-frames between references, PCM sound
+#           mpg          MPEG-1 program stream (.mpg/.mpeg), 12-frame GOPs with B-frames, MP2 sound
+#           asf          ASF, WMV2 video (Windows Media Video 8), WMA2 sound
+#           wav          sound only (a WAVE file), for "no video" cases; SIZE is ignored
+#   SIZE    WIDTHxHEIGHT, default 320x240 (even numbers)
+#   RATE    frames per second: 25, 23.976, 29.97 or anything ffmpeg takes (24000/1001); default 25
+#   FRAMES  number of frames, default 50
+#
+# The picture is ffmpeg's moving test pattern (testsrc2). Over its top eighth lies a band of 16
+# blocks, each 1/16 of the width: block i (counted from the left, 0-based) is black when bit i of
+# the frame number is 1 and white when it is 0. The frame number counts from 0. A reader samples
+# the middle of each block in a picture of any size and thresholds the brightness at one half.
+# The sound is a 440 Hz sine exactly as long as the picture.
+#
+# Examples:
+#   tools/make-test-movie.sh /tmp/a.avi avi-bframes 640x480 23.976 100
+#   tools/make-test-movie.sh /tmp/b.mpg mpg 352x288 25 75
+set -eu
+
+if [ $# -lt 1 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
+    sed -n '2,24s/^# \{0,1\}//p' "$0" >&2
+    exit 2
+fi
+
+out=$1
+kind=${2:-avi}
+size=${3:-320x240}
+rate=${4:-25}
+frames=${5:-50}
+
+case $rate in
+    23.976) rate=24000/1001 ;;
+    29.97) rate=30000/1001 ;;
+    59.94) rate=60000/1001 ;;
+esac
+
+width=${size%x*}
+height=${size#*x}
+band=$((height / 8))
+
+# White band, then one black box per bit, switched on per frame by the timeline's frame number n.
+marks="drawbox=x=0:y=0:w=iw:h=$band:color=white:t=fill"
+i=0
+while [ $i -lt 16 ]; do
+    x0=$((width * i / 16))
+    x1=$((width * (i + 1) / 16))
+    marks="$marks,drawbox=x=$x0:y=0:w=$((x1 - x0)):h=$band:color=black:t=fill:enable='mod(floor(n/$((1 << i))),2)'"
+    i=$((i + 1))
+done
+
+# The sound lasts as long as the picture, so the container's length is the picture's length.
+seconds=$(awk -v f="$frames" -v r="$rate" 'BEGIN { n = split(r, p, "/"); if (n == 2) r = p[1] / p[2]; printf "%.6f", f / r }')
+picture="testsrc2=size=$size:rate=$rate,format=yuv420p,$marks"
+sound="sine=frequency=440:sample_rate=44100:duration=$seconds"
+
+case $kind in
+    avi) codec="-c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le -f avi" ;;
+    avi-bframes) codec="-c:v mpeg4 -q:v 2 -bf 2 -g 25 -c:a pcm_s16le -f avi" ;;
+    mpg) codec="-c:v mpeg1video -q:v 2 -bf 2 -g 12 -c:a mp2 -b:a 128k -f mpeg" ;;
+    asf) codec="-c:v wmv2 -q:v 2 -g 25 -c:a wmav2 -b:a 64k -f asf" ;;
+    wav)
+        exec ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$sound" -c:a pcm_s16le -f wav "$out"
+        ;;
+    *)
+        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, mpg, asf, wav)" >&2
+        exit 2
+        ;;
+esac
+
+# shellcheck disable=SC2086 # $codec is a list of options
+exec ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "$picture" -f lavfi -i "$sound" \
+    -frames:v "$frames" $codec "$out"
