@@ -94,6 +94,19 @@ TForm2::TForm2(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     FormCreate();
 }
 
+void TForm2::setVisible(bool visible)
+{
+    if (visible && !shownBefore_) {
+        shownBefore_ = true;
+        if (const QScreen* screen = this->screen()) {
+            const QRect area = screen->geometry();
+            move(std::max(area.left(), area.left() + (area.width() - width()) / 2),
+                 std::max(area.top(), area.top() + (area.height() - height()) / 2));
+        }
+    }
+    QWidget::setVisible(visible);
+}
+
 void TForm2::FormCreate()
 {
     PopupMenu = PopupMenu2;

@@ -49,6 +49,10 @@ public:
     void Default1Click();
     void N431Click();
 
+    // The first showing centres the window on the screen at its size of that moment, never above
+    // or left of the screen's edge; from then on it stays where it is put.
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -60,4 +64,5 @@ private:
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     int bandHeight_ = 73;
     std::string subtitleBytes_;
+    bool shownBefore_ = false;
 };
