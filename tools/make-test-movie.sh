@@ -63,7 +63,7 @@ sound="sine=frequency=440:sample_rate=44100:duration=$seconds"
 case $kind in
     avi) codec="-c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le -f avi" ;;
     avi-bframes) codec="-c:v mpeg4 -q:v 2 -bf 2 -g 25 -c:a pcm_s16le -f avi" ;;
-    mpg) codec="-c:v mpeg1video -q:v 2 -bf 2 -g 12 -c:a mp2 -b:a 128k -f mpeg" ;;
+    mpg) codec="-c:v mpeg1video -q:v 2 -qmin 1 -b_qfactor 1 -b_qoffset 0 -bf 2 -g 12 -flags +cgop -sc_threshold 1000000000 -c:a mp2 -b:a 128k -f mpeg" ;;
     asf) codec="-c:v wmv2 -q:v 2 -g 25 -c:a wmav2 -b:a 64k -f asf" ;;
     wav)
         exec ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$sound" -c:a pcm_s16le -f wav "$out"
