@@ -355,10 +355,11 @@ TEST_F(EngineTest, SoundOnlyFileOpensWithoutVideoAndPlays)
     QTest::qWait(300);
     EXPECT_GT(player.Position(), 100);
     player.Stop();
-    if (NoSoundExpected())
+    if (NoSoundExpected()) {
         EXPECT_EQ(player.AudioOutput(), QStringLiteral("null"));
-    else if (qEnvironmentVariableIsSet("PULSE_SERVER"))
+    } else if (qEnvironmentVariableIsSet("PULSE_SERVER")) {
         EXPECT_EQ(player.AudioOutput(), QStringLiteral("pulse"));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -396,6 +397,11 @@ struct OpenErrorCase
     const char* contents; // nullptr: no such file; "/": a folder
     const char* message;
 };
+
+void PrintTo(const OpenErrorCase& c, std::ostream* out)
+{
+    *out << '"' << c.name << '"';
+}
 
 class OpenErrorTest : public EngineTest, public ::testing::WithParamInterface<OpenErrorCase>
 {
