@@ -30,7 +30,7 @@ MixerResult ResultOf(int error)
     case ENXIO:
         return MixerCodes::BadDeviceId;
     case EBUSY:
-        return 4; // "Device already allocated"
+        return MixerCodes::Allocated;
     case ENOMEM:
         return MixerCodes::NoMemory;
     default:

@@ -19,6 +19,7 @@ namespace MixerCodes {
 inline constexpr MixerResult NoError = 0;
 inline constexpr MixerResult Error = 1;          // "Unspecified error"
 inline constexpr MixerResult BadDeviceId = 2;    // "Device ID out of range"
+inline constexpr MixerResult Allocated = 4;      // "Device already allocated"
 inline constexpr MixerResult InvalidHandle = 5;  // "Device handle is invalid"
 inline constexpr MixerResult NoDriver = 6;       // "No device driver present"
 inline constexpr MixerResult NoMemory = 7;       // "Memory allocation error"
