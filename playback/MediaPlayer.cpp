@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <mpv/client.h>
 #include <mpv/render.h>
 
@@ -19,9 +20,9 @@ namespace {
 
 constexpr int OpenTimeoutMs = 10000;
 constexpr int SeekTimeoutMs = 5000;
-// After the engine announces that a seek is done it hands the new frame to the renderer; a
-// frame that was drawn just before the announcement was drained is accepted after this grace.
-constexpr qint64 FrameAfterRestartGraceMs = 100;
+// A seek is done when the engine has announced it and drawn a frame since it began. Should no
+// frame come (the engine found nothing new to show), the announcement alone counts after this.
+constexpr qint64 FrameAfterRestartGraceMs = 250;
 constexpr qsizetype MaxKeptErrors = 200;
 
 const char* const NoDeviceText = "No MCI device open";
@@ -111,7 +112,7 @@ struct TMediaPlayer::Impl
     int endError = 0;
     uint64_t restarts = 0;
     uint64_t renders = 0;
-    uint64_t rendersAtRestart = 0;
+    uint64_t rendersAtSeek = 0;
     QElapsedTimer sinceRestart;
     QStringList errors;
 
@@ -219,7 +220,7 @@ struct TMediaPlayer::Impl
         timePos = 0;
         fileLoaded = videoReconfig = endFile = false;
         endError = 0;
-        restarts = renders = rendersAtRestart = 0;
+        restarts = renders = rendersAtSeek = 0;
         audioOutput.clear();
         if (waitLoop)
             waitLoop->quit();
@@ -270,9 +271,12 @@ struct TMediaPlayer::Impl
         case MPV_EVENT_VIDEO_RECONFIG:
             videoReconfig = true;
             break;
+        case MPV_EVENT_SEEK:
+            // The engine has dropped the frames it held; every frame drawn from now on is new.
+            rendersAtSeek = renders;
+            break;
         case MPV_EVENT_PLAYBACK_RESTART:
             ++restarts;
-            rendersAtRestart = renders;
             sinceRestart.start();
             break;
         case MPV_EVENT_END_FILE: {
@@ -440,11 +444,12 @@ struct TMediaPlayer::Impl
         SetPause(true);
         QByteArray target = QByteArray::number(std::max(seconds, 0.0), 'f', 6);
         uint64_t before = restarts;
+        rendersAtSeek = std::numeric_limits<uint64_t>::max();
         Command({"seek", target.constData(), "absolute+exact"});
         mode = Mode::Seeking;
         WaitUntil(
             [this, before] {
-                return endFile || (restarts > before && (!hasVideo || renders > rendersAtRestart ||
+                return endFile || (restarts > before && (!hasVideo || renders > rendersAtSeek ||
                                                          sinceRestart.elapsed() >= FrameAfterRestartGraceMs));
             },
             SeekTimeoutMs);

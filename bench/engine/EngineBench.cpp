@@ -54,8 +54,8 @@ ChildCost RunChild(const std::vector<std::string>& argv)
 
 bool MakeClip(const std::string& path, const char* size, int frames)
 {
-    ChildCost c = RunChild({ZARVIO_SOURCE_DIR "/tools/make-test-movie.sh", path, "avi", size, "25",
-                            std::to_string(frames)});
+    ChildCost c = RunChild(
+        {ZARVIO_SOURCE_DIR "/tools/make-test-movie.sh", path, "avi", size, "25", std::to_string(frames)});
     return c.cpuSeconds >= 0;
 }
 
@@ -106,9 +106,10 @@ int main(int argc, char** argv)
 
     std::fprintf(stderr, "playing 20 s three ways...\n");
     ChildCost ours = RunChild({argv[0], "--play", big});
-    ChildCost mpv = RunChild({"mpv", "--no-config", "--really-quiet", "--vo=x11", "--hwdec=no", "--ao=pulse,alsa",
-                              "--audio-fallback-to-null=yes", "--keep-open=no", big});
-    ChildCost decode = RunChild({"ffmpeg", "-nostdin", "-v", "error", "-benchmark", "-i", big, "-f", "null", "-"});
+    ChildCost mpv = RunChild({"mpv", "--no-config", "--really-quiet", "--vo=x11", "--hwdec=no",
+                              "--ao=pulse,alsa", "--audio-fallback-to-null=yes", "--keep-open=no", big});
+    ChildCost decode =
+        RunChild({"ffmpeg", "-nostdin", "-v", "error", "-benchmark", "-i", big, "-f", "null", "-"});
 
     std::fprintf(stderr, "opening and seeking...\n");
     QWidget window;
@@ -168,6 +169,7 @@ int main(int argc, char** argv)
     std::printf("| slowest Seek, ms                                      | %9.1f |                 |\n",
                 *std::max_element(seeks.begin(), seeks.end()));
     std::printf("| seeks whose Position missed the target                | %9d | 0               |\n", wrong);
-    std::printf("| one Position call, ns                                 | %9.1f |                 |\n", positionNs);
+    std::printf("| one Position call, ns                                 | %9.1f |                 |\n",
+                positionNs);
     return sum < 0 ? 1 : 0;
 }
