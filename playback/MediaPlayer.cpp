@@ -331,7 +331,8 @@ struct TMediaPlayer::Impl
     {
         QSize size = TargetSize();
         if (size != picture.size()) {
-            // 64-byte aligned rows let the engine's scaler take its fast path.
+            // 64-byte aligned rows let the engine's scaler take its fast path. "bgr0" is the byte
+            // order of QImage::Format_RGB32, the window system's own, so painting copies unconverted.
             stride = (static_cast<size_t>(size.width()) * 4 + 63) / 64 * 64;
             std::unique_ptr<unsigned char, FreeDeleter> fresh(static_cast<unsigned char*>(
                 std::aligned_alloc(64, stride * static_cast<size_t>(size.height()))));
@@ -342,7 +343,7 @@ struct TMediaPlayer::Impl
                 return;
             }
             QImage image(fresh.get(), size.width(), size.height(), static_cast<qsizetype>(stride),
-                         QImage::Format_RGBX8888);
+                         QImage::Format_RGB32);
             if (surface) {
                 image.setDevicePixelRatio(surface->devicePixelRatioF());
                 surface->SetPicture(QImage()); // the old pixels go away below
@@ -354,7 +355,7 @@ struct TMediaPlayer::Impl
         int block = 0; // never wait for the frame's display time on the UI thread
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_SW_SIZE, sw},
-            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},
             {MPV_RENDER_PARAM_SW_STRIDE, &stride},
             {MPV_RENDER_PARAM_SW_POINTER, pixels.get()},
             {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
