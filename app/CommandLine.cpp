@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
-#include <sys/stat.h>
-
+#include "app/FilePaths.h"
 #include "app/Program.h"
 #include "app/SubtitleWiring.h"
 #include "app/UserPrompts.h"
@@ -9,13 +8,6 @@
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
-
-bool IsExistingFile(const std::string& path)
-{
-    struct stat info
-    {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
 
 void HandleCommandLine(Program& program)
 {

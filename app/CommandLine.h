@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 struct Program;
 
 // The command line "<moviesize> <moviefile> <subtitlefile>", handled once, the first time the
@@ -11,6 +9,3 @@ void HandleCommandLine(Program& program);
 // The one-shot auto-hide: at the first tick after the command line was handled, the control panel
 // hides when a movie was named and opened by then.
 void AutoHideTick(Program& program);
-
-// An entry of the file system that exists and is not a directory.
-bool IsExistingFile(const std::string& path);

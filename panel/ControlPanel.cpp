@@ -383,15 +383,21 @@ void TForm1::PausebuttonMouseUp()
     }
 }
 
+// Stop and Eject put out Play and Pause on their press.
+void TForm1::DarkenPlayAndPause()
+{
+    Look(Playbutton, 0);
+    Start(Playbutton);
+    Look(Pausebutton, 0);
+    Start(Pausebutton);
+}
+
 void TForm1::StopbuttonMouseDown()
 {
     Start(Stopbutton);
     Look(Stopbutton, 100);
     PlayClickSound();
-    Look(Playbutton, 0);
-    Start(Playbutton);
-    Look(Pausebutton, 0);
-    Start(Pausebutton);
+    DarkenPlayAndPause();
     StopAction(program_);
 }
 
@@ -406,10 +412,7 @@ void TForm1::EjectbuttonMouseDown()
     Start(Ejectbutton);
     Look(Ejectbutton, 100);
     PlayClickSound();
-    Look(Playbutton, 0);
-    Start(Playbutton);
-    Look(Pausebutton, 0);
-    Start(Pausebutton);
+    DarkenPlayAndPause();
 }
 
 void TForm1::EjectbuttonMouseUp()

@@ -134,6 +134,7 @@ private:
     // Handlers run inside the error guard: an error ends the handler and shows the error box.
     void Guarded(void (TForm1::*handler)());
 
+    void DarkenPlayAndPause();
     void OpenSequence();
     void HidePanel();
     void Outro();

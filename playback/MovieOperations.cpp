@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 
+#include "app/FilePaths.h"
 #include "app/Program.h"
 #include "app/SubtitleWiring.h"
 #include "panel/ControlPanel.h"
@@ -14,17 +15,6 @@ namespace {
 constexpr int SliderTravel = 157; // pixels of position-knob travel
 
 } // namespace
-
-std::string FileNamePart(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-QString DisplayName(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
 
 void ShowControlPanel(Program& program)
 {

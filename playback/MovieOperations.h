@@ -31,8 +31,3 @@ void ShowControlPanel(Program& program);
 void PlayAction(Program& program);
 void PauseAction(Program& program);
 void StopAction(Program& program);
-
-// The text after the last "/" of a path.
-std::string FileNamePart(const std::string& path);
-// A file name as bytes, shown as the file system's encoding says.
-QString DisplayName(const std::string& bytes);

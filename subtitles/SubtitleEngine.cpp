@@ -1,10 +1,9 @@
 #include "subtitles/SubtitleEngine.h"
 
-#include <QFile>
 #include <algorithm>
 #include <limits>
-#include <sys/stat.h>
 
+#include "app/FilePaths.h"
 #include "subtitles/ConvertFrameNumber.h"
 #include "subtitles/EInOutError.h"
 #include "subtitles/SubtitleParser.h"
@@ -12,18 +11,6 @@
 namespace {
 
 constexpr int SubtitleBandHeight = 73;
-
-bool IsExistingFile(const std::string& path)
-{
-    struct stat info
-    {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-QString FileNamePart(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path.substr(path.rfind('/') + 1)));
-}
 
 // No delay while the switch is off, the text is empty or the text is not a number: a half-typed
 // delay must not produce a message every 10 ms.
@@ -73,7 +60,7 @@ void LoadSubtitles(PlayerState& state, SubtitleView& view)
 {
     state.SubtitlesLoaded = true;
     view.SetBandHeight(SubtitleBandHeight);
-    view.SetFileNameLabel(FileNamePart(state.SubtitleFileName));
+    view.SetFileNameLabel(DisplayName(FileNamePart(state.SubtitleFileName)));
     state.SubtitleFile.Close();
     state.SubtitleFile.Open(state.SubtitleFileName);
     // A closed file is how the tick knows that the load failed.
@@ -95,8 +82,7 @@ void CommandLineSubtitleStep(PlayerState& state, SubtitleView& view, const std::
         state.SubtitleFileName = path;
         LoadSubtitles(state, view);
     } else {
-        view.ShowMessage(QFile::decodeName(QByteArray::fromStdString(path)) +
-                         QStringLiteral(" does not exist as a subtitle file!"));
+        view.ShowMessage(DisplayName(path) + QStringLiteral(" does not exist as a subtitle file!"));
     }
 }
 
