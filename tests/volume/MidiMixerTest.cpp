@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/volume/RecordingPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tests/volume/ScriptedDevice.h"
 #include "volume/EMMError.h"
 #include "volume/MidiMixer.h"
@@ -41,7 +41,7 @@ protected:
     }
 
     ScriptedMixerApi Api;
-    RecordingPrompts Prompts;
+    ScriptedPrompts Prompts;
 };
 
 TEST_F(MidiMixerTest, OpenTakesTheFirstSpeakersLineAndTheFirstSynthesizerUnderIt)

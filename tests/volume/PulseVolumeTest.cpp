@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "app/PlayerState.h"
-#include "tests/volume/RecordingPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "volume/AlsaMixerApi.h"
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
@@ -90,7 +90,7 @@ protected:
     }
 
     AlsaMixerApi Api;
-    RecordingPrompts Prompts;
+    ScriptedPrompts Prompts;
     std::ostringstream Errors;
     PlayerState State;
     std::unique_ptr<TMidiMixer> MidiMixer1;

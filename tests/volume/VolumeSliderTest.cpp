@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "app/PlayerState.h"
-#include "tests/volume/RecordingPrompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tests/volume/ScriptedDevice.h"
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
@@ -55,7 +55,7 @@ protected:
 
     ScriptedMixerApi Api;
     ScriptedDevice Server;
-    RecordingPrompts Prompts;
+    ScriptedPrompts Prompts;
     PlayerState State;
     std::unique_ptr<TMidiMixer> MidiMixer1;
     QWidget Panel;
