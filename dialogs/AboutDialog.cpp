@@ -41,7 +41,7 @@ QStringList TForm3::AboutLines()
         QStringLiteral("More information and subtitle files: https://zarvio.example.org/"),
         QString(),
         QStringLiteral("Zarvio is freeware: use and share it freely, at your own risk; do not sell it."),
-        QStringLiteral("The Zarvio developers, 2002"),
+        QStringLiteral("The Zarvio developers, 2026"),
     };
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
+QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
 {
     QProcess process;
     process.start(program, arguments);
@@ -34,12 +34,12 @@ QImage Screenshot()
 QRect WaitForWindow(const QString& title, int timeoutMs = 20000)
 {
     for (int waited = 0; waited < timeoutMs; waited += 200) {
-        const QString ids = Run(
+        const QString ids = RunTool(
             "xdotool", {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"});
         if (!ids.isEmpty()) {
             const QString id = ids.split('\n').constFirst();
             QRect geometry;
-            for (const QString& line : Run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
+            for (const QString& line : RunTool("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
                 const QStringList pair = line.split('=');
                 if (pair.size() != 2)
                     continue;
@@ -62,14 +62,14 @@ QRect WaitForWindow(const QString& title, int timeoutMs = 20000)
 
 bool WindowVisible(const QString& title)
 {
-    return !Run("xdotool",
-                {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"})
+    return !RunTool("xdotool",
+                    {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"})
                 .isEmpty();
 }
 
 void Click(QPoint at)
 {
-    Run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    RunTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
 // Bright pixels of subtitle text in an area that is otherwise black.
@@ -102,6 +102,10 @@ protected:
         QFile file(subtitles);
         file.open(QIODevice::WriteOnly);
         file.write("{0}{100000}WWWWWW\r\n"); // one subtitle from the first frame on
+        lateSubtitles = QDir(folder->path()).filePath("late.sub");
+        QFile late(lateSubtitles);
+        late.open(QIODevice::WriteOnly);
+        late.write("{40}{100000}WWWWWW\n"); // shown after frame 40, with a Unix line end
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -133,6 +137,7 @@ protected:
     static inline QTemporaryDir* folder = nullptr;
     static inline QString movie;
     static inline QString subtitles;
+    static inline QString lateSubtitles;
     QProcess zarvio;
 };
 
@@ -175,6 +180,83 @@ TEST_F(EndToEnd, FullscreenLetterboxesThePictureWithTheBandBelow)
     EXPECT_GT(ReadFrameNumber(shot, QRect(0, top, width, h)), 0);
     const QRect band(0, shot.height() - 73, width, 73);
     EXPECT_GT(WhitePixels(shot, band), 50);
+}
+
+TEST_F(EndToEnd, TheSubtitleAppearsOnlyAfterItsStartFrame)
+{
+    Start({"windowed", movie, lateSubtitles});
+    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    ASSERT_TRUE(window.isValid());
+    const QRect picture(window.topLeft(), QSize(320, 240));
+    const QRect band(window.left(), window.top() + 240, 320, 73);
+    bool sawBefore = false;
+    bool sawAfter = false;
+    // The movie plays at 25 frames per second: frame 40 comes after 1.6 s. Each screenshot shows
+    // the frame on screen and the band at the same moment.
+    for (int shot = 0; shot < 40 && !(sawBefore && sawAfter); ++shot) {
+        const QImage screen = Screenshot();
+        const int frame = ReadFrameNumber(screen, picture);
+        if (frame < 0)
+            continue;
+        const int white = WhitePixels(screen, band);
+        if (frame < 38) {
+            sawBefore = true;
+            EXPECT_EQ(white, 0) << "frame " << frame;
+        } else if (frame > 44) {
+            sawAfter = true;
+            EXPECT_GT(white, 30) << "frame " << frame;
+        }
+        QThread::msleep(150);
+    }
+    EXPECT_TRUE(sawBefore);
+    EXPECT_TRUE(sawAfter);
+}
+
+TEST_F(EndToEnd, TheCoverOpensIntoButtonsAndEjectOpensAMovieAndItsSubtitles)
+{
+    Start({});
+    const QRect panel = WaitForWindow("Zarvio V0.075");
+    ASSERT_EQ(panel.size(), QSize(400, 190));
+    QThread::msleep(500);
+    const QImage cover = Screenshot().copy(panel);
+
+    Click(panel.topLeft() + QPoint(256 + 63, 16 + 78)); // the cover
+    QThread::msleep(1500);
+    const QImage opened = Screenshot().copy(panel);
+    const QRect ejectButton(268, 67, 35, 36);
+    EXPECT_NE(cover.copy(ejectButton), opened.copy(ejectButton)) << "the buttons are there after the intro";
+
+    Click(panel.topLeft() + ejectButton.center());
+    ASSERT_TRUE(WaitForWindow("Zarvio - Open movie...").isValid());
+    RunTool("xdotool", {"type", "--delay", "5", movie});
+    RunTool("xdotool", {"key", "Return"});
+    ASSERT_TRUE(WaitForWindow("Zarvio - Open subtitle...").isValid());
+    RunTool("xdotool", {"type", "--delay", "5", subtitles});
+    RunTool("xdotool", {"key", "Return"});
+
+    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    ASSERT_EQ(window.size(), QSize(320, 240 + 73)) << "the subtitles give the movie its band";
+    QThread::msleep(1000);
+    const QImage screen = Screenshot();
+    EXPECT_GT(ReadFrameNumber(screen, QRect(window.topLeft(), QSize(320, 240))), 0);
+    EXPECT_GT(WhitePixels(screen, QRect(window.left(), window.top() + 240, 320, 73)), 30);
+
+    // The information area is revealed: navy text on the light glass where it was empty before.
+    auto navyPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 56; y < 133; ++y)
+            for (int x = 72; x < 217; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.blue() > 80 && c.red() < 90 && c.green() < 90 ? 1 : 0;
+            }
+        return count;
+    };
+    const QImage info = screen.copy(panel);
+    EXPECT_GT(navyPixels(info), navyPixels(opened) + 100);
+
+    Click(panel.topLeft() + QPoint(339 + 16, 127 + 18)); // Quit: the outro, then the program ends
+    EXPECT_TRUE(zarvio.waitForFinished(10000));
+    EXPECT_EQ(zarvio.exitCode(), 0);
 }
 
 } // namespace
