@@ -50,7 +50,7 @@ TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("About Zarvio"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(DialogFont());
+    setFont(ProgramFont());
     resize(553, 375);
 
     Image1 = MakeCoverBackground(this, program_.Prompts);

@@ -11,30 +11,6 @@
 
 #include "panel/JpegImage.h"
 
-QFont DialogFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
-
-int FittingStretch(QFont font, const std::vector<std::pair<QString, int>>& textsAndWidths)
-{
-    // Below this the text gets hard to read; better to let it overflow.
-    constexpr int Narrowest = 75;
-    for (int stretch = 100; stretch >= Narrowest; --stretch) {
-        font.setStretch(stretch);
-        const QFontMetricsF metrics(font);
-        bool fits = true;
-        for (const auto& [text, width] : textsAndWidths)
-            fits = fits && metrics.horizontalAdvance(text) < width;
-        if (fits)
-            return stretch;
-    }
-    return 100;
-}
-
 QLabel* MakeCoverBackground(QWidget* window, UserPrompts* prompts)
 {
     auto* image = new QLabel(window);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ErrorBox.h"
+#include "app/ProgramFont.h"
 
 class QLabel;
 class QWidget;
@@ -19,14 +20,6 @@ inline QColor NavyColor()
 {
     return QColor(0x00, 0x00, 0x80);
 }
-
-// The dialogs' font: the desktop's default sans-serif, 11 pixels high.
-QFont DialogFont();
-
-// These windows place their texts at fixed spots, measured for a narrower font than the desktop's
-// usual sans-serif. Returns the largest horizontal stretch of `font`, in percent and at most 100,
-// at which every text is narrower than the width paired with it; 100 if none ever fits.
-int FittingStretch(QFont font, const std::vector<std::pair<QString, int>>& textsAndWidths);
 
 // The cover picture stretched over the whole client area of `window`, below every other control.
 // The caller keeps it at the window's size. A picture that cannot be read goes to the error box.

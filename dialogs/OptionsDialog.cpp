@@ -47,7 +47,7 @@ TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Zarvio options"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(DialogFont());
+    setFont(ProgramFont());
     setFixedSize(276, 184);
 
     Image1 = MakeCoverBackground(this, program_.Prompts);

@@ -10,6 +10,7 @@
 #include "app/DisplaySwitcher.h"
 #include "app/ErrorBox.h"
 #include "app/Program.h"
+#include "app/ProgramFont.h"
 #include "app/SubtitleWiring.h"
 #include "app/UserPrompts.h"
 #include "dialogs/AboutDialog.h"
@@ -53,9 +54,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(111, 119, 111));
     setPalette(colours);
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(ProgramFont());
 
     DisplaySwitcher1 = new TDisplaySwitcher(this);
     MediaPlayer1 = new TMediaPlayer(this);
@@ -162,6 +161,14 @@ void TForm1::MakeInformationArea()
     Label6 = MakeInfoLabel("Label6", QStringLiteral("-"), QRect(72, 104, 129, 13));
     Label7 = MakeInfoLabel("Label7", QStringLiteral("Position"), QRect(28, 120, 41, 13));
     Label8 = MakeInfoLabel("Label8", QStringLiteral("-"), QRect(72, 120, 129, 13));
+    // The captions' 41 pixels were measured for a narrower font: condense them alike until they fit.
+    std::vector<std::pair<QString, int>> captions;
+    for (QLabel* caption : {Label2, Label10, Label3, Label5, Label7})
+        captions.emplace_back(caption->text(), caption->width());
+    QFont captionFont = font();
+    captionFont.setStretch(FittingStretch(captionFont, captions));
+    for (QLabel* caption : {Label2, Label10, Label3, Label5, Label7})
+        caption->setFont(captionFont);
 }
 
 void TForm1::MakeTimers()

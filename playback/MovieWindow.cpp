@@ -11,6 +11,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/Program.h"
+#include "app/ProgramFont.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieOperations.h"
@@ -65,8 +66,7 @@ TForm2::TForm2(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     Label1->setWordWrap(false);
     Label1->setAutoFillBackground(true);
     Label1->setPalette(black);
-    QFont font = Label1->font();
-    font.setFamily(QStringLiteral("Sans Serif"));
+    QFont font = ProgramFont();
     font.setPointSize(23);
     Label1->setFont(font);
 
