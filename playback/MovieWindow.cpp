@@ -90,7 +90,7 @@ TForm2::TForm2(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     connect(Default1, &QAction::triggered, this, &TForm2::Default1Click);
     connect(N431, &QAction::triggered, this, &TForm2::N431Click);
 
-    resize(531, 394);
+    SetClientSize(531, 394);
     FormCreate();
 }
 
@@ -166,8 +166,9 @@ void TForm2::SetSubtitleFontSize(int points)
 
 void TForm2::SetClientSize(int width, int height)
 {
-    // Qt sizes the client area; the frame, when there is one, comes on top.
-    resize(std::max(1, width), std::max(1, height));
+    // Qt sizes the client area; the frame, when there is one, comes on top. The window is never
+    // resizable by the user: only the layouts size it.
+    setFixedSize(std::max(1, width), std::max(1, height));
 }
 
 void TForm2::resizeEvent(QResizeEvent* event)
