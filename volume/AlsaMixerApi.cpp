@@ -545,17 +545,30 @@ MixerResult AlsaMixerApi::GetLineControl(MixerHandle handle, uint32_t lineId, ui
     return MixerCodes::InvalidControl;
 }
 
+namespace {
+
+// The control a details request names, checked before the mixer is touched.
+MixerResult ResolveControl(AlsaMixerApi::OpenMixer* mixer, const MixerDetails& details, size_t bufferSize,
+                           AlsaControl*& control)
+{
+    if (mixer == nullptr)
+        return MixerCodes::InvalidHandle;
+    control = mixer->FindControl(details.ControlId);
+    if (control == nullptr || control->Element == nullptr)
+        return MixerCodes::InvalidControl;
+    if (details.Channels == 0 || bufferSize < details.Channels)
+        return MixerCodes::InvalidParam;
+    return MixerCodes::NoError;
+}
+
+} // namespace
+
 MixerResult AlsaMixerApi::GetControlDetails(MixerHandle handle, const MixerDetails& details,
                                             std::span<uint32_t> values)
 {
-    OpenMixer* mixer = Find(handle);
-    if (mixer == nullptr)
-        return MixerCodes::InvalidHandle;
-    AlsaControl* control = mixer->FindControl(details.ControlId);
-    if (control == nullptr || control->Element == nullptr)
-        return MixerCodes::InvalidControl;
-    if (details.Channels == 0 || values.size() < details.Channels)
-        return MixerCodes::InvalidParam;
+    AlsaControl* control = nullptr;
+    if (MixerResult code = ResolveControl(Find(handle), details, values.size(), control))
+        return code;
     for (uint32_t channel = 0; channel < details.Channels; ++channel)
         values[channel] = control->Read(channel);
     return MixerCodes::NoError;
@@ -564,14 +577,9 @@ MixerResult AlsaMixerApi::GetControlDetails(MixerHandle handle, const MixerDetai
 MixerResult AlsaMixerApi::SetControlDetails(MixerHandle handle, const MixerDetails& details,
                                             std::span<const uint32_t> values)
 {
-    OpenMixer* mixer = Find(handle);
-    if (mixer == nullptr)
-        return MixerCodes::InvalidHandle;
-    AlsaControl* control = mixer->FindControl(details.ControlId);
-    if (control == nullptr || control->Element == nullptr)
-        return MixerCodes::InvalidControl;
-    if (details.Channels == 0 || values.size() < details.Channels)
-        return MixerCodes::InvalidParam;
+    AlsaControl* control = nullptr;
+    if (MixerResult code = ResolveControl(Find(handle), details, values.size(), control))
+        return code;
     // Every element write is a round trip to a sound server (8 ms to 14 ms measured through
     // PulseAudio on a busy machine), so equal values go out in one write.
     const size_t channels = std::min<size_t>(details.Channels, control->Channels.size());

@@ -237,6 +237,22 @@ MixerResult ScriptedMixerApi::GetLineControl(MixerHandle handle, uint32_t lineId
     return MixerCodes::InvalidControl;
 }
 
+MixerResult ScriptedMixerApi::Resolve(MixerHandle handle, const MixerDetails& details, size_t bufferSize,
+                                      Control*& control)
+{
+    Device* device = DeviceOf(handle);
+    if (device == nullptr)
+        return MixerCodes::InvalidHandle;
+    auto [found, line] = FindControl(*device, details.ControlId);
+    if (found == nullptr)
+        return MixerCodes::InvalidControl;
+    // Like the classic mixer: one value for all channels, or one per channel of the line.
+    if ((details.Channels != 1 && details.Channels != line->Record.Channels) || bufferSize < details.Channels)
+        return MixerCodes::InvalidParam;
+    control = found;
+    return MixerCodes::NoError;
+}
+
 MixerResult ScriptedMixerApi::GetControlDetails(MixerHandle handle, const MixerDetails& details,
                                                 std::span<uint32_t> values)
 {
@@ -245,16 +261,9 @@ MixerResult ScriptedMixerApi::GetControlDetails(MixerHandle handle, const MixerD
     record.BufferSize = values.size();
     if (MixerResult code = Scripted(Call::GetControlDetails))
         return code;
-    Device* device = DeviceOf(handle);
-    if (device == nullptr)
-        return MixerCodes::InvalidHandle;
-    auto [control, line] = FindControl(*device, details.ControlId);
-    if (control == nullptr)
-        return MixerCodes::InvalidControl;
-    // Like the classic mixer: one value for all channels, or one per channel of the line.
-    if ((details.Channels != 1 && details.Channels != line->Record.Channels) ||
-        values.size() < details.Channels)
-        return MixerCodes::InvalidParam;
+    Control* control = nullptr;
+    if (MixerResult code = Resolve(handle, details, values.size(), control))
+        return code;
     for (uint32_t channel = 0; channel < details.Channels; ++channel)
         values[channel] = control->Values[channel];
     return MixerCodes::NoError;
@@ -269,15 +278,9 @@ MixerResult ScriptedMixerApi::SetControlDetails(MixerHandle handle, const MixerD
     record.Written.assign(values.begin(), values.end());
     if (MixerResult code = Scripted(Call::SetControlDetails))
         return code;
-    Device* device = DeviceOf(handle);
-    if (device == nullptr)
-        return MixerCodes::InvalidHandle;
-    auto [control, line] = FindControl(*device, details.ControlId);
-    if (control == nullptr)
-        return MixerCodes::InvalidControl;
-    if ((details.Channels != 1 && details.Channels != line->Record.Channels) ||
-        values.size() < details.Channels)
-        return MixerCodes::InvalidParam;
+    Control* control = nullptr;
+    if (MixerResult code = Resolve(handle, details, values.size(), control))
+        return code;
     if (details.Channels == 1)
         std::fill(control->Values.begin(), control->Values.end(), values[0]);
     else

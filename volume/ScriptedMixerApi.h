@@ -111,6 +111,9 @@ private:
     MixerResult Scripted(Call call);
     Device* DeviceOf(MixerHandle handle);
     Line* FindLine(Device& device, uint32_t lineId);
+    // The control a details request names, checked as the mixer checks it; an error code otherwise.
+    MixerResult Resolve(MixerHandle handle, const MixerDetails& details, size_t bufferSize,
+                        Control*& control);
     std::pair<Control*, Line*> FindControl(Device& device, uint32_t controlId);
     std::pair<Control*, Line*> FindControl(uint32_t controlId);
 
