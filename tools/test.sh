@@ -71,7 +71,13 @@ if [ "${ZARVIO_QUICK:-0}" != 1 ]; then
 
     if [ -x "$top/tests/fuzz/run.sh" ]; then
         echo "== Fuzzing the subtitle reader, parser and frame numbers"
-        "$top/tests/fuzz/run.sh" 60 || status=1
+        # The fuzzer reports every new input; keep its log and show the end, or all of it on a find.
+        if "$top/tests/fuzz/run.sh" 60 >"$work/fuzz.log" 2>&1; then
+            tail -n 12 "$work/fuzz.log"
+        else
+            cat "$work/fuzz.log"
+            status=1
+        fi
     fi
 
     echo "== Format check"
