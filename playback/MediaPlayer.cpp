@@ -582,7 +582,20 @@ void TMediaPlayer::Seek(int32_t to)
 {
     d->RequireOpen();
     double offset = d->format == TimeFormat::Frames ? to / d->fps : to / 1000.0;
-    d->SeekTime(d->t0 + offset);
+    const double target = d->t0 + offset;
+    d->SeekTime(target);
+    // Streams without an index (MPEG program streams) are entered near a byte offset; with GOPs
+    // longer than the engine's one-second lead-in, the decoder then starts at a keyframe past the
+    // target. Entering earlier and decoding forward reaches the frame.
+    const double halfFrame = 0.5 / d->fps;
+    for (const char* lead : {"5", "30"}) {
+        if (!d->mpv || d->eof || d->timePos <= target + halfFrame)
+            break;
+        d->Command({"set", "hr-seek-demuxer-offset", lead});
+        d->SeekTime(target);
+        if (d->mpv)
+            d->Command({"set", "hr-seek-demuxer-offset", "1"});
+    }
     d->parkedAtEnd = to >= d->LengthUnits();
 }
 

@@ -7,6 +7,7 @@
 #   KIND    avi          AVI, MPEG-4 part 2 video without B-frames, PCM sound (default)
 #           avi-bframes  AVI, MPEG-4 part 2 video with two B-frames between references, PCM sound
 #           mpg          MPEG-1 program stream (.mpg/.mpeg), 12-frame GOPs with B-frames, MP2 sound
+#           mpg-long     MPEG-2 program stream, 50-frame open GOPs with B-frames, MP2 sound
 #           asf          ASF, WMV2 video (Windows Media Video 8), WMA2 sound
 #           wav          sound only (a WAVE file), for "no video" cases; SIZE is ignored
 #   SIZE    WIDTHxHEIGHT, default 320x240 (even numbers)
@@ -25,7 +26,7 @@
 set -eu
 
 if [ $# -lt 1 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
-    sed -n '2,24s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,25s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 
@@ -64,12 +65,13 @@ case $kind in
     avi) codec="-c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le -f avi" ;;
     avi-bframes) codec="-c:v mpeg4 -q:v 2 -bf 2 -g 25 -c:a pcm_s16le -f avi" ;;
     mpg) codec="-c:v mpeg1video -q:v 2 -qmin 1 -b_qfactor 1 -b_qoffset 0 -bf 2 -g 12 -flags +cgop -sc_threshold 1000000000 -c:a mp2 -b:a 128k -f mpeg" ;;
+    mpg-long) codec="-c:v mpeg2video -q:v 2 -qmin 1 -b_qfactor 1 -b_qoffset 0 -bf 2 -g 50 -sc_threshold 1000000000 -c:a mp2 -b:a 128k -f mpeg" ;;
     asf) codec="-c:v wmv2 -q:v 2 -g 25 -c:a wmav2 -b:a 64k -f asf" ;;
     wav)
         exec ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$sound" -c:a pcm_s16le -f wav "$out"
         ;;
     *)
-        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, mpg, asf, wav)" >&2
+        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, mpg, mpg-long, asf, wav)" >&2
         exit 2
         ;;
 esac

@@ -52,17 +52,44 @@ ChildCost RunChild(const std::vector<std::string>& argv)
     return {seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(wall.elapsed()) / 1000.0};
 }
 
-bool MakeClip(const std::string& path, const char* size, int frames)
-{
-    ChildCost c = RunChild(
-        {ZARVIO_SOURCE_DIR "/tools/make-test-movie.sh", path, "avi", size, "25", std::to_string(frames)});
-    return c.cpuSeconds >= 0;
-}
-
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+bool MakeClip(const std::string& path, const char* size, int frames, const char* kind = "avi")
+{
+    ChildCost c = RunChild(
+        {ZARVIO_SOURCE_DIR "/tools/make-test-movie.sh", path, kind, size, "25", std::to_string(frames)});
+    return c.cpuSeconds >= 0;
+}
+
+struct SeekFigures
+{
+    double median = 0;
+    double slowest = 0;
+    int wrong = 0; // seeks whose Position missed the target
+};
+
+// Seeks an open player to 50 random frames, the same ones on every run.
+SeekFigures MeasureSeeks(TMediaPlayer& player)
+{
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> frame(0, player.Length() - 1);
+    std::vector<double> seeks;
+    SeekFigures figures;
+    for (int i = 0; i < 50; ++i) {
+        int target = frame(random);
+        QElapsedTimer t;
+        t.start();
+        player.Seek(target);
+        seeks.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        figures.wrong += player.Position() != target;
+    }
+    figures.median = Median(seeks);
+    figures.slowest = *std::max_element(seeks.begin(), seeks.end());
+    return figures;
 }
 
 // The child that plays a clip through TMediaPlayer into a window at the clip's native size.
@@ -100,8 +127,10 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const std::string big = folder.filePath(QStringLiteral("clip-1280x720.avi")).toStdString();
     const std::string small = folder.filePath(QStringLiteral("clip-640x480.avi")).toStdString();
+    const std::string longGop = folder.filePath(QStringLiteral("clip-640x480-gop50.mpg")).toStdString();
     std::fprintf(stderr, "making the clips...\n");
-    if (!MakeClip(big, "1280x720", 500) || !MakeClip(small, "640x480", 250))
+    if (!MakeClip(big, "1280x720", 500) || !MakeClip(small, "640x480", 250) ||
+        !MakeClip(longGop, "640x480", 250, "mpg-long"))
         return 1;
 
     std::fprintf(stderr, "playing 20 s three ways...\n");
@@ -126,18 +155,7 @@ int main(int argc, char** argv)
         opens.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
-    std::mt19937 random(2024);
-    std::uniform_int_distribution<int> frame(0, player.Length() - 1);
-    std::vector<double> seeks;
-    int wrong = 0;
-    for (int i = 0; i < 50; ++i) {
-        int target = frame(random);
-        QElapsedTimer t;
-        t.start();
-        player.Seek(target);
-        seeks.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        wrong += player.Position() != target;
-    }
+    const SeekFigures avi = MeasureSeeks(player);
     constexpr int Calls = 1000000;
     QElapsedTimer t;
     t.start();
@@ -145,6 +163,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < Calls; ++i)
         sum += player.Position();
     const double positionNs = static_cast<double>(t.nsecsElapsed()) / Calls;
+    player.FileName = QString::fromStdString(longGop);
+    player.Open();
+    player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
+    const SeekFigures mpeg = MeasureSeeks(player);
     player.Close();
 
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
@@ -165,10 +187,17 @@ int main(int argc, char** argv)
     std::printf("| median Open, 640x480 AVI (21 opens), ms               | %9.1f | < 150           |\n",
                 Median(opens));
     std::printf("| median Seek, 640x480 AVI (50 seeks), ms               | %9.1f | < 30            |\n",
-                Median(seeks));
+                avi.median);
     std::printf("| slowest Seek, ms                                      | %9.1f |                 |\n",
-                *std::max_element(seeks.begin(), seeks.end()));
-    std::printf("| seeks whose Position missed the target                | %9d | 0               |\n", wrong);
+                avi.slowest);
+    std::printf("| seeks whose Position missed the target                | %9d | 0               |\n",
+                avi.wrong);
+    std::printf("| median Seek, 640x480 MPEG-2, 50-frame GOPs, ms        | %9.1f |                 |\n",
+                mpeg.median);
+    std::printf("| slowest Seek, same, ms                                | %9.1f |                 |\n",
+                mpeg.slowest);
+    std::printf("| same, seeks whose Position missed the target          | %9d | 0               |\n",
+                mpeg.wrong);
     std::printf("| one Position call, ns                                 | %9.1f |                 |\n",
                 positionNs);
     return sum < 0 ? 1 : 0;

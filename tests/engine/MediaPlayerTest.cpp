@@ -113,7 +113,7 @@ TEST_P(FrameExactTest, SeekShowsTheFrameAndPositionNamesIt)
 {
     constexpr int Frames = 60;
     const FrameCase& c = GetParam();
-    if (QByteArray(c.kind) == "mpg") {
+    if (QByteArray(c.kind).startsWith("mpg")) {
         // A seek into a program stream lands inside an MPEG audio frame; the decoder says so
         // once and finds the next one.
         expected << QStringLiteral("Header missing") << QStringLiteral("Error decoding audio");
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
     Containers, FrameExactTest,
     ::testing::Values(FrameCase{"avi", "25"}, FrameCase{"avi", "23.976"}, FrameCase{"avi-bframes", "25"},
                       FrameCase{"avi-bframes", "29.97"}, FrameCase{"mpg", "25"}, FrameCase{"mpg", "23.976"},
-                      FrameCase{"mpg", "29.97"}, FrameCase{"asf", "25", false},
+                      FrameCase{"mpg", "29.97"}, FrameCase{"mpg-long", "25"}, FrameCase{"asf", "25", false},
                       FrameCase{"asf", "29.97", false}),
     [](const auto& param) {
         QString name =
