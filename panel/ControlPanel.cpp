@@ -42,6 +42,21 @@ void Look(TPicShow* control, int progress)
     control->SetProgress(progress);
 }
 
+// Start, then the lit look: the look of a pressed button.
+void LightUp(TPicShow* button)
+{
+    Start(button);
+    Look(button, 100);
+}
+
+// Start, then the normal look: the look of a released button. On a control never started the
+// progress alone would be ignored and the start sets 0 anyway, so the order never matters.
+void PutOut(TPicShow* button)
+{
+    Start(button);
+    Look(button, 0);
+}
+
 } // namespace
 
 TForm1::TForm1(Program& program, QWidget* parent)
@@ -352,31 +367,25 @@ void TForm1::PicShow2Complete()
 
 void TForm1::PlaybuttonMouseDown()
 {
-    Start(Playbutton);
-    Look(Playbutton, 100);
-    Look(Pausebutton, 0);
-    Start(Pausebutton);
+    LightUp(Playbutton);
+    PutOut(Pausebutton);
     PlayClickSound();
 }
 
 void TForm1::PlaybuttonMouseUp()
 {
-    Start(Playbutton);
-    Look(Playbutton, 100);
+    LightUp(Playbutton);
     if (!program_.State.MovieFileName.empty()) {
         PlayAction(program_);
     } else {
-        Look(Playbutton, 0);
-        Start(Playbutton);
+        PutOut(Playbutton);
     }
 }
 
 void TForm1::PausebuttonMouseDown()
 {
-    Start(Pausebutton);
-    Look(Pausebutton, 100);
-    Start(Playbutton);
-    Look(Playbutton, 0);
+    LightUp(Pausebutton);
+    PutOut(Playbutton);
     PlayClickSound();
 }
 
@@ -385,24 +394,20 @@ void TForm1::PausebuttonMouseUp()
     if (!program_.State.MovieFileName.empty()) {
         PauseAction(program_);
     } else {
-        Look(Pausebutton, 0);
-        Start(Pausebutton);
+        PutOut(Pausebutton);
     }
 }
 
 // Stop and Eject put out Play and Pause on their press.
 void TForm1::DarkenPlayAndPause()
 {
-    Look(Playbutton, 0);
-    Start(Playbutton);
-    Look(Pausebutton, 0);
-    Start(Pausebutton);
+    PutOut(Playbutton);
+    PutOut(Pausebutton);
 }
 
 void TForm1::StopbuttonMouseDown()
 {
-    Start(Stopbutton);
-    Look(Stopbutton, 100);
+    LightUp(Stopbutton);
     PlayClickSound();
     DarkenPlayAndPause();
     StopAction(program_);
@@ -410,22 +415,19 @@ void TForm1::StopbuttonMouseDown()
 
 void TForm1::StopbuttonMouseUp()
 {
-    Start(Stopbutton);
-    Look(Stopbutton, 0);
+    PutOut(Stopbutton);
 }
 
 void TForm1::EjectbuttonMouseDown()
 {
-    Start(Ejectbutton);
-    Look(Ejectbutton, 100);
+    LightUp(Ejectbutton);
     PlayClickSound();
     DarkenPlayAndPause();
 }
 
 void TForm1::EjectbuttonMouseUp()
 {
-    Start(Ejectbutton);
-    Look(Ejectbutton, 0);
+    PutOut(Ejectbutton);
     OpenSequence();
 }
 
@@ -433,8 +435,7 @@ void TForm1::OpenSequence()
 {
     if (!OpenMovieFromDialogs(program_))
         return;
-    Start(Playbutton);
-    Look(Playbutton, 100); // lit: the movie is playing
+    LightUp(Playbutton); // the movie is playing
     Start(Pausebutton);
     Look(Pausebutton, 1);
     for (QWidget* control :
@@ -454,23 +455,19 @@ void TForm1::fullscreenbuttonMouseDown()
 
 void TForm1::fullscreenbuttonMouseUp()
 {
-    if (!ToggleFullscreen(program_)) {
-        Start(fullscreenbutton);
-        Look(fullscreenbutton, 0);
-    }
+    if (!ToggleFullscreen(program_))
+        PutOut(fullscreenbutton); // refused: no movie window
 }
 
 void TForm1::HidebuttonMouseDown()
 {
-    Start(Hidebutton);
-    Look(Hidebutton, 100);
+    LightUp(Hidebutton);
     PlayClickSound();
 }
 
 void TForm1::HidebuttonMouseUp()
 {
-    Start(Hidebutton);
-    Look(Hidebutton, 0);
+    PutOut(Hidebutton);
     HidePanel();
 }
 
@@ -484,29 +481,25 @@ void TForm1::HidePanel()
 
 void TForm1::InfobuttonMouseDown()
 {
-    Start(Infobutton);
-    Look(Infobutton, 100);
+    LightUp(Infobutton);
     PlayClickSound();
 }
 
 void TForm1::InfobuttonMouseUp()
 {
-    Start(Infobutton);
-    Look(Infobutton, 0);
+    PutOut(Infobutton);
     ShowModeless(program_.Form3);
 }
 
 void TForm1::OptionsbuttonMouseDown()
 {
-    Start(Optionsbutton);
-    Look(Optionsbutton, 100);
+    LightUp(Optionsbutton);
     PlayClickSound();
 }
 
 void TForm1::OptionsbuttonMouseUp()
 {
-    Start(Optionsbutton);
-    Look(Optionsbutton, 0);
+    PutOut(Optionsbutton);
     ShowModeless(program_.Form4);
 }
 
@@ -519,15 +512,13 @@ void TForm1::ShowModeless(QWidget* window)
 
 void TForm1::QuitbuttonMouseDown()
 {
-    Start(Quitbutton);
-    Look(Quitbutton, 100);
+    LightUp(Quitbutton);
     PlayClickSound();
 }
 
 void TForm1::QuitbuttonMouseUp()
 {
-    Start(Quitbutton);
-    Look(Quitbutton, 0);
+    PutOut(Quitbutton);
     Outro();
 }
 
