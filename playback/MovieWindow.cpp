@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "app/ErrorBox.h"
@@ -116,7 +117,6 @@ void TForm2::SetBorderStyle(TBorderStyle style)
 {
     if (style == borderStyle_)
         return;
-    // Re-creating the native window keeps the frame's place; the window manager is told anew.
     const bool wasVisible = isVisible();
     const QPoint framePos = pos();
     borderStyle_ = style;
@@ -126,10 +126,11 @@ void TForm2::SetBorderStyle(TBorderStyle style)
     else
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint;
-    setWindowFlags(flags);
+    setWindowFlags(flags); // re-creates the native window, hidden
     move(framePos);
-    if (wasVisible)
-        show();
+    // Every layout sizes the window right after its border; the window comes back then, at its new
+    // size, so the window manager frames it once and in the right place.
+    reshowAt_ = wasVisible ? std::optional<QPoint>(framePos) : std::nullopt;
 }
 
 int TForm2::BandHeight() const
@@ -169,6 +170,21 @@ void TForm2::SetClientSize(int width, int height)
     // Qt sizes the client area; the frame, when there is one, comes on top. The window is never
     // resizable by the user: only the layouts size it.
     setFixedSize(std::max(1, width), std::max(1, height));
+    if (reshowAt_) {
+        // Placed by its frame's corner: a new title bar must not land above the screen's edge.
+        const QPoint framePos = *reshowAt_;
+        reshowAt_.reset();
+        create();
+        if (borderStyle_ == TBorderStyle::bsSingle) {
+            windowHandle()->setFramePosition(framePos);
+            show();
+        } else {
+            show();
+            // Without a frame the client area is the window: put it there outright, so no window
+            // manager keeps the place the old frame's client area had.
+            windowHandle()->setGeometry(QRect(framePos, size()));
+        }
+    }
 }
 
 void TForm2::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -65,4 +66,5 @@ private:
     int bandHeight_ = 73;
     std::string subtitleBytes_;
     bool shownBefore_ = false;
+    std::optional<QPoint> reshowAt_; // a visible window whose border changed: shown again once sized
 };
