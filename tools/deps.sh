@@ -3,7 +3,7 @@
 ZARVIO_BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libmpv-dev libasound2-dev
   libturbojpeg0-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev"
 ZARVIO_RUN_PACKAGES="qt6-qpa-plugins libasound2-plugins fonts-dejavu-core ffmpeg"
-ZARVIO_TEST_PACKAGES="xvfb xauth xdotool x11-apps imagemagick pulseaudio pulseaudio-utils mpv clang
+ZARVIO_TEST_PACKAGES="xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils mpv clang
   libclang-rt-14-dev clang-format"
 
 # Installs the named packages that are not installed yet, as root or through sudo.

@@ -38,19 +38,20 @@ QRect WaitForWindow(const QString& title, int timeoutMs = 20000)
             "xdotool", {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"});
         if (!ids.isEmpty()) {
             const QString id = ids.split('\n').constFirst();
+            // The client area's place on the screen, also under a window manager that frames it.
             QRect geometry;
-            for (const QString& line : RunTool("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
-                const QStringList pair = line.split('=');
+            for (const QString& line : RunTool("xwininfo", {"-id", id}).split('\n')) {
+                const QStringList pair = line.trimmed().split(':');
                 if (pair.size() != 2)
                     continue;
-                const int value = pair[1].toInt();
-                if (pair[0] == "X")
+                const int value = pair[1].trimmed().toInt();
+                if (pair[0] == "Absolute upper-left X")
                     geometry.moveLeft(value);
-                else if (pair[0] == "Y")
+                else if (pair[0] == "Absolute upper-left Y")
                     geometry.moveTop(value);
-                else if (pair[0] == "WIDTH")
+                else if (pair[0] == "Width")
                     geometry.setWidth(value);
-                else if (pair[0] == "HEIGHT")
+                else if (pair[0] == "Height")
                     geometry.setHeight(value);
             }
             return geometry;
