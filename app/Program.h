@@ -16,6 +16,9 @@ class UserPrompts;
 // exit; closing any but Form1 only hides it.
 struct Program
 {
+    Program() = default;
+    explicit Program(UserPrompts& prompts) : Prompts(&prompts) {}
+
     PlayerState State;
     std::vector<std::string> Params; // the process's arguments after the program's name, as bytes
     UserPrompts* Prompts = nullptr;

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
 #include <clocale>
 
 #include "app/Program.h"
 #include "app/QtPrompts.h"
+#include "app/WindowPlacement.h"
 #include "app/Windows.h"
 #include "panel/ControlPanel.h"
 
@@ -34,8 +34,7 @@ int RunZarvio(int argc, char** argv)
     QObject::connect(program.Form1, &TForm1::Closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
-    TForm1& panel = *program.Form1;
-    panel.move(panel.screen()->geometry().center() - panel.rect().center());
-    panel.show();
+    CentreOnScreen(program.Form1);
+    program.Form1->show();
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include <QtMath>
 
 #include "app/Program.h"
+#include "app/WindowPlacement.h"
 #include "dialogs/DialogLook.h"
 
 QStringList TForm3::AboutLines()
@@ -53,7 +54,7 @@ TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     setFont(ProgramFont());
     resize(553, 375);
 
-    Image1 = MakeCoverBackground(this, program_.Prompts);
+    Image1 = MakeCoverBackground(this, *program_.Prompts);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -88,7 +89,7 @@ TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     Memo1->setFocus();
 
     connect(Button1, &QPushButton::clicked, this,
-            [this] { RunDialogHandler(program_.Prompts, [this] { Button1Click(); }); });
+            [this] { RunHandler(*program_.Prompts, [this] { Button1Click(); }); });
 }
 
 void TForm3::Button1Click()

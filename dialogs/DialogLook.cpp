@@ -11,25 +11,15 @@
 
 #include "panel/JpegImage.h"
 
-QLabel* MakeCoverBackground(QWidget* window, UserPrompts* prompts)
+QLabel* MakeCoverBackground(QWidget* window, UserPrompts& prompts)
 {
     auto* image = new QLabel(window);
     image->setObjectName(QStringLiteral("Image1"));
     image->setScaledContents(true);
     image->setGeometry(window->rect());
     // Without its picture the window still works; it shows the plain window colour instead.
-    RunDialogHandler(
-        prompts, [image] { image->setPixmap(QPixmap::fromImage(LoadSkinPicture(QStringLiteral("cover")))); });
+    RunHandler(prompts,
+               [image] { image->setPixmap(QPixmap::fromImage(LoadSkinPicture(QStringLiteral("cover")))); });
     image->lower();
     return image;
-}
-
-void CentreOnScreen(QWidget* window)
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    QRect placed(QPoint(), window->size());
-    placed.moveCenter(screen->geometry().center());
-    window->move(placed.topLeft());
 }

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <utility>
 #include <vector>
 
 #include "app/ErrorBox.h"
@@ -23,18 +22,4 @@ inline QColor NavyColor()
 
 // The cover picture stretched over the whole client area of `window`, below every other control.
 // The caller keeps it at the window's size. A picture that cannot be read goes to the error box.
-QLabel* MakeCoverBackground(QWidget* window, UserPrompts* prompts);
-
-// Centres `window` on the primary screen, as it is placed the first time it is shown.
-void CentreOnScreen(QWidget* window);
-
-// Runs a handler at the boundary of Qt's event dispatch: an error ends the handler and goes to
-// the error box. Without a prompt seam (a test that drives the handlers itself) errors pass on.
-template <class Handler>
-void RunDialogHandler(UserPrompts* prompts, Handler&& handler)
-{
-    if (prompts != nullptr)
-        RunHandler(*prompts, std::forward<Handler>(handler));
-    else
-        handler();
-}
+QLabel* MakeCoverBackground(QWidget* window, UserPrompts& prompts);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Program.h"
+#include "app/WindowPlacement.h"
 #include "dialogs/DialogLook.h"
 #include "playback/Layouts.h"
 #include "playback/MovieWindow.h"
@@ -50,7 +51,7 @@ TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     setFont(ProgramFont());
     setFixedSize(276, 184);
 
-    Image1 = MakeCoverBackground(this, program_.Prompts);
+    Image1 = MakeCoverBackground(this, *program_.Prompts);
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Enable subtitles"), {24, 56}, true);
     Label2 = MakeLabel(this, "Label2", QStringLiteral("Subtitle delay"), {24, 80}, true);
@@ -106,13 +107,13 @@ TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     // toggled, not clicked: the partner box unticked by CheckBox3Click or CheckBox4Click gets its
     // handler run as well, as every change of a tick does.
     connect(CheckBox1, &QCheckBox::toggled, this,
-            [this] { RunDialogHandler(program_.Prompts, [this] { CheckBox1Click(); }); });
+            [this] { RunHandler(*program_.Prompts, [this] { CheckBox1Click(); }); });
     connect(CheckBox3, &QCheckBox::toggled, this,
-            [this] { RunDialogHandler(program_.Prompts, [this] { CheckBox3Click(); }); });
+            [this] { RunHandler(*program_.Prompts, [this] { CheckBox3Click(); }); });
     connect(CheckBox4, &QCheckBox::toggled, this,
-            [this] { RunDialogHandler(program_.Prompts, [this] { CheckBox4Click(); }); });
+            [this] { RunHandler(*program_.Prompts, [this] { CheckBox4Click(); }); });
     connect(Button1, &QPushButton::clicked, this,
-            [this] { RunDialogHandler(program_.Prompts, [this] { Button1Click(); }); });
+            [this] { RunHandler(*program_.Prompts, [this] { Button1Click(); }); });
 }
 
 void TForm4::FormActivate()
@@ -162,7 +163,7 @@ void TForm4::Button1Click()
 bool TForm4::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
-        RunDialogHandler(program_.Prompts, [this] { FormActivate(); });
+        RunHandler(*program_.Prompts, [this] { FormActivate(); });
     return QWidget::event(event);
 }
 
@@ -173,7 +174,7 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event)
         // window, or out of a popup menu, returns the focus it already had: that is no entering.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            RunDialogHandler(program_.Prompts, [this] { Edit1Enter(); });
+            RunHandler(*program_.Prompts, [this] { Edit1Enter(); });
     }
     return QWidget::eventFilter(watched, event);
 }

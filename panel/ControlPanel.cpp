@@ -13,6 +13,7 @@
 #include "app/ProgramFont.h"
 #include "app/SubtitleWiring.h"
 #include "app/UserPrompts.h"
+#include "app/WindowPlacement.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/JpegImage.h"
@@ -488,7 +489,7 @@ void TForm1::InfobuttonMouseDown()
 void TForm1::InfobuttonMouseUp()
 {
     PutOut(Infobutton);
-    ShowModeless(program_.Form3);
+    ShowInFront(program_.Form3);
 }
 
 void TForm1::OptionsbuttonMouseDown()
@@ -500,14 +501,7 @@ void TForm1::OptionsbuttonMouseDown()
 void TForm1::OptionsbuttonMouseUp()
 {
     PutOut(Optionsbutton);
-    ShowModeless(program_.Form4);
-}
-
-void TForm1::ShowModeless(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
+    ShowInFront(program_.Form4);
 }
 
 void TForm1::QuitbuttonMouseDown()

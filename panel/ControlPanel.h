@@ -138,7 +138,6 @@ private:
     void OpenSequence();
     void HidePanel();
     void Outro();
-    void ShowModeless(QWidget* window);
     // The nine buttons and the volume slider, in the order the intro shows them.
     std::array<QWidget*, 11> ButtonsAndVolume() const;
 

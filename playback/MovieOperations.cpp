@@ -6,6 +6,7 @@
 #include "app/FilePaths.h"
 #include "app/Program.h"
 #include "app/SubtitleWiring.h"
+#include "app/WindowPlacement.h"
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
@@ -18,9 +19,7 @@ constexpr int SliderTravel = 157; // pixels of position-knob travel
 
 void ShowControlPanel(Program& program)
 {
-    program.Form1->show();
-    program.Form1->raise();
-    program.Form1->activateWindow();
+    ShowInFront(program.Form1);
 }
 
 bool OpenMovieFromDialogs(Program& program)

@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
 #include "app/ErrorBox.h"
 #include "app/Program.h"
 #include "app/ProgramFont.h"
+#include "app/WindowPlacement.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieOperations.h"
@@ -41,14 +41,23 @@ protected:
     }
 };
 
+// The single border has a caption with the system menu and the close box, and no minimise or
+// maximise box; the none border has nothing at all.
+Qt::WindowFlags WindowFlagsFor(TForm2::TBorderStyle style)
+{
+    if (style == TForm2::TBorderStyle::bsNone)
+        return Qt::Window | Qt::FramelessWindowHint;
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint;
+}
+
 } // namespace
 
-TForm2::TForm2(Program& program, QWidget* parent) : QWidget(parent, Qt::Window), program_(program)
+TForm2::TForm2(Program& program, QWidget* parent)
+    : QWidget(parent, WindowFlagsFor(TBorderStyle::bsSingle)), program_(program)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Movie window"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -99,11 +108,7 @@ void TForm2::setVisible(bool visible)
 {
     if (visible && !shownBefore_) {
         shownBefore_ = true;
-        if (const QScreen* screen = this->screen()) {
-            const QRect area = screen->geometry();
-            move(std::max(area.left(), area.left() + (area.width() - width()) / 2),
-                 std::max(area.top(), area.top() + (area.height() - height()) / 2));
-        }
+        CentreOnScreen(this);
     }
     QWidget::setVisible(visible);
 }
@@ -120,13 +125,7 @@ void TForm2::SetBorderStyle(TBorderStyle style)
     const bool wasVisible = isVisible();
     const QPoint framePos = pos();
     borderStyle_ = style;
-    Qt::WindowFlags flags = Qt::Window;
-    if (style == TBorderStyle::bsNone)
-        flags |= Qt::FramelessWindowHint;
-    else
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint;
-    setWindowFlags(flags); // re-creates the native window, hidden
+    setWindowFlags(WindowFlagsFor(style)); // re-creates the native window, hidden
     move(framePos);
     // Every layout sizes the window right after its border; the window comes back then, at its new
     // size, so the window manager frames it once and in the right place.

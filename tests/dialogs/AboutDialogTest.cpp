@@ -9,13 +9,15 @@
 
 #include "app/Program.h"
 #include "dialogs/AboutDialog.h"
+#include "tests/support/ScriptedPrompts.h"
 
 namespace {
 
 class AboutDialog : public ::testing::Test
 {
 protected:
-    Program program;
+    ScriptedPrompts prompts;
+    Program program{prompts};
     TForm3 form{program};
 };
 

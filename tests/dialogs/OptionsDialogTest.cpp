@@ -6,6 +6,7 @@
 
 #include "app/Program.h"
 #include "dialogs/OptionsDialog.h"
+#include "tests/support/ScriptedPrompts.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ void ShowAndActivate(QWidget& window)
 class OptionsDialog : public ::testing::Test
 {
 protected:
-    Program program;
+    ScriptedPrompts prompts;
+    Program program{prompts};
     TForm4 form{program};
     QWidget elsewhere; // another window of the program to switch to and back from
 
