@@ -107,7 +107,9 @@ TEST_F(PulseVolumeTest, TheKnobAtItsRightEndSetsTheServersVolume)
     QApplication::sendEvent(Image3, &move);
 
     // 65534 of 65535 is the server's 65535 of 65536 (its 100% is 65536).
-    EXPECT_EQ(SinkVolume(), (std::vector<uint32_t>{65535, 65535}));
+    const std::vector<uint32_t> full{65535, 65535};
+    WaitFor([&full] { return SinkVolume() == full; });
+    EXPECT_EQ(SinkVolume(), full);
     EXPECT_TRUE(Prompts.Errors.isEmpty());
     // Our own write is announced like anybody else's.
     EXPECT_TRUE(WaitFor([this] { return Changed({65534, 65534}); }));
