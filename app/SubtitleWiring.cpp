@@ -55,7 +55,7 @@ void SubtitleDialogStep(Program& program)
 void SubtitleTick(Program& program)
 {
     WindowsSubtitleView view(program);
-    Timer2Timer(program.State, view);
+    FollowSubtitles(program.State, view);
 }
 
 void RewindSubtitles(Program& program)

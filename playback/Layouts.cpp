@@ -15,10 +15,10 @@ namespace {
 constexpr int DesignBandHeight = 73;
 constexpr int PanAndScanMargin = 45; // the picture ends this far above the screen's bottom edge
 
-class ENoMovieMeasured : public std::runtime_error
+class NoMovieMeasured : public std::runtime_error
 {
 public:
-    ENoMovieMeasured() : std::runtime_error("There is no movie to show fullscreen: open a movie first") {}
+    NoMovieMeasured() : std::runtime_error("There is no movie to show fullscreen: open a movie first") {}
 };
 
 TForm2& MovieWindow(Program& program)
@@ -46,7 +46,7 @@ void MakeScreenSizedWindow(Program& program)
 void RequireMovieSize(const PlayerState& state)
 {
     if (!state.MovieWidth || !state.MovieHeight)
-        throw ENoMovieMeasured();
+        throw NoMovieMeasured();
 }
 
 } // namespace

@@ -131,7 +131,7 @@ struct TMediaPlayer::Impl
     static void OnWakeUp(void* context)
     {
         auto* player = static_cast<TMediaPlayer*>(context);
-        if (!player->d->drainQueued.exchange(true))
+        if (!player->d_->drainQueued.exchange(true))
             QMetaObject::invokeMethod(player, &TMediaPlayer::DrainEvents, Qt::QueuedConnection);
     }
 
@@ -139,7 +139,7 @@ struct TMediaPlayer::Impl
     static void OnRenderUpdate(void* context)
     {
         auto* player = static_cast<TMediaPlayer*>(context);
-        if (!player->d->renderQueued.exchange(true))
+        if (!player->d_->renderQueued.exchange(true))
             QMetaObject::invokeMethod(player, &TMediaPlayer::RenderFrame, Qt::QueuedConnection);
     }
 
@@ -152,7 +152,7 @@ struct TMediaPlayer::Impl
     void RequireOpen() const
     {
         if (!open)
-            throw EMediaPlayerError(NoDeviceText);
+            throw MediaPlayerError(NoDeviceText);
     }
 
     void Create()
@@ -160,7 +160,7 @@ struct TMediaPlayer::Impl
         errors.clear();
         mpv = mpv_create();
         if (!mpv)
-            throw EMediaPlayerError("The movie engine cannot be started.");
+            throw MediaPlayerError("The movie engine cannot be started.");
         for (const auto& option : EngineOptions) {
             int rc = mpv_set_option_string(mpv, option[0], option[1]);
             if (rc < 0)
@@ -191,7 +191,7 @@ struct TMediaPlayer::Impl
     [[noreturn]] void Fail(const QString& message)
     {
         TearDown();
-        throw EMediaPlayerError(message.toStdString());
+        throw MediaPlayerError(message.toStdString());
     }
 
     // Teardown order: callbacks off, renderer freed, then the core destroyed.
@@ -476,22 +476,22 @@ void TMediaPlayer::UseEngineLocale()
     std::setlocale(LC_NUMERIC, "C");
 }
 
-TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this))
+TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>(this))
 {}
 
 TMediaPlayer::~TMediaPlayer()
 {
-    d->TearDown();
+    d_->TearDown();
 }
 
 void TMediaPlayer::DrainEvents()
 {
-    d->Drain();
+    d_->Drain();
 }
 
 void TMediaPlayer::RenderFrame()
 {
-    d->RenderNew();
+    d_->RenderNew();
 }
 
 void TMediaPlayer::Open()
@@ -500,192 +500,193 @@ void TMediaPlayer::Open()
     // Only a local file: whatever FileName holds is a path, never a URL or protocol.
     QFileInfo info(FileName);
     if (FileName.isEmpty() || !info.exists())
-        throw EMediaPlayerError(NotFoundText);
+        throw MediaPlayerError(NotFoundText);
     if (info.isDir() || !info.isReadable())
-        throw EMediaPlayerError(UnreadableText);
+        throw MediaPlayerError(UnreadableText);
     QByteArray path = QFile::encodeName(info.absoluteFilePath());
 
-    d->Create();
-    d->format = TimeFormat::Milliseconds;
-    d->Command({"loadfile", path.constData(), "replace"});
-    bool ready = d->WaitUntil(
+    d_->Create();
+    d_->format = TimeFormat::Milliseconds;
+    d_->Command({"loadfile", path.constData(), "replace"});
+    bool ready = d_->WaitUntil(
         [this] {
-            return d->endFile || (d->fileLoaded && d->restarts > 0 && (!d->videoReconfig || d->renders > 0));
+            return d_->endFile ||
+                   (d_->fileLoaded && d_->restarts > 0 && (!d_->videoReconfig || d_->renders > 0));
         },
         OpenTimeoutMs);
-    if (!ready || d->endFile)
-        d->Fail(ready ? d->OpenErrorText() : QString::fromLatin1(UnknownErrorText));
+    if (!ready || d_->endFile)
+        d_->Fail(ready ? d_->OpenErrorText() : QString::fromLatin1(UnknownErrorText));
 
-    d->hasVideo = d->videoReconfig;
-    if (d->hasVideo) {
-        d->native =
-            QSize(static_cast<int>(d->GetInt("dwidth", 0)), static_cast<int>(d->GetInt("dheight", 0)));
-        double fps = d->GetDouble("container-fps", 0);
+    d_->hasVideo = d_->videoReconfig;
+    if (d_->hasVideo) {
+        d_->native =
+            QSize(static_cast<int>(d_->GetInt("dwidth", 0)), static_cast<int>(d_->GetInt("dheight", 0)));
+        double fps = d_->GetDouble("container-fps", 0);
         if (!(fps > 0))
-            fps = d->GetDouble("estimated-vf-fps", 0);
+            fps = d_->GetDouble("estimated-vf-fps", 0);
         // FIXME: a picture without a known rate counts frames at 25 per second.
-        d->fps = fps > 0 ? fps : 25;
+        d_->fps = fps > 0 ? fps : 25;
     }
-    d->t0 = d->GetDouble("time-pos", 0);
-    d->timePos = d->t0;
-    d->duration = d->GetDouble("duration", d->t0);
+    d_->t0 = d_->GetDouble("time-pos", 0);
+    d_->timePos = d_->t0;
+    d_->duration = d_->GetDouble("duration", d_->t0);
     char* ao = nullptr;
-    if (mpv_get_property(d->mpv, "current-ao", MPV_FORMAT_STRING, &ao) >= 0 && ao) {
-        d->audioOutput = QString::fromUtf8(ao);
+    if (mpv_get_property(d_->mpv, "current-ao", MPV_FORMAT_STRING, &ao) >= 0 && ao) {
+        d_->audioOutput = QString::fromUtf8(ao);
         mpv_free(ao);
     }
-    d->open = true;
-    d->mode = Mode::Stopped;
-    d->rect = QRect(); // a new device starts at its native size at (0, 0)
-    d->Attach();
+    d_->open = true;
+    d_->mode = Mode::Stopped;
+    d_->rect = QRect(); // a new device starts at its native size at (0, 0)
+    d_->Attach();
 }
 
 void TMediaPlayer::Close()
 {
-    if (!d->mpv)
+    if (!d_->mpv)
         return;
-    d->TearDown();
+    d_->TearDown();
 }
 
 void TMediaPlayer::Play()
 {
-    d->RequireOpen();
+    d_->RequireOpen();
     if (AutoRewind && Position() == Length())
-        d->SeekTime(d->t0);
-    else if (d->eof || d->parkedAtEnd)
+        d_->SeekTime(d_->t0);
+    else if (d_->eof || d_->parkedAtEnd)
         return; // at the end without rewinding there is nothing left to play
-    d->parkedAtEnd = false;
-    d->SetPause(false);
-    d->mode = Mode::Playing;
+    d_->parkedAtEnd = false;
+    d_->SetPause(false);
+    d_->mode = Mode::Playing;
 }
 
 void TMediaPlayer::Pause()
 {
-    d->RequireOpen();
-    if (d->mode == Mode::Playing) {
-        d->SetPause(true);
-        d->mode = Mode::Paused;
-    } else if (d->mode == Mode::Paused) {
-        d->SetPause(false);
-        d->mode = Mode::Playing;
+    d_->RequireOpen();
+    if (d_->mode == Mode::Playing) {
+        d_->SetPause(true);
+        d_->mode = Mode::Paused;
+    } else if (d_->mode == Mode::Paused) {
+        d_->SetPause(false);
+        d_->mode = Mode::Playing;
     }
 }
 
 void TMediaPlayer::Stop()
 {
-    d->RequireOpen();
-    d->SetPause(true);
-    d->mode = Mode::Stopped;
+    d_->RequireOpen();
+    d_->SetPause(true);
+    d_->mode = Mode::Stopped;
 }
 
 void TMediaPlayer::Seek(int32_t to)
 {
-    d->RequireOpen();
-    double offset = d->format == TimeFormat::Frames ? to / d->fps : to / 1000.0;
-    const double target = d->t0 + offset;
-    d->SeekTime(target);
+    d_->RequireOpen();
+    double offset = d_->format == TimeFormat::Frames ? to / d_->fps : to / 1000.0;
+    const double target = d_->t0 + offset;
+    d_->SeekTime(target);
     // Streams without an index (MPEG program streams) are entered near a byte offset; with GOPs
     // longer than the engine's one-second lead-in, the decoder then starts at a keyframe past the
     // target. Entering earlier and decoding forward reaches the frame.
-    const double halfFrame = 0.5 / d->fps;
+    const double halfFrame = 0.5 / d_->fps;
     for (const char* lead : {"5", "30"}) {
-        if (!d->mpv || d->eof || d->timePos <= target + halfFrame)
+        if (!d_->mpv || d_->eof || d_->timePos <= target + halfFrame)
             break;
-        d->Command({"set", "hr-seek-demuxer-offset", lead});
-        d->SeekTime(target);
-        if (d->mpv)
-            d->Command({"set", "hr-seek-demuxer-offset", "1"});
+        d_->Command({"set", "hr-seek-demuxer-offset", lead});
+        d_->SeekTime(target);
+        if (d_->mpv)
+            d_->Command({"set", "hr-seek-demuxer-offset", "1"});
     }
-    d->parkedAtEnd = to >= d->LengthUnits();
+    d_->parkedAtEnd = to >= d_->LengthUnits();
 }
 
 int32_t TMediaPlayer::Position() const
 {
-    if (!d->open)
+    if (!d_->open)
         return 0;
-    if (d->eof || d->parkedAtEnd)
-        return d->LengthUnits();
-    return d->ToUnits(d->timePos - d->t0);
+    if (d_->eof || d_->parkedAtEnd)
+        return d_->LengthUnits();
+    return d_->ToUnits(d_->timePos - d_->t0);
 }
 
 int32_t TMediaPlayer::Length() const
 {
-    d->RequireOpen();
-    return d->LengthUnits();
+    d_->RequireOpen();
+    return d_->LengthUnits();
 }
 
 TMediaPlayer::Mode TMediaPlayer::GetMode() const
 {
-    return d->mode;
+    return d_->mode;
 }
 
 bool TMediaPlayer::IsOpen() const
 {
-    return d->open;
+    return d_->open;
 }
 
 bool TMediaPlayer::HasVideo() const
 {
-    return d->hasVideo;
+    return d_->hasVideo;
 }
 
 void TMediaPlayer::SetTimeFormat(TimeFormat format)
 {
-    d->format = format;
+    d_->format = format;
 }
 
 TMediaPlayer::TimeFormat TMediaPlayer::GetTimeFormat() const
 {
-    return d->format;
+    return d_->format;
 }
 
 void TMediaPlayer::SetDisplay(QWidget* window)
 {
-    d->display = window;
+    d_->display = window;
     if (!window) {
-        delete d->surface.data();
-        d->surface.clear();
+        delete d_->surface.data();
+        d_->surface.clear();
         return;
     }
-    d->Attach();
+    d_->Attach();
 }
 
 QWidget* TMediaPlayer::Display() const
 {
-    return d->display;
+    return d_->display;
 }
 
 void TMediaPlayer::SetDisplayRect(const QRect& rect)
 {
-    if (!d->open || !d->hasVideo)
+    if (!d_->open || !d_->hasVideo)
         return;
-    d->rect = rect;
-    d->Attach();
+    d_->rect = rect;
+    d_->Attach();
 }
 
 QRect TMediaPlayer::DisplayRect() const
 {
-    if (d->rect.width() == 0 && d->rect.height() == 0)
-        return QRect(d->rect.topLeft(), d->native);
-    return d->rect;
+    if (d_->rect.width() == 0 && d_->rect.height() == 0)
+        return QRect(d_->rect.topLeft(), d_->native);
+    return d_->rect;
 }
 
 QSize TMediaPlayer::DefaultDisplaySize() const
 {
-    return d->native;
+    return d_->native;
 }
 
 QImage TMediaPlayer::LastPicture() const
 {
-    return d->surface ? d->picture.copy() : QImage();
+    return d_->surface ? d_->picture.copy() : QImage();
 }
 
 QStringList TMediaPlayer::EngineErrors() const
 {
-    return d->errors;
+    return d_->errors;
 }
 
 QString TMediaPlayer::AudioOutput() const
 {
-    return d->audioOutput;
+    return d_->audioOutput;
 }

@@ -17,9 +17,9 @@
 // sets frames (it does so right after every open).
 //
 // Invariant: while no device is open, Position reports 0, Close does nothing, and Play, Pause,
-// Stop, Seek and Length raise EMediaPlayerError("No MCI device open").
+// Stop, Seek and Length raise MediaPlayerError("No MCI device open").
 
-class EMediaPlayerError : public std::runtime_error
+class MediaPlayerError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
@@ -83,5 +83,5 @@ private:
     void RenderFrame();
 
     struct Impl;
-    std::unique_ptr<Impl> d;
+    std::unique_ptr<Impl> d_;
 };

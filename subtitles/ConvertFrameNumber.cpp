@@ -13,7 +13,7 @@ constexpr size_t QuotedTextLimit = 80;
     std::string quoted(text.substr(0, QuotedTextLimit));
     if (text.size() > QuotedTextLimit)
         quoted += "...";
-    throw EConvertError("'" + quoted + "' is not a valid integer value");
+    throw ConvertError("'" + quoted + "' is not a valid integer value");
 }
 
 int HexDigitValue(char c)

@@ -5,7 +5,7 @@
 
 #include "app/FilePaths.h"
 #include "subtitles/ConvertFrameNumber.h"
-#include "subtitles/EInOutError.h"
+#include "subtitles/InOutError.h"
 #include "subtitles/SubtitleParser.h"
 
 namespace {
@@ -23,7 +23,7 @@ int32_t SubtitleDelay(SubtitleView& view)
         return 0;
     try {
         return ConvertFrameNumber(std::string_view(text.constData(), static_cast<size_t>(text.size())));
-    } catch (const EConvertError&) {
+    } catch (const ConvertError&) {
         return 0;
     }
 }
@@ -43,7 +43,7 @@ bool ParseWithDelay(PlayerState& state, SubtitleView& view)
     try {
         if (!ParseStartFrame(state) || !ParseEndFrame(state))
             return false;
-    } catch (const EConvertError&) {
+    } catch (const ConvertError&) {
         return false;
     }
     // Parsed afresh on every tick, so the delay never accumulates.
@@ -99,7 +99,7 @@ void RewindSubtitles(PlayerState& state, SubtitleView& view)
     LoadSubtitles(state, view);
 }
 
-void Timer2Timer(PlayerState& state, SubtitleView& view)
+void FollowSubtitles(PlayerState& state, SubtitleView& view)
 {
     state.CurrentFrame = view.MoviePosition();
     if (!state.SubtitlesLoaded)
@@ -121,7 +121,7 @@ void Timer2Timer(PlayerState& state, SubtitleView& view)
         }
         view.SetSubtitleText(std::string());
         state.SubtitleLine = file.ReadLine();
-    } catch (const EInOutError&) {
+    } catch (const InOutError&) {
         file.Close();
     }
 }

@@ -12,7 +12,7 @@
 
 // Opens SubtitleFileName (must not be empty), takes its first line in hand and parses it without
 // the delay. Sets SubtitlesLoaded, the band's height 73 and Label11 first, so they stay set when
-// it fails. Raises EInOutError when the file cannot be opened or read, and EConvertError when a
+// it fails. Raises InOutError when the file cannot be opened or read, and ConvertError when a
 // frame of the first line is not a number; the engine then stays idle until the next load. A
 // malformed first line (an empty file included) is no error: the tick passes over it. The subtitle
 // label's text is left as it was.
@@ -36,4 +36,24 @@ void RewindSubtitles(PlayerState& state, SubtitleView& view);
 // line in hand. At most one line is read per tick. Never raises: a line or frame text that does
 // not parse is passed over as if it had expired, a delay text that is not a number counts as no
 // delay, and a read error ends the following quietly until the next load.
-void Timer2Timer(PlayerState& state, SubtitleView& view);
+void FollowSubtitles(PlayerState& state, SubtitleView& view);
+
+// The engine bound to the program's one player state and view for the whole run: what the
+// command line, the open sequence, the position slider and the subtitle timer call.
+class SubtitleEngine
+{
+public:
+    SubtitleEngine(PlayerState& state, SubtitleView& view) : state_(state), view_(view) {}
+
+    void CommandLineStep(const std::vector<std::string>& params)
+    {
+        CommandLineSubtitleStep(state_, view_, params);
+    }
+    void DialogStep() { SubtitleDialogStep(state_, view_); }
+    void Rewind() { RewindSubtitles(state_, view_); }
+    void Tick() { FollowSubtitles(state_, view_); }
+
+private:
+    PlayerState& state_;
+    SubtitleView& view_;
+};

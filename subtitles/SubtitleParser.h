@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/PlayerState.h"
-#include "subtitles/EConvertError.h"
+#include "subtitles/ConvertError.h"
 
 // The subtitle line parser. A line reads "{100}{250}Hello|world": the start frame, the end frame,
 // each closed by "}", then the text, in which "|" is a line break. The opening marks are skipped
@@ -10,7 +10,7 @@
 // The steps work on the line in hand (SubtitleLine) and carry the 1-based SubtitleCursor from one
 // to the next; they never look beyond the line's end. A frame step returns false when the line
 // ends before its "}" (the line is malformed; the frame keeps its previous value). A frame text
-// that is not a number raises EConvertError and leaves the frame unchanged.
+// that is not a number raises ConvertError and leaves the frame unchanged.
 
 // Reads the start frame from character 2 up to the first "}"; begins a parse of the line.
 [[nodiscard]] bool ParseStartFrame(PlayerState& state);

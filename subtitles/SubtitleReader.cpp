@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "subtitles/EInOutError.h"
+#include "subtitles/InOutError.h"
 
 namespace {
 
@@ -39,31 +39,31 @@ ssize_t ReadRetrying(int descriptor, char* into, size_t size)
 } // namespace
 
 SubtitleReader::SubtitleReader(size_t bufferSize)
-    : ReadSize(std::max<size_t>(bufferSize, 1)), Buffer(std::max<size_t>(ReadSize, 3))
+    : readSize_(std::max<size_t>(bufferSize, 1)), buffer_(std::max<size_t>(readSize_, 3))
 {}
 
 void SubtitleReader::Open(const std::string& path)
 {
     Close();
     if (path.empty() || path.find('\0') != std::string::npos)
-        throw EInOutError::FromErrno(EINVAL);
+        throw InOutError::FromErrno(EINVAL);
 
     // Non-blocking, so that a pipe without a writer cannot hang the open; it is refused below.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) {
         const int error = errno;
         if (error == ENOENT && !FolderOfExists(path))
-            throw EInOutError(error, "Invalid filename");
-        throw EInOutError::FromErrno(error);
+            throw InOutError(error, "Invalid filename");
+        throw InOutError::FromErrno(error);
     }
     struct stat info
     {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
         ::close(descriptor);
-        throw EInOutError::FromErrno(error);
+        throw InOutError::FromErrno(error);
     }
-    Descriptor = descriptor;
+    descriptor_ = descriptor;
     try {
         SkipByteOrderMark();
     } catch (...) {
@@ -74,57 +74,57 @@ void SubtitleReader::Open(const std::string& path)
 
 void SubtitleReader::Close() noexcept
 {
-    if (Descriptor >= 0)
-        ::close(Descriptor);
-    Descriptor = -1;
-    Begin = End = 0;
-    SystemEnd = false;
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+    descriptor_ = -1;
+    begin_ = end_ = 0;
+    systemEnd_ = false;
 }
 
 void SubtitleReader::SkipByteOrderMark()
 {
     // The first three bytes are gathered whatever the read size, so that the mark is seen even
     // when it arrives in pieces.
-    while (End < 3 && !SystemEnd) {
-        const ssize_t count = ReadRetrying(Descriptor, Buffer.data() + End, 3 - End);
+    while (end_ < 3 && !systemEnd_) {
+        const ssize_t count = ReadRetrying(descriptor_, buffer_.data() + end_, 3 - end_);
         if (count < 0)
-            throw EInOutError::FromErrno(errno);
+            throw InOutError::FromErrno(errno);
         if (count == 0)
-            SystemEnd = true;
-        End += static_cast<size_t>(count);
+            systemEnd_ = true;
+        end_ += static_cast<size_t>(count);
     }
-    if (End == 3 && Buffer[0] == '\xEF' && Buffer[1] == '\xBB' && Buffer[2] == '\xBF')
-        Begin = End = 0;
+    if (end_ == 3 && buffer_[0] == '\xEF' && buffer_[1] == '\xBB' && buffer_[2] == '\xBF')
+        begin_ = end_ = 0;
 }
 
 bool SubtitleReader::Fill()
 {
-    if (SystemEnd)
+    if (systemEnd_)
         return false;
-    const ssize_t count = ReadRetrying(Descriptor, Buffer.data(), ReadSize);
+    const ssize_t count = ReadRetrying(descriptor_, buffer_.data(), readSize_);
     if (count < 0)
-        throw EInOutError::FromErrno(errno);
+        throw InOutError::FromErrno(errno);
     if (count == 0) {
-        SystemEnd = true;
+        systemEnd_ = true;
         return false;
     }
-    Begin = 0;
-    End = static_cast<size_t>(count);
+    begin_ = 0;
+    end_ = static_cast<size_t>(count);
     return true;
 }
 
 void SubtitleReader::RequireOpen() const
 {
-    if (Descriptor < 0)
-        throw EInOutError::FromErrno(EBADF);
+    if (descriptor_ < 0)
+        throw InOutError::FromErrno(EBADF);
 }
 
 bool SubtitleReader::Eof()
 {
     RequireOpen();
-    if (Begin == End && !Fill())
+    if (begin_ == end_ && !Fill())
         return true;
-    return Buffer[Begin] == EndOfFileMark;
+    return buffer_[begin_] == EndOfFileMark;
 }
 
 std::string SubtitleReader::ReadLine()
@@ -132,27 +132,27 @@ std::string SubtitleReader::ReadLine()
     RequireOpen();
     std::string line;
     for (;;) {
-        if (Begin == End && !Fill())
+        if (begin_ == end_ && !Fill())
             return line;
-        const char* const from = Buffer.data() + Begin;
-        const char* const to = Buffer.data() + End;
+        const char* const from = buffer_.data() + begin_;
+        const char* const to = buffer_.data() + end_;
         const char* const stop =
             std::find_if(from, to, [](char c) { return c == CR || c == LF || c == EndOfFileMark; });
         const size_t taken = static_cast<size_t>(stop - from);
         if (taken > MaxLineLength - line.size())
-            throw EInOutError::FromErrno(EFBIG);
+            throw InOutError::FromErrno(EFBIG);
         line.append(from, taken);
-        Begin += taken;
+        begin_ += taken;
         if (stop == to)
             continue;
         if (*stop == EndOfFileMark)
             return line; // left in place: it ends the file for every later read
-        ++Begin;
+        ++begin_;
         if (*stop == CR) {
-            if (Begin == End && !Fill())
+            if (begin_ == end_ && !Fill())
                 return line;
-            if (Buffer[Begin] == LF)
-                ++Begin;
+            if (buffer_[begin_] == LF)
+                ++begin_;
         }
         return line;
     }

@@ -14,7 +14,7 @@
 // beyond what a 32-bit character position can count. A read after the end gives an empty line.
 // A UTF-8 byte-order mark at the very start of the file is skipped.
 //
-// Errors raise EInOutError. Only regular files are opened: a folder is refused like a file
+// Errors raise InOutError. Only regular files are opened: a folder is refused like a file
 // without access, and so is a pipe or a device, which could block the UI thread or never end.
 class SubtitleReader
 {
@@ -31,20 +31,20 @@ public:
     // Inline on purpose: every holder of a PlayerState destroys one.
     ~SubtitleReader()
     {
-        if (Descriptor >= 0)
-            ::close(Descriptor);
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
     }
 
-    // Opens path for reading (a reader that is open is closed first). Raises EInOutError.
+    // Opens path for reading (a reader that is open is closed first). Raises InOutError.
     void Open(const std::string& path);
     // Does nothing when the reader is not open.
     void Close() noexcept;
-    bool IsOpen() const { return Descriptor >= 0; }
+    bool IsOpen() const { return descriptor_ >= 0; }
 
-    // True when no character is left to read or the next one is 26. Raises EInOutError on a read
+    // True when no character is left to read or the next one is 26. Raises InOutError on a read
     // error or when the reader is not open.
     bool Eof();
-    // Raises EInOutError on a read error, when the reader is not open, or when the line would
+    // Raises InOutError on a read error, when the reader is not open, or when the line would
     // exceed MaxLineLength.
     std::string ReadLine();
 
@@ -54,10 +54,10 @@ private:
     void RequireOpen() const;
     void SkipByteOrderMark();
 
-    int Descriptor = -1;
-    size_t ReadSize;
-    std::vector<char> Buffer;
-    size_t Begin = 0; // the unread bytes are Buffer[Begin, End)
-    size_t End = 0;
-    bool SystemEnd = false; // the system has reported the end of the file
+    int descriptor_ = -1;
+    size_t readSize_;
+    std::vector<char> buffer_;
+    size_t begin_ = 0; // the unread bytes are buffer_[begin_, end_)
+    size_t end_ = 0;
+    bool systemEnd_ = false; // the system has reported the end of the file
 };

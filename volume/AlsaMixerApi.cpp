@@ -403,21 +403,21 @@ struct AlsaMixerApi::OpenMixer
     }
 };
 
-AlsaMixerApi::AlsaMixerApi() : Context(std::make_unique<QObject>())
+AlsaMixerApi::AlsaMixerApi() : context_(std::make_unique<QObject>())
 {
     snd_lib_error_set_handler(&SilentAlsaErrors);
 }
 
 AlsaMixerApi::~AlsaMixerApi()
 {
-    Mixers.clear();
-    Context.reset();
+    mixers_.clear();
+    context_.reset();
 }
 
 AlsaMixerApi::OpenMixer* AlsaMixerApi::Find(MixerHandle handle)
 {
-    auto found = Mixers.find(handle);
-    return found == Mixers.end() ? nullptr : found->second.get();
+    auto found = mixers_.find(handle);
+    return found == mixers_.end() ? nullptr : found->second.get();
 }
 
 MixerResult AlsaMixerApi::Open(MixerHandle& handle, uint32_t deviceId, MixerOpenBy by, ChangeNotice notice)
@@ -447,7 +447,7 @@ MixerResult AlsaMixerApi::Open(MixerHandle& handle, uint32_t deviceId, MixerOpen
     mixer->BuildLines();
     mixer->Notice = std::move(notice);
 
-    const MixerHandle opened = NextHandle++;
+    const MixerHandle opened = nextHandle_++;
     const int count = snd_mixer_poll_descriptors_count(mixer->Mixer);
     std::vector<pollfd> descriptors(static_cast<size_t>(std::max(count, 0)));
     const int filled =
@@ -457,12 +457,12 @@ MixerResult AlsaMixerApi::Open(MixerHandle& handle, uint32_t deviceId, MixerOpen
         const auto type = (descriptor.events & POLLOUT) != 0 && (descriptor.events & POLLIN) == 0
                               ? QSocketNotifier::Write
                               : QSocketNotifier::Read;
-        auto* notifier = new QSocketNotifier(descriptor.fd, type, Context.get());
+        auto* notifier = new QSocketNotifier(descriptor.fd, type, context_.get());
         QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                          [this, opened] { HandleEvents(opened); });
         mixer->Notifiers.emplace_back(notifier);
     }
-    Mixers[opened] = std::move(mixer);
+    mixers_[opened] = std::move(mixer);
     handle = opened;
     return MixerCodes::NoError;
 }
@@ -600,15 +600,15 @@ MixerResult AlsaMixerApi::SetControlDetails(MixerHandle handle, const MixerDetai
     control->LastSeen = control->ReadAll();
     const uint32_t controlId = control->Id;
     QMetaObject::invokeMethod(
-        Context.get(), [this, handle, controlId] { Deliver(handle, controlId); }, Qt::QueuedConnection);
+        context_.get(), [this, handle, controlId] { Deliver(handle, controlId); }, Qt::QueuedConnection);
     return MixerCodes::NoError;
 }
 
 MixerResult AlsaMixerApi::Close(MixerHandle handle)
 {
-    auto found = Mixers.find(handle);
-    if (found == Mixers.end())
+    auto found = mixers_.find(handle);
+    if (found == mixers_.end())
         return MixerCodes::InvalidHandle;
-    Mixers.erase(found);
+    mixers_.erase(found);
     return MixerCodes::NoError;
 }

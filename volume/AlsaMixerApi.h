@@ -44,7 +44,7 @@ private:
 
     // Parent of the socket notifiers and context of queued notices: whatever is still pending
     // when the object goes is dropped with it.
-    std::unique_ptr<QObject> Context;
-    std::map<MixerHandle, std::unique_ptr<OpenMixer>> Mixers;
-    MixerHandle NextHandle = 1;
+    std::unique_ptr<QObject> context_;
+    std::map<MixerHandle, std::unique_ptr<OpenMixer>> mixers_;
+    MixerHandle nextHandle_ = 1;
 };

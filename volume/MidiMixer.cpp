@@ -22,35 +22,35 @@ size_t BufferValues(size_t usual, const MixerDetails& details)
 
 } // namespace
 
-TMidiMixer::TMidiMixer(MixerApi& api, UserPrompts* prompts) : Api(api), Prompts(prompts)
+TMidiMixer::TMidiMixer(MixerApi& api, UserPrompts* prompts) : api_(api), prompts_(prompts)
 {}
 
 TMidiMixer::~TMidiMixer()
 {
-    Destroying = true;
+    destroying_ = true;
     Close();
 }
 
 void TMidiMixer::BeginLoading()
 {
-    Loading = true;
+    loading_ = true;
 }
 
 void TMidiMixer::Loaded()
 {
-    Loading = false;
-    if (FActive) {
-        FActive = false;
+    loading_ = false;
+    if (active_) {
+        active_ = false;
         SetActive(true);
     }
 }
 
 void TMidiMixer::SetActive(bool value)
 {
-    if (value == FActive)
+    if (value == active_)
         return;
-    if (Loading) {
-        FActive = value;
+    if (loading_) {
+        active_ = value;
         return;
     }
     if (value)
@@ -61,144 +61,144 @@ void TMidiMixer::SetActive(bool value)
 
 void TMidiMixer::SetMidiDeviceID(int32_t value)
 {
-    if (value == FMidiDeviceID)
+    if (value == midiDeviceId_)
         return;
-    const bool wasActive = FActive;
+    const bool wasActive = active_;
     Close();
-    FMidiDeviceID = value;
+    midiDeviceId_ = value;
     SetActive(wasActive);
 }
 
 void TMidiMixer::Open()
 {
     // A handle left open by a failed Open is replaced, never leaked.
-    if (Handle != 0) {
-        Api.Close(Handle);
-        Handle = 0;
+    if (handle_ != 0) {
+        api_.Close(handle_);
+        handle_ = 0;
     }
-    Caps = {};
-    OutputLine = {};
-    MidiLine = {};
-    Controls = {};
-    Present = {};
-    Values = {};
+    caps_ = {};
+    outputLine_ = {};
+    midiLine_ = {};
+    controls_ = {};
+    present_ = {};
+    values_ = {};
 
     // -2 names the first mixer device; every other identifier, -1 (the MIDI mapper) included, is
     // a MIDI output device whose mixer is wanted.
-    const bool byMixer = FMidiDeviceID == -2;
-    const uint32_t deviceId = byMixer ? 0 : static_cast<uint32_t>(FMidiDeviceID);
+    const bool byMixer = midiDeviceId_ == -2;
+    const uint32_t deviceId = byMixer ? 0 : static_cast<uint32_t>(midiDeviceId_);
     MixerHandle handle = 0;
     const MixerResult opened =
-        Api.Open(handle, deviceId, byMixer ? MixerOpenBy::MixerId : MixerOpenBy::MidiOutId,
-                 [this](uint32_t controlId) { HandleChangeNotice(controlId); });
+        api_.Open(handle, deviceId, byMixer ? MixerOpenBy::MixerId : MixerOpenBy::MidiOutId,
+                  [this](uint32_t controlId) { HandleChangeNotice(controlId); });
     if (opened != MixerCodes::NoError)
         throw EMMError(opened, "mixerOpen");
-    Handle = handle;
+    handle_ = handle;
 
-    Api.GetDevCaps(Handle, Caps);
+    api_.GetDevCaps(handle_, caps_);
 
     // The results of the line queries are not used: a line that cannot be read is not the line.
     bool outputFound = false;
     uint32_t destination = 0;
-    for (; destination < Caps.Destinations; ++destination) {
-        OutputLine = {};
-        OutputLine.Destination = destination;
-        Api.GetLineInfo(Handle, OutputLine, MixerLineBy::Destination);
-        if (OutputLine.ComponentType == MixerTypes::DstSpeakers) {
+    for (; destination < caps_.Destinations; ++destination) {
+        outputLine_ = {};
+        outputLine_.Destination = destination;
+        api_.GetLineInfo(handle_, outputLine_, MixerLineBy::Destination);
+        if (outputLine_.ComponentType == MixerTypes::DstSpeakers) {
             outputFound = true;
             break;
         }
     }
     if (!outputFound) {
-        OutputLine = {};
-        throw std::runtime_error("Can't find audio output mixer line for " + Caps.ProductName);
+        outputLine_ = {};
+        throw std::runtime_error("Can't find audio output mixer line for " + caps_.ProductName);
     }
 
-    LookUpControl(OutputLine, mctOutputVolume, MixerTypes::ControlVolume);
-    LookUpControl(OutputLine, mctOutputMute, MixerTypes::ControlMute);
-    LookUpControl(OutputLine, mctOutputTreble, MixerTypes::ControlTreble);
-    LookUpControl(OutputLine, mctOutputBass, MixerTypes::ControlBass);
+    LookUpControl(outputLine_, mctOutputVolume, MixerTypes::ControlVolume);
+    LookUpControl(outputLine_, mctOutputMute, MixerTypes::ControlMute);
+    LookUpControl(outputLine_, mctOutputTreble, MixerTypes::ControlTreble);
+    LookUpControl(outputLine_, mctOutputBass, MixerTypes::ControlBass);
     for (TMixerControlType slot : {mctOutputVolume, mctOutputMute, mctOutputTreble, mctOutputBass})
-        ReadValue(slot, OutputLine.Channels);
+        ReadValue(slot, outputLine_.Channels);
 
     bool midiFound = false;
-    for (uint32_t source = 0; source < OutputLine.Connections; ++source) {
-        MidiLine = {};
-        MidiLine.Destination = destination;
-        MidiLine.Source = source;
-        Api.GetLineInfo(Handle, MidiLine, MixerLineBy::Source);
-        if (MidiLine.ComponentType == MixerTypes::SrcSynthesizer) {
+    for (uint32_t source = 0; source < outputLine_.Connections; ++source) {
+        midiLine_ = {};
+        midiLine_.Destination = destination;
+        midiLine_.Source = source;
+        api_.GetLineInfo(handle_, midiLine_, MixerLineBy::Source);
+        if (midiLine_.ComponentType == MixerTypes::SrcSynthesizer) {
             midiFound = true;
             break;
         }
     }
     if (!midiFound) {
-        MidiLine = {};
-        throw std::runtime_error("Can't find MIDI output source line for " + Caps.ProductName);
+        midiLine_ = {};
+        throw std::runtime_error("Can't find MIDI output source line for " + caps_.ProductName);
     }
 
-    LookUpControl(MidiLine, mctMidiVolume, MixerTypes::ControlVolume);
-    LookUpControl(MidiLine, mctMidiMute, MixerTypes::ControlMute);
-    ReadValue(mctMidiVolume, MidiLine.Channels);
-    ReadValue(mctMidiMute, MidiLine.Channels);
+    LookUpControl(midiLine_, mctMidiVolume, MixerTypes::ControlVolume);
+    LookUpControl(midiLine_, mctMidiMute, MixerTypes::ControlMute);
+    ReadValue(mctMidiVolume, midiLine_.Channels);
+    ReadValue(mctMidiMute, midiLine_.Channels);
 
-    FActive = true;
+    active_ = true;
 }
 
 void TMidiMixer::Close()
 {
-    if (Handle != 0) {
-        Api.Close(Handle);
-        Handle = 0;
+    if (handle_ != 0) {
+        api_.Close(handle_);
+        handle_ = 0;
     }
-    FActive = false;
+    active_ = false;
 }
 
 void TMidiMixer::LookUpControl(const MixerLine& line, TMixerControlType slot, uint32_t controlType)
 {
     MixerControl control;
-    const MixerResult result = Api.GetLineControl(Handle, line.LineId, controlType, control);
+    const MixerResult result = api_.GetLineControl(handle_, line.LineId, controlType, control);
     if (result == MixerCodes::NoError) {
-        Controls[slot] = control;
-        Present[slot] = true;
+        controls_[slot] = control;
+        present_[slot] = true;
         return;
     }
-    Controls[slot] = {};
-    Present[slot] = false;
+    controls_[slot] = {};
+    present_[slot] = false;
     if (result != MixerCodes::InvalidLine && result != MixerCodes::InvalidControl)
         throw EMMError(result, "mixerGetLineControls");
 }
 
 void TMidiMixer::ReadValue(TMixerControlType slot, uint32_t channels)
 {
-    if (!Present[slot]) {
-        Values[slot] = {};
+    if (!present_[slot]) {
+        values_[slot] = {};
         return;
     }
-    const MixerControl& control = Controls[slot];
+    const MixerControl& control = controls_[slot];
     const MixerDetails details{
         control.ControlId,
         (control.Flags & MixerTypes::ControlFlagUniform) != 0 ? 1 : channels,
         control.MultipleItems,
     };
     std::vector<uint32_t> buffer(BufferValues(ReadBufferValues, details), 0);
-    const MixerResult result = Api.GetControlDetails(Handle, details, buffer);
+    const MixerResult result = api_.GetControlDetails(handle_, details, buffer);
     if (result != MixerCodes::NoError)
         throw EMMError(result, "mixerGetControlDetails");
-    Values[slot] = {buffer[0], details.Channels == 1 ? buffer[0] : buffer[1]};
+    values_[slot] = {buffer[0], details.Channels == 1 ? buffer[0] : buffer[1]};
 }
 
 uint32_t TMidiMixer::LineChannels(TMixerControlType slot) const
 {
-    return slot == mctMidiVolume || slot == mctMidiMute ? MidiLine.Channels : OutputLine.Channels;
+    return slot == mctMidiVolume || slot == mctMidiMute ? midiLine_.Channels : outputLine_.Channels;
 }
 
-void TMidiMixer::SetControlValue(TMixerControlType control, TMixerValue value)
+void TMidiMixer::SetControlValue(TMixerControlType control, MixerValue value)
 {
-    Values[control] = value;
-    if (!Present[control])
+    values_[control] = value;
+    if (!present_[control])
         return;
-    const MixerControl& record = Controls[control];
+    const MixerControl& record = controls_[control];
     const MixerDetails details{
         record.ControlId,
         (record.Flags & MixerTypes::ControlFlagUniform) != 0 ? 1 : LineChannels(control),
@@ -208,7 +208,7 @@ void TMidiMixer::SetControlValue(TMixerControlType control, TMixerValue value)
     std::vector<uint32_t> buffer(BufferValues(WriteBufferValues, details), 0);
     buffer[0] = value.Left;
     buffer[1] = value.Right;
-    const MixerResult result = Api.SetControlDetails(Handle, details, buffer);
+    const MixerResult result = api_.SetControlDetails(handle_, details, buffer);
     if (result != MixerCodes::NoError)
         throw EMMError(result, "mixerSetControlDetails");
 }
@@ -218,11 +218,11 @@ void TMidiMixer::MixerControlChange(uint32_t controlId)
     // An absent control's record is empty; its zero identifier must not catch a real control's
     // notice.
     for (int slot = mctMidiVolume; slot <= mctOutputBass; ++slot) {
-        if (!Present[slot] || Controls[slot].ControlId != controlId)
+        if (!present_[slot] || controls_[slot].ControlId != controlId)
             continue;
         const auto control = static_cast<TMixerControlType>(slot);
         ReadValue(control, LineChannels(control));
-        if (OnControlChange && !Destroying)
+        if (OnControlChange && !destroying_)
             OnControlChange(*this, control);
         return;
     }
@@ -244,8 +244,8 @@ void TMidiMixer::HandleChangeNotice(uint32_t controlId) noexcept
 void TMidiMixer::ReportError(const std::exception& error) noexcept
 {
     try {
-        if (Prompts != nullptr)
-            Prompts->ShowError(ErrorBoxText(ExceptionText(error)));
+        if (prompts_ != nullptr)
+            prompts_->ShowError(ErrorBoxText(ExceptionText(error)));
         else
             std::cerr << error.what() << '\n';
     } catch (...) {

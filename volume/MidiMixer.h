@@ -22,12 +22,12 @@ enum TMixerControlType {
 
 // The first two channel values of a control: left, then right. Mutes are 0 or 1; volumes, treble
 // and bass lie within the control's own bounds, unscaled.
-struct TMixerValue
+struct MixerValue
 {
     uint32_t Left = 0;
     uint32_t Right = 0;
 
-    bool operator==(const TMixerValue&) const = default;
+    bool operator==(const MixerValue&) const = default;
 };
 
 // The volume, mute, treble and bass of one system mixer: the speakers line and the synthesizer
@@ -56,19 +56,19 @@ public:
     void BeginLoading();
     void Loaded();
 
-    bool Active() const { return FActive; }
+    bool Active() const { return active_; }
     void SetActive(bool value);
     // -2: the first mixer device; -1: the mixer of the MIDI mapper; 0, 1, ...: the mixer serving
     // that MIDI output device.
-    int32_t MidiDeviceID() const { return FMidiDeviceID; }
+    int32_t MidiDeviceID() const { return midiDeviceId_; }
     void SetMidiDeviceID(int32_t value);
 
     // Neither Active nor the range is checked. Writing a control the device lacks only stores the
     // pair, as reading one gives (0, 0) without asking the mixer.
-    void SetControlValue(TMixerControlType control, TMixerValue value);
+    void SetControlValue(TMixerControlType control, MixerValue value);
     // The value as last read or written; (0, 0) for an absent control.
-    TMixerValue ControlValue(TMixerControlType control) const { return Values[control]; }
-    bool HasControl(TMixerControlType control) const { return Present[control]; }
+    MixerValue ControlValue(TMixerControlType control) const { return values_[control]; }
+    bool HasControl(TMixerControlType control) const { return present_[control]; }
 
     TMixerNotifyEvent OnControlChange;
 
@@ -82,19 +82,19 @@ private:
     void HandleChangeNotice(uint32_t controlId) noexcept;
     void ReportError(const std::exception& error) noexcept;
 
-    MixerApi& Api;
-    UserPrompts* Prompts;
+    MixerApi& api_;
+    UserPrompts* prompts_;
 
-    MixerHandle Handle = 0; // open from a successful mixer open until Close, even if Open failed later
-    MixerCaps Caps;
-    MixerLine MidiLine;
-    MixerLine OutputLine;
-    bool FActive = true;
-    int32_t FMidiDeviceID = -1;
-    std::array<MixerControl, 6> Controls{};
-    std::array<bool, 6> Present{};
-    std::array<TMixerValue, 6> Values{};
+    MixerHandle handle_ = 0; // open from a successful mixer open until Close, even if Open failed later
+    MixerCaps caps_;
+    MixerLine midiLine_;
+    MixerLine outputLine_;
+    bool active_ = true;
+    int32_t midiDeviceId_ = -1;
+    std::array<MixerControl, 6> controls_{};
+    std::array<bool, 6> present_{};
+    std::array<MixerValue, 6> values_{};
 
-    bool Loading = false;
-    bool Destroying = false;
+    bool loading_ = false;
+    bool destroying_ = false;
 };

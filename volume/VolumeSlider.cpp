@@ -12,10 +12,10 @@
 #include "volume/MidiMixer.h"
 
 TVolumeSlider::TVolumeSlider(PlayerState& state, QWidget* knob, TMidiMixer& mixer, UserPrompts& prompts)
-    : QObject(knob), State(state), Image3(knob), MidiMixer1(mixer), Prompts(prompts)
+    : QObject(knob), state_(state), knob_(knob), mixer_(mixer), prompts_(prompts)
 {
-    Image3->setMouseTracking(true);
-    Image3->installEventFilter(this);
+    knob_->setMouseTracking(true);
+    knob_->installEventFilter(this);
 }
 
 int32_t TVolumeSlider::VolumeForLeft(int left)
@@ -27,53 +27,53 @@ int32_t TVolumeSlider::VolumeForLeft(int left)
 void TVolumeSlider::Image3MouseDown(int x, int y)
 {
     // Qt holds the mouse for the pressed knob until the release (its implicit grab).
-    State.Dragging = true;
-    State.DragOriginX = x;
-    State.DragOriginY = y;
+    state_.Dragging = true;
+    state_.DragOriginX = x;
+    state_.DragOriginY = y;
 }
 
 void TVolumeSlider::Image3MouseMove(int x, int /*y*/)
 {
-    if (State.Dragging)
+    if (state_.Dragging)
         MoveKnob(x);
     WriteVolume();
 }
 
 void TVolumeSlider::Image3MouseUp(int x, int /*y*/)
 {
-    if (!State.Dragging)
+    if (!state_.Dragging)
         return;
-    State.Dragging = false;
+    state_.Dragging = false;
     MoveKnob(x);
 }
 
 void TVolumeSlider::MoveKnob(int x)
 {
     // The grab point stays under the pointer; the top never changes.
-    const int left = std::clamp(Image3->x() + x - State.DragOriginX, KnobMinLeft, KnobMaxLeft);
-    Image3->move(left, Image3->y());
+    const int left = std::clamp(knob_->x() + x - state_.DragOriginX, KnobMinLeft, KnobMaxLeft);
+    knob_->move(left, knob_->y());
 }
 
 void TVolumeSlider::WriteVolume()
 {
-    const auto value = static_cast<uint32_t>(VolumeForLeft(Image3->x()));
+    const auto value = static_cast<uint32_t>(VolumeForLeft(knob_->x()));
     try {
-        MidiMixer1.SetControlValue(mctOutputVolume, {value, value});
-        WriteErrorShown = false;
+        mixer_.SetControlValue(mctOutputVolume, {value, value});
+        writeErrorShown_ = false;
     } catch (const std::exception& error) {
         // Every move over the knob writes again; one box per run of failures is enough.
-        if (WriteErrorShown)
+        if (writeErrorShown_)
             return;
-        WriteErrorShown = true;
+        writeErrorShown_ = true;
         // The box takes the mouse: no release will reach the knob to end a drag.
-        State.Dragging = false;
-        Prompts.ShowError(ErrorBoxText(ExceptionText(error)));
+        state_.Dragging = false;
+        prompts_.ShowError(ErrorBoxText(ExceptionText(error)));
     }
 }
 
 bool TVolumeSlider::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != Image3)
+    if (watched != knob_)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:

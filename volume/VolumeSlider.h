@@ -45,9 +45,9 @@ private:
     void MoveKnob(int x);
     void WriteVolume();
 
-    PlayerState& State;
-    QWidget* Image3;
-    TMidiMixer& MidiMixer1;
-    UserPrompts& Prompts;
-    bool WriteErrorShown = false; // until a write succeeds again, failures stay quiet
+    PlayerState& state_;
+    QWidget* knob_;
+    TMidiMixer& mixer_;
+    UserPrompts& prompts_;
+    bool writeErrorShown_ = false; // until a write succeeds again, failures stay quiet
 };

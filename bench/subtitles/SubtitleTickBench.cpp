@@ -53,7 +53,7 @@ void BM_TickShowingHugeLine(benchmark::State& bench)
     LoadSubtitles(state, view);
     view.Position = 500;
     for (auto _ : bench)
-        Timer2Timer(state, view);
+        FollowSubtitles(state, view);
     bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations()) * static_cast<int64_t>(LineBytes));
 }
 BENCHMARK(BM_TickShowingHugeLine)->Unit(benchmark::kMillisecond);
@@ -67,7 +67,7 @@ void BM_TickWaitingBeforeHugeLine(benchmark::State& bench)
     LoadSubtitles(state, view);
     view.Position = 50;
     for (auto _ : bench)
-        Timer2Timer(state, view);
+        FollowSubtitles(state, view);
 }
 BENCHMARK(BM_TickWaitingBeforeHugeLine)->Unit(benchmark::kMillisecond);
 
@@ -81,7 +81,7 @@ void BM_LoadThenTickPassingHugeLine(benchmark::State& bench)
     view.Position = 1500000;
     for (auto _ : bench) {
         LoadSubtitles(state, view);
-        Timer2Timer(state, view);
+        FollowSubtitles(state, view);
     }
 }
 BENCHMARK(BM_LoadThenTickPassingHugeLine)->Unit(benchmark::kMillisecond);
@@ -119,7 +119,7 @@ void BM_TickShowingShortLine(benchmark::State& bench)
     LoadSubtitles(state, view);
     view.Position = 500;
     for (auto _ : bench)
-        Timer2Timer(state, view);
+        FollowSubtitles(state, view);
 }
 BENCHMARK(BM_TickShowingShortLine);
 

@@ -377,7 +377,7 @@ TEST_F(EngineTest, WithoutADeviceOperationsRaiseNoMciDeviceOpen)
             try {
                 operation();
                 ADD_FAILURE() << what << ": no error raised";
-            } catch (const EMediaPlayerError& error) {
+            } catch (const MediaPlayerError& error) {
                 EXPECT_STREQ(error.what(), "No MCI device open") << what;
             }
         }
@@ -432,14 +432,14 @@ TEST_P(OpenErrorTest, FailedOpenRaisesAReadableMessageAndLeavesNoDevice)
     try {
         player.Open();
         ADD_FAILURE() << "no error raised";
-    } catch (const EMediaPlayerError& error) {
+    } catch (const MediaPlayerError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QString::fromLatin1(c.message)))
             << error.what();
     }
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(player.Position(), 0);
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
-    EXPECT_THROW(player.Play(), EMediaPlayerError);
+    EXPECT_THROW(player.Play(), MediaPlayerError);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "subtitles/ConvertFrameNumber.h"
-#include "subtitles/EInOutError.h"
+#include "subtitles/InOutError.h"
 #include "subtitles/SubtitleDisplayText.h"
 #include "subtitles/SubtitleEngine.h"
 #include "subtitles/SubtitleParser.h"
@@ -76,7 +76,7 @@ void CheckConversion(std::string_view text)
     int32_t value = 0;
     try {
         value = ConvertFrameNumber(text);
-    } catch (const EConvertError&) {
+    } catch (const ConvertError&) {
         return;
     }
     // Decimal results agree with the standard library.
@@ -98,7 +98,7 @@ void CheckParser(const std::string& line)
     bool parsed = false;
     try {
         parsed = ParseSubtitleLine(state);
-    } catch (const EConvertError&) {
+    } catch (const ConvertError&) {
         return;
     }
     Require(state.SubtitleCursor >= 1 && state.SubtitleCursor <= static_cast<int32_t>(line.size()) + 2);
@@ -129,7 +129,7 @@ void RunEngine(const std::string& path, uint8_t control)
     state.SubtitleFileName = path;
     try {
         LoadSubtitles(state, view);
-    } catch (const EConvertError&) {
+    } catch (const ConvertError&) {
     }
     // Positions probe each window's edges, so that every line is also passed over in the end.
     for (int tick = 0; tick < 400; ++tick) {
@@ -138,14 +138,14 @@ void RunEngine(const std::string& path, uint8_t control)
                         : phase == 1 ? Nudge(state.SubtitleStartFrame, 1)
                         : phase == 2 ? Nudge(state.SubtitleEndFrame, -1)
                                      : std::numeric_limits<int32_t>::max();
-        Timer2Timer(state, view);
+        FollowSubtitles(state, view);
     }
     if ((control & 4) != 0) {
         try {
             RewindSubtitles(state, view);
-        } catch (const EConvertError&) {
+        } catch (const ConvertError&) {
         }
-        Timer2Timer(state, view);
+        FollowSubtitles(state, view);
     }
 }
 

@@ -30,7 +30,7 @@ TEST_P(ConvertFrameNumberTest, ConvertsOrFailsWithTheTextQuoted)
     try {
         ConvertFrameNumber(c.Text);
         FAIL() << "accepted '" << c.Text << "'";
-    } catch (const EConvertError& error) {
+    } catch (const ConvertError& error) {
         EXPECT_EQ(std::string(error.what()), "'" + c.Text + "' is not a valid integer value");
     }
 }
@@ -65,7 +65,7 @@ TEST(ConvertFrameNumberMessage, QuotesAHugeTextOnlyInPart)
     try {
         ConvertFrameNumber(text);
         FAIL();
-    } catch (const EConvertError& error) {
+    } catch (const ConvertError& error) {
         EXPECT_EQ(std::string(error.what()), "'" + text.substr(0, 80) + "...' is not a valid integer value");
     }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "subtitles/ConvertFrameNumber.h"
-#include "subtitles/EInOutError.h"
+#include "subtitles/InOutError.h"
 #include "subtitles/SubtitleEngine.h"
 #include "tests/subtitles/TemporaryFolder.h"
 
@@ -47,7 +47,7 @@ protected:
     void TickAt(int32_t position)
     {
         View.Position = position;
-        Timer2Timer(State, View);
+        FollowSubtitles(State, View);
     }
 
     TemporaryFolder Folder;
@@ -330,7 +330,7 @@ TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
 TEST_F(SubtitleEngineTest, CommandLineLoadErrorReachesTheCaller)
 {
     const std::string file = Folder.Write("film.sub", "{1 }{2}x");
-    EXPECT_THROW(CommandLineSubtitleStep(State, View, {"windowed", "movie.avi", file}), EConvertError);
+    EXPECT_THROW(CommandLineSubtitleStep(State, View, {"windowed", "movie.avi", file}), ConvertError);
     EXPECT_TRUE(State.SubtitlesLoaded);
 }
 
@@ -348,7 +348,7 @@ TEST_F(SubtitleEngineTest, DialogStepLoadsTheChosenFileOrNothing)
     EXPECT_EQ(View.BandHeight, 73);
 
     View.DialogAnswer = QString::fromStdString(Folder.Path + "/typed.sub");
-    EXPECT_THROW(SubtitleDialogStep(State, View), EInOutError);
+    EXPECT_THROW(SubtitleDialogStep(State, View), InOutError);
 }
 
 TEST_F(SubtitleEngineTest, TickWithoutSubtitlesOnlyReadsThePosition)

@@ -40,7 +40,7 @@ TEST_P(ParseSubtitleLineTest, StepsGiveFramesTextOrTheirFailure)
     try {
         if (!ParseStartFrame(state))
             outcome = Outcome::MalformedStart;
-    } catch (const EConvertError& error) {
+    } catch (const ConvertError& error) {
         outcome = Outcome::StartNotANumber;
         EXPECT_EQ(error.what(), c.Message);
     }
@@ -48,7 +48,7 @@ TEST_P(ParseSubtitleLineTest, StepsGiveFramesTextOrTheirFailure)
         try {
             if (!ParseEndFrame(state))
                 outcome = Outcome::MalformedEnd;
-        } catch (const EConvertError& error) {
+        } catch (const ConvertError& error) {
             outcome = Outcome::EndNotANumber;
             EXPECT_EQ(error.what(), c.Message);
         }
@@ -75,7 +75,7 @@ TEST_P(ParseSubtitleLineTest, WholeLineAgreesWithTheSteps)
     state.SubtitleText = "previous";
     const bool notANumber = c.Result == Outcome::StartNotANumber || c.Result == Outcome::EndNotANumber;
     if (notANumber) {
-        EXPECT_THROW((void)ParseSubtitleLine(state), EConvertError);
+        EXPECT_THROW((void)ParseSubtitleLine(state), ConvertError);
     } else {
         EXPECT_EQ(ParseSubtitleLine(state), c.Result == Outcome::Parsed);
     }

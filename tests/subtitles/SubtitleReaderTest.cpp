@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "subtitles/EInOutError.h"
+#include "subtitles/InOutError.h"
 #include "subtitles/SubtitleReader.h"
 #include "tests/subtitles/TemporaryFolder.h"
 
@@ -97,7 +97,7 @@ TEST(SubtitleReader, ReopeningStartsAgainAndCloseIsHarmlessWhenClosed)
     EXPECT_EQ(reader.ReadLine(), "one");
     reader.Close();
     EXPECT_FALSE(reader.IsOpen());
-    EXPECT_THROW(reader.ReadLine(), EInOutError);
+    EXPECT_THROW(reader.ReadLine(), InOutError);
 }
 
 struct OpenCase
@@ -144,7 +144,7 @@ TEST_P(SubtitleReaderOpenTest, RaisesTheInputOutputErrorAndStaysClosed)
     try {
         reader.Open(PathFor(folder, GetParam().Name));
         FAIL() << "opened";
-    } catch (const EInOutError& error) {
+    } catch (const InOutError& error) {
         EXPECT_EQ(std::string(error.what()), GetParam().Message);
     }
     EXPECT_FALSE(reader.IsOpen());
@@ -169,13 +169,13 @@ TEST(SubtitleReaderOpen, UnreadableFileIsAccessDenied)
     try {
         reader.Open(path);
         FAIL() << "opened";
-    } catch (const EInOutError& error) {
+    } catch (const InOutError& error) {
         EXPECT_STREQ(error.what(), "File access denied");
-        EXPECT_EQ(error.ErrorCode, EACCES);
+        EXPECT_EQ(error.ErrorCode(), EACCES);
     }
 }
 
-TEST(EInOutError, MessagesForSystemErrors)
+TEST(InOutError, MessagesForSystemErrors)
 {
     const std::vector<std::pair<int, std::string>> table = {
         {ENOENT, "File not found"},     {ENOTDIR, "Invalid filename"},   {ENAMETOOLONG, "Invalid filename"},
@@ -184,9 +184,9 @@ TEST(EInOutError, MessagesForSystemErrors)
         {EIO, "I/O error 5"},           {ENOSPC, "I/O error 28"},
     };
     for (const auto& [code, message] : table) {
-        const EInOutError error = EInOutError::FromErrno(code);
+        const InOutError error = InOutError::FromErrno(code);
         EXPECT_EQ(error.what(), message) << code;
-        EXPECT_EQ(error.ErrorCode, code);
+        EXPECT_EQ(error.ErrorCode(), code);
     }
 }
 

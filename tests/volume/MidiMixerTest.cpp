@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScriptedMixerApi.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/volume/ScriptedDevice.h"
 #include "volume/EMMError.h"
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
-#include "volume/ScriptedMixerApi.h"
 
 namespace {
 
@@ -58,12 +58,12 @@ TEST_F(MidiMixerTest, OpenTakesTheFirstSpeakersLineAndTheFirstSynthesizerUnderIt
     OpenFirstMixer(mixer);
 
     EXPECT_TRUE(mixer.Active());
-    EXPECT_EQ(mixer.ControlValue(mctOutputVolume), (TMixerValue{40000, 30000}));
-    EXPECT_EQ(mixer.ControlValue(mctOutputMute), (TMixerValue{1, 1}));
-    EXPECT_EQ(mixer.ControlValue(mctOutputTreble), (TMixerValue{5, 6}));
-    EXPECT_EQ(mixer.ControlValue(mctOutputBass), (TMixerValue{7, 8}));
-    EXPECT_EQ(mixer.ControlValue(mctMidiVolume), (TMixerValue{1000, 2000}));
-    EXPECT_EQ(mixer.ControlValue(mctMidiMute), (TMixerValue{0, 0}));
+    EXPECT_EQ(mixer.ControlValue(mctOutputVolume), (MixerValue{40000, 30000}));
+    EXPECT_EQ(mixer.ControlValue(mctOutputMute), (MixerValue{1, 1}));
+    EXPECT_EQ(mixer.ControlValue(mctOutputTreble), (MixerValue{5, 6}));
+    EXPECT_EQ(mixer.ControlValue(mctOutputBass), (MixerValue{7, 8}));
+    EXPECT_EQ(mixer.ControlValue(mctMidiVolume), (MixerValue{1000, 2000}));
+    EXPECT_EQ(mixer.ControlValue(mctMidiMute), (MixerValue{0, 0}));
 
     // The search stops at the first match: destination 1 of three, source 1 of three.
     std::vector<std::pair<uint32_t, uint32_t>> asked;
@@ -185,13 +185,13 @@ TEST_F(MidiMixerTest, AbsentToneControlsReadAsZeroWithoutAskingTheMixer)
     EXPECT_FALSE(mixer.HasControl(mctOutputTreble));
     EXPECT_FALSE(mixer.HasControl(mctOutputBass));
     EXPECT_FALSE(mixer.HasControl(mctMidiMute));
-    EXPECT_EQ(mixer.ControlValue(mctOutputTreble), (TMixerValue{0, 0}));
+    EXPECT_EQ(mixer.ControlValue(mctOutputTreble), (MixerValue{0, 0}));
     EXPECT_EQ(Api.CallsOf(Call::GetControlDetails).size(), 3u); // output volume and mute, MIDI volume
 
     const size_t calls = Api.Calls.size();
     mixer.SetControlValue(mctOutputBass, {9, 9});
     EXPECT_EQ(Api.Calls.size(), calls);
-    EXPECT_EQ(mixer.ControlValue(mctOutputBass), (TMixerValue{9, 9}));
+    EXPECT_EQ(mixer.ControlValue(mctOutputBass), (MixerValue{9, 9}));
 }
 
 TEST_F(MidiMixerTest, UniformControlsAreReadAndWrittenWithOneChannel)
@@ -201,7 +201,7 @@ TEST_F(MidiMixerTest, UniformControlsAreReadAndWrittenWithOneChannel)
     Api.SetValues(card.OutputVolume->Record.ControlId, {1234, 1234});
     TMidiMixer mixer(Api);
     OpenFirstMixer(mixer);
-    EXPECT_EQ(mixer.ControlValue(mctOutputVolume), (TMixerValue{1234, 1234}));
+    EXPECT_EQ(mixer.ControlValue(mctOutputVolume), (MixerValue{1234, 1234}));
     EXPECT_EQ(Api.CallsOf(Call::GetControlDetails)[0].Details.Channels, 1u);
 
     mixer.SetControlValue(mctOutputVolume, {500, 600});
@@ -224,7 +224,7 @@ TEST_P(MidiMixerChannelsTest, ReadsTheFirstTwoChannelsAndWritesZerosAfterTheSeco
     Api.SetValues(card.OutputVolume->Record.ControlId, before);
     TMidiMixer mixer(Api);
     OpenFirstMixer(mixer);
-    EXPECT_EQ(mixer.ControlValue(mctOutputVolume), (TMixerValue{7, channels == 1 ? 7u : 8u}));
+    EXPECT_EQ(mixer.ControlValue(mctOutputVolume), (MixerValue{7, channels == 1 ? 7u : 8u}));
 
     mixer.SetControlValue(mctOutputVolume, {100, 200});
 
@@ -239,7 +239,7 @@ TEST_P(MidiMixerChannelsTest, ReadsTheFirstTwoChannelsAndWritesZerosAfterTheSeco
     if (channels > 1)
         expected[1] = 200;
     EXPECT_EQ(Api.ValuesOf(card.OutputVolume->Record.ControlId), expected);
-    EXPECT_EQ(mixer.ControlValue(mctOutputVolume), (TMixerValue{100, 200}));
+    EXPECT_EQ(mixer.ControlValue(mctOutputVolume), (MixerValue{100, 200}));
 }
 
 INSTANTIATE_TEST_SUITE_P(LineWidths, MidiMixerChannelsTest, ::testing::Values(1u, 2u, 6u),
@@ -324,7 +324,7 @@ TEST_F(MidiMixerTest, AChangeNoticeRereadsTheControlAndRaisesOnControlChange)
     Api.Notify(card.OutputMute->Record.ControlId);
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0], std::make_pair(&mixer, mctOutputMute));
-    EXPECT_EQ(mixer.ControlValue(mctOutputMute), (TMixerValue{1, 1}));
+    EXPECT_EQ(mixer.ControlValue(mctOutputMute), (MixerValue{1, 1}));
 
     // A failing re-read is shown like any handler's error and raises nothing.
     Api.Fail(Call::GetControlDetails, 5);
@@ -420,7 +420,7 @@ TEST_F(MidiMixerTest, WriteErrorsNameTheWriteCall)
         } catch (const EMMError& error) {
             EXPECT_STREQ(error.what(), message);
         }
-        EXPECT_EQ(mixer.ControlValue(mctOutputVolume), (TMixerValue{1, 1})); // stored before the write
+        EXPECT_EQ(mixer.ControlValue(mctOutputVolume), (MixerValue{1, 1})); // stored before the write
     }
 }
 

@@ -81,7 +81,7 @@ protected:
         return done();
     }
 
-    bool Changed(TMixerValue value) const
+    bool Changed(MixerValue value) const
     {
         for (const auto& [control, seen] : Changes)
             if (control == mctOutputVolume && seen == value)
@@ -96,7 +96,7 @@ protected:
     std::unique_ptr<TMidiMixer> MidiMixer1;
     QWidget Panel;
     QWidget* Image3 = nullptr;
-    std::vector<std::pair<TMixerControlType, TMixerValue>> Changes;
+    std::vector<std::pair<TMixerControlType, MixerValue>> Changes;
 };
 
 TEST_F(PulseVolumeTest, TheKnobAtItsRightEndSetsTheServersVolume)
@@ -120,11 +120,11 @@ TEST_F(PulseVolumeTest, AChangeFromOutsideReachesOnControlChange)
     ASSERT_TRUE(Pactl({"set-sink-volume", "@DEFAULT_SINK@", "13107"}));
     // 13107 of 65536 is 13107 x 65535 / 65536 = 13106.8 of our 65535.
     EXPECT_TRUE(WaitFor([this] { return Changed({13107, 13107}); }));
-    EXPECT_EQ(MidiMixer1->ControlValue(mctOutputVolume), (TMixerValue{13107, 13107}));
+    EXPECT_EQ(MidiMixer1->ControlValue(mctOutputVolume), (MixerValue{13107, 13107}));
 
     ASSERT_TRUE(Pactl({"set-sink-mute", "@DEFAULT_SINK@", "1"}));
     EXPECT_TRUE(WaitFor([this] {
-        return !Changes.empty() && Changes.back() == std::make_pair(mctOutputMute, TMixerValue{1, 1});
+        return !Changes.empty() && Changes.back() == std::make_pair(mctOutputMute, MixerValue{1, 1});
     }));
     ASSERT_TRUE(Pactl({"set-sink-mute", "@DEFAULT_SINK@", "0"}));
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "volume/ScriptedMixerApi.h"
+#include "tests/support/ScriptedMixerApi.h"
 
 // A sound card as the mixer component expects one, and the way a sound server's mixer looks.
 struct ScriptedDevice

@@ -1,10 +1,10 @@
-#include "volume/ScriptedMixerApi.h"
+#include "tests/support/ScriptedMixerApi.h"
 
 #include <algorithm>
 
 ScriptedMixerApi::Device& ScriptedMixerApi::AddDevice(const std::string& productName)
 {
-    Device& device = Devices.emplace_back();
+    Device& device = devices_.emplace_back();
     device.ProductName = productName;
     return device;
 }
@@ -14,7 +14,7 @@ ScriptedMixerApi::Line& ScriptedMixerApi::AddDestination(Device& device, uint32_
 {
     Line& line = device.Destinations.emplace_back();
     line.Record.Destination = static_cast<uint32_t>(device.Destinations.size() - 1);
-    line.Record.LineId = NextLineId++;
+    line.Record.LineId = nextLineId_++;
     line.Record.ComponentType = componentType;
     line.Record.Channels = channels;
     return line;
@@ -26,7 +26,7 @@ ScriptedMixerApi::Line& ScriptedMixerApi::AddSource(Line& destination, uint32_t 
     Line& line = destination.Sources.emplace_back();
     line.Record.Destination = destination.Record.Destination;
     line.Record.Source = static_cast<uint32_t>(destination.Sources.size() - 1);
-    line.Record.LineId = NextLineId++;
+    line.Record.LineId = nextLineId_++;
     line.Record.ComponentType = componentType;
     line.Record.Channels = channels;
     destination.Record.Connections = static_cast<uint32_t>(destination.Sources.size());
@@ -36,7 +36,7 @@ ScriptedMixerApi::Line& ScriptedMixerApi::AddSource(Line& destination, uint32_t 
 ScriptedMixerApi::Control& ScriptedMixerApi::AddControl(Line& line, uint32_t controlType, uint32_t flags)
 {
     Control& control = line.Controls.emplace_back();
-    control.Record.ControlId = NextControlId++;
+    control.Record.ControlId = nextControlId_++;
     control.Record.ControlType = controlType;
     control.Record.Flags = flags;
     control.Record.Minimum = 0;
@@ -47,7 +47,7 @@ ScriptedMixerApi::Control& ScriptedMixerApi::AddControl(Line& line, uint32_t con
 
 void ScriptedMixerApi::Fail(Call call, MixerResult code, int skip)
 {
-    Failures[call] = Failure{code, skip};
+    failures_[call] = Failure{code, skip};
 }
 
 void ScriptedMixerApi::SetValues(uint32_t controlId, const std::vector<uint32_t>& values)
@@ -58,7 +58,7 @@ void ScriptedMixerApi::SetValues(uint32_t controlId, const std::vector<uint32_t>
 
 std::vector<uint32_t> ScriptedMixerApi::ValuesOf(uint32_t controlId) const
 {
-    for (const Device& device : Devices)
+    for (const Device& device : devices_)
         for (const Line& destination : device.Destinations) {
             for (const Control& control : destination.Controls)
                 if (control.Record.ControlId == controlId)
@@ -75,7 +75,7 @@ void ScriptedMixerApi::Notify(uint32_t controlId)
 {
     // A notice may close handles, so the targets are collected first.
     std::vector<ChangeNotice> targets;
-    for (const auto& [handle, mixer] : Handles)
+    for (const auto& [handle, mixer] : handles_)
         targets.push_back(mixer.Notice);
     for (const ChangeNotice& notice : targets)
         notice(controlId);
@@ -99,8 +99,8 @@ ScriptedMixerApi::CallRecord& ScriptedMixerApi::Record(Call call, MixerHandle ha
 
 MixerResult ScriptedMixerApi::Scripted(Call call)
 {
-    auto failure = Failures.find(call);
-    if (failure == Failures.end())
+    auto failure = failures_.find(call);
+    if (failure == failures_.end())
         return MixerCodes::NoError;
     if (failure->second.Skip > 0) {
         --failure->second.Skip;
@@ -111,8 +111,8 @@ MixerResult ScriptedMixerApi::Scripted(Call call)
 
 ScriptedMixerApi::Device* ScriptedMixerApi::DeviceOf(MixerHandle handle)
 {
-    auto open = Handles.find(handle);
-    return open == Handles.end() ? nullptr : &Devices[open->second.DeviceIndex];
+    auto open = handles_.find(handle);
+    return open == handles_.end() ? nullptr : &devices_[open->second.DeviceIndex];
 }
 
 ScriptedMixerApi::Line* ScriptedMixerApi::FindLine(Device& device, uint32_t lineId)
@@ -149,7 +149,7 @@ ScriptedMixerApi::FindControl(Device& device, uint32_t controlId)
 std::pair<ScriptedMixerApi::Control*, ScriptedMixerApi::Line*>
 ScriptedMixerApi::FindControl(uint32_t controlId)
 {
-    for (Device& device : Devices)
+    for (Device& device : devices_)
         if (auto found = FindControl(device, controlId); found.first != nullptr)
             return found;
     return {nullptr, nullptr};
@@ -165,15 +165,15 @@ MixerResult ScriptedMixerApi::Open(MixerHandle& handle, uint32_t deviceId, Mixer
         return code;
     size_t deviceIndex = deviceId;
     if (by == MixerOpenBy::MidiOutId) {
-        auto mapped = MidiOutputs.find(deviceId);
-        if (mapped == MidiOutputs.end())
+        auto mapped = midiOutputs_.find(deviceId);
+        if (mapped == midiOutputs_.end())
             return MixerCodes::BadDeviceId;
         deviceIndex = mapped->second;
     }
-    if (deviceIndex >= Devices.size())
+    if (deviceIndex >= devices_.size())
         return MixerCodes::BadDeviceId;
-    handle = NextHandle++;
-    Handles[handle] = OpenMixer{deviceIndex, std::move(notice)};
+    handle = nextHandle_++;
+    handles_[handle] = OpenMixer{deviceIndex, std::move(notice)};
     record.Handle = handle;
     return MixerCodes::NoError;
 }
@@ -293,5 +293,5 @@ MixerResult ScriptedMixerApi::Close(MixerHandle handle)
     Record(Call::Close, handle);
     if (MixerResult code = Scripted(Call::Close))
         return code;
-    return Handles.erase(handle) == 1 ? MixerCodes::NoError : MixerCodes::InvalidHandle;
+    return handles_.erase(handle) == 1 ? MixerCodes::NoError : MixerCodes::InvalidHandle;
 }

@@ -68,11 +68,11 @@ public:
     Control& AddControl(Line& line, uint32_t controlType, uint32_t flags = 0);
 
     // MIDI output `midiOut` (MidiMapperId for the mapper) is served by device `deviceIndex`.
-    void MapMidiOutput(uint32_t midiOut, size_t deviceIndex) { MidiOutputs[midiOut] = deviceIndex; }
+    void MapMidiOutput(uint32_t midiOut, size_t deviceIndex) { midiOutputs_[midiOut] = deviceIndex; }
 
     // Every call of `call` after the first `skip` ones answers `code` (until Succeed).
     void Fail(Call call, MixerResult code, int skip = 0);
-    void Succeed(Call call) { Failures.erase(call); }
+    void Succeed(Call call) { failures_.erase(call); }
 
     // A change made by another program: the values change and no notice is sent.
     void SetValues(uint32_t controlId, const std::vector<uint32_t>& values);
@@ -82,7 +82,7 @@ public:
 
     std::vector<CallRecord> Calls;
     std::vector<CallRecord> CallsOf(Call call) const;
-    size_t OpenHandles() const { return Handles.size(); }
+    size_t OpenHandles() const { return handles_.size(); }
 
     MixerResult Open(MixerHandle& handle, uint32_t deviceId, MixerOpenBy by, ChangeNotice notice) override;
     MixerResult GetDevCaps(MixerHandle handle, MixerCaps& caps) override;
@@ -117,11 +117,11 @@ private:
     std::pair<Control*, Line*> FindControl(Device& device, uint32_t controlId);
     std::pair<Control*, Line*> FindControl(uint32_t controlId);
 
-    std::deque<Device> Devices;
-    std::map<uint32_t, size_t> MidiOutputs;
-    std::map<Call, Failure> Failures;
-    std::map<MixerHandle, OpenMixer> Handles;
-    MixerHandle NextHandle = 0x1000;
-    uint32_t NextLineId = 0x10000;
-    uint32_t NextControlId = 1;
+    std::deque<Device> devices_;
+    std::map<uint32_t, size_t> midiOutputs_;
+    std::map<Call, Failure> failures_;
+    std::map<MixerHandle, OpenMixer> handles_;
+    MixerHandle nextHandle_ = 0x1000;
+    uint32_t nextLineId_ = 0x10000;
+    uint32_t nextControlId_ = 1;
 };
