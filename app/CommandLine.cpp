@@ -2,12 +2,12 @@
 
 #include "app/FilePaths.h"
 #include "app/Program.h"
-#include "app/SubtitleWiring.h"
 #include "app/UserPrompts.h"
-#include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
+#include "playback/PanelView.h"
+#include "subtitles/SubtitleEngine.h"
 
 void HandleCommandLine(Program& program)
 {
@@ -21,13 +21,13 @@ void HandleCommandLine(Program& program)
     } markDone{state};
 
     state.SubtitlesLoaded = false;
-    CommandLineSubtitleStep(program);
+    program.Subtitles->CommandLineStep(program.Params);
 
     if (program.ParamCount() >= 2) {
         const std::string movie = program.ParamStr(2);
         if (IsExistingFile(movie)) {
             state.MovieFileName = movie;
-            program.Form1->MediaPlayer1->FileName = DisplayName(movie);
+            program.MediaPlayer1->FileName = DisplayName(movie);
             StartMovie(program);
             ShowMovieLength(program);
         } else {
@@ -46,6 +46,6 @@ void AutoHideTick(Program& program)
     if (!state.StartupDone || state.AutoHideDone)
         return;
     if (!state.MovieFileName.empty())
-        program.Form1->hide();
+        program.Panel->HideAway();
     state.AutoHideDone = true;
 }

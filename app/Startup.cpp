@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QIcon>
 #include <clocale>
+#include <iostream>
 
 #include "app/Program.h"
+#include "app/ProgramParts.h"
 #include "app/QtPrompts.h"
 #include "app/WindowPlacement.h"
-#include "app/Windows.h"
 #include "panel/ControlPanel.h"
+#include "volume/AlsaMixerApi.h"
 
 int RunZarvio(int argc, char** argv)
 {
@@ -29,7 +31,8 @@ int RunZarvio(int argc, char** argv)
     QtPrompts prompts;
     program.Prompts = &prompts;
 
-    ProgramWindows windows(program);
+    AlsaMixerApi mixerApi;
+    ProgramParts parts(program, mixerApi, std::cerr);
 
     QObject::connect(program.Form1, &TForm1::Closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);

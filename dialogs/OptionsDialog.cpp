@@ -116,6 +116,21 @@ TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
             [this] { RunHandler(*program_.Prompts, [this] { Button1Click(); }); });
 }
 
+bool TForm4::SubtitlesEnabled() const
+{
+    return CheckBox1->isChecked();
+}
+
+bool TForm4::DelayEnabled() const
+{
+    return CheckBox2->isChecked();
+}
+
+QString TForm4::DelayText() const
+{
+    return Edit1->text();
+}
+
 void TForm4::FormActivate()
 {
     const bool fullscreen = program_.State.IsFullscreen;
@@ -127,8 +142,8 @@ void TForm4::CheckBox1Click()
 {
     // Only the label: the band stays, and the subtitle engine goes on writing the hidden label,
     // so ticking the box again shows the current subtitle.
-    if (program_.Form2 != nullptr && program_.Form2->Label1 != nullptr)
-        program_.Form2->Label1->setVisible(CheckBox1->isChecked());
+    if (program_.Form2 != nullptr)
+        program_.Form2->SetSubtitlesVisible(SubtitlesEnabled());
 }
 
 void TForm4::Edit1Enter()

@@ -11,7 +11,7 @@ struct Program;
 // The options window: subtitles shown or hidden, the subtitle delay in frames, and the choice
 // between the 16:9 (letterbox) and 4:3 (pan and scan) fullscreen layouts. It lives hidden from
 // start-up to exit; closing it hides it, so every value set here lasts for the whole run. The
-// subtitle engine reads CheckBox2 and Edit1 straight from here, shown or not.
+// subtitle engine reads the delay live from here, shown or not.
 class TForm4 : public QWidget
 {
     Q_OBJECT
@@ -31,6 +31,11 @@ public:
     QCheckBox* CheckBox3 = nullptr; // 16:9 chosen
     QCheckBox* CheckBox4 = nullptr; // 4:3 chosen
     QPushButton* Button1 = nullptr; // "Ok"
+
+    // What the rest of the program reads from the window.
+    bool SubtitlesEnabled() const;
+    bool DelayEnabled() const;
+    QString DelayText() const; // as typed: the engine decides whether it is a number
 
     void FormActivate();
     void CheckBox1Click();

@@ -1,22 +1,25 @@
 #include "panel/ControlPanel.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
-#include <iostream>
+#include <algorithm>
 
 #include "app/CommandLine.h"
 #include "app/DisplaySwitcher.h"
+#include "app/Drag.h"
 #include "app/ErrorBox.h"
 #include "app/Program.h"
 #include "app/ProgramFont.h"
-#include "app/SubtitleWiring.h"
 #include "app/UserPrompts.h"
 #include "app/WindowPlacement.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/JpegImage.h"
+#include "panel/PanelGeometry.h"
 #include "panel/PicShow.h"
 #include "panel/Sounds.h"
 #include "playback/Layouts.h"
@@ -24,9 +27,7 @@
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
 #include "playback/PositionSlider.h"
-#include "volume/AlsaMixerApi.h"
-#include "volume/MidiMixer.h"
-#include "volume/PanelMixer.h"
+#include "subtitles/SubtitleEngine.h"
 #include "volume/VolumeSlider.h"
 
 namespace {
@@ -65,7 +66,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zarvio V0.075"));
-    setFixedSize(400, 190);
+    setFixedSize(PanelGeometry::Window);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(111, 119, 111));
@@ -73,36 +74,29 @@ TForm1::TForm1(Program& program, QWidget* parent)
     setFont(ProgramFont());
 
     DisplaySwitcher1 = new TDisplaySwitcher(this);
-    MediaPlayer1 = new TMediaPlayer(this);
-    MovieDialog.Title = QStringLiteral("Zarvio - Open movie...");
-    MovieDialog.Filter = QStringLiteral("Movie files|*.avi;*.mpg;*.asf;*.mpeg|All files|*.*");
-    SubtitleDialog.Title = QStringLiteral("Zarvio - Open subtitle...");
-    SubtitleDialog.Filter = QStringLiteral("All files|*.*");
+    movieDialog_.Title = QStringLiteral("Zarvio - Open movie...");
+    movieDialog_.Filter = QStringLiteral("Movie files|*.avi;*.mpg;*.asf;*.mpeg|All files|*.*");
+    subtitleDialog_.Title = QStringLiteral("Zarvio - Open subtitle...");
+    subtitleDialog_.Filter = QStringLiteral("All files|*.*");
 
     // Children paint in creation order, so this is the drawing order, bottom to top.
     MakeSkin();
     MakeButtons();
     MakeInformationArea();
-    Image14 = MakeImage("Image14", "position_track", 11, 140);
-    Image2 = MakeImage("Image2", "position_knob", 32, 142);
-    Image1 = MakeImage("Image1", "volume_track", 257, 109);
-    Image3 = MakeImage("Image3", "volume_knob", 325, 115);
+    Image14 = MakeImage("Image14", "position_track", PanelGeometry::PositionTrack.topLeft());
+    Image2 = MakeImage("Image2", "position_knob", PanelGeometry::PositionKnob.topLeft());
+    Image1 = MakeImage("Image1", "volume_track", PanelGeometry::VolumeTrack.topLeft());
+    Image3 = MakeImage("Image3", "volume_knob", PanelGeometry::VolumeKnob.topLeft());
     for (QLabel* hidden : {Image14, Image2, Image1, Image3})
         hidden->hide();
     PositionSlider = new TPositionSlider(program_, Image2, Label8, this);
-    mixerApi_ = std::make_unique<AlsaMixerApi>();
-    MidiMixer1 = CreateMidiMixer1(*mixerApi_, program_.Prompts, std::cerr);
-    VolumeSlider = new TVolumeSlider(program_.State, Image3, *MidiMixer1, *program_.Prompts);
+    VolumeSlider = new TVolumeSlider(program_.State, Image3, *program_.MidiMixer1, *program_.Prompts);
 
     MakeTimers();
     FormCreate();
 }
 
-// The mixer component goes before the mixer it holds open.
-TForm1::~TForm1()
-{
-    MidiMixer1.reset();
-}
+TForm1::~TForm1() = default;
 
 void TForm1::MakeSkin()
 {
@@ -111,27 +105,27 @@ void TForm1::MakeSkin()
 
     PicShow2 = new TPicShow(this);
     PicShow2->setObjectName(QStringLiteral("PicShow2"));
-    PicShow2->setGeometry(256, 16, 127, 157);
+    PicShow2->setGeometry(PanelGeometry::Door);
     PicShow2->SetBgPicture(opened);
     PicShow2->SetPicture(cover);
     PicShow2->SetStyle(TPicShow::WipeFromLeft);
     PicShow2->SetDelay(TransitionDelay);
     connect(PicShow2, &TPicShow::OnComplete, this, [this] { Guarded(&TForm1::PicShow2Complete); });
 
-    Image6 = MakeImage("Image6", "title_left", 0, 0);
+    Image6 = MakeImage("Image6", "title_left", PanelGeometry::TitleLeft.topLeft());
     Image6->setToolTip(QStringLiteral("Drag window here..."));
     Image6->installEventFilter(this);
-    Image7 = MakeImage("Image7", "title_middle", 256, 0);
-    Image8 = MakeImage("Image8", "title_right", 383, 0);
-    Image9 = MakeImage("Image9", "body_left", 0, 16);
-    Image10 = MakeImage("Image10", "edge_right", 383, 16);
-    Image11 = MakeImage("Image11", "bottom_left", 0, 173);
-    Image12 = MakeImage("Image12", "bottom_middle", 256, 173);
-    Image13 = MakeImage("Image13", "bottom_right", 383, 173);
+    Image7 = MakeImage("Image7", "title_middle", PanelGeometry::TitleMiddle.topLeft());
+    Image8 = MakeImage("Image8", "title_right", PanelGeometry::TitleRight.topLeft());
+    Image9 = MakeImage("Image9", "body_left", PanelGeometry::BodyLeft.topLeft());
+    Image10 = MakeImage("Image10", "edge_right", PanelGeometry::EdgeRight.topLeft());
+    Image11 = MakeImage("Image11", "bottom_left", PanelGeometry::BottomLeft.topLeft());
+    Image12 = MakeImage("Image12", "bottom_middle", PanelGeometry::BottomMiddle.topLeft());
+    Image13 = MakeImage("Image13", "bottom_right", PanelGeometry::BottomRight.topLeft());
 
     PicShow1 = new TPicShow(this);
     PicShow1->setObjectName(QStringLiteral("PicShow1"));
-    PicShow1->setGeometry(256, 16, 127, 157);
+    PicShow1->setGeometry(PanelGeometry::Door);
     PicShow1->SetBgPicture(cover);
     PicShow1->SetPicture(opened);
     PicShow1->SetStyle(TPicShow::WipeFromRight);
@@ -143,25 +137,26 @@ void TForm1::MakeSkin()
 
 void TForm1::MakeButtons()
 {
-    Playbutton = MakeButton("Playbutton", "play", QRect(268, 29, 35, 38), QStringLiteral("Play"),
+    Playbutton = MakeButton("Playbutton", "play", PanelGeometry::PlayButton, QStringLiteral("Play"),
                             &TForm1::PlaybuttonMouseDown, &TForm1::PlaybuttonMouseUp);
-    Pausebutton = MakeButton("Pausebutton", "pause", QRect(303, 29, 36, 38), QStringLiteral("Pause"),
+    Pausebutton = MakeButton("Pausebutton", "pause", PanelGeometry::PauseButton, QStringLiteral("Pause"),
                              &TForm1::PausebuttonMouseDown, &TForm1::PausebuttonMouseUp);
-    Stopbutton = MakeButton("Stopbutton", "stop", QRect(339, 29, 33, 38), QStringLiteral("Stop"),
+    Stopbutton = MakeButton("Stopbutton", "stop", PanelGeometry::StopButton, QStringLiteral("Stop"),
                             &TForm1::StopbuttonMouseDown, &TForm1::StopbuttonMouseUp);
-    Ejectbutton = MakeButton("Ejectbutton", "eject", QRect(268, 67, 35, 36),
+    Ejectbutton = MakeButton("Ejectbutton", "eject", PanelGeometry::EjectButton,
                              QStringLiteral("Open DivX movie and subtitle"), &TForm1::EjectbuttonMouseDown,
                              &TForm1::EjectbuttonMouseUp);
-    fullscreenbutton = MakeButton("fullscreenbutton", "fullscreen", QRect(303, 67, 36, 36),
+    fullscreenbutton = MakeButton("fullscreenbutton", "fullscreen", PanelGeometry::FullscreenButton,
                                   QStringLiteral("Fullscreen / Windowed mode"),
                                   &TForm1::fullscreenbuttonMouseDown, &TForm1::fullscreenbuttonMouseUp);
-    Hidebutton = MakeButton("Hidebutton", "hide", QRect(339, 67, 33, 36), QStringLiteral("Hide player"),
+    Hidebutton = MakeButton("Hidebutton", "hide", PanelGeometry::HideButton, QStringLiteral("Hide player"),
                             &TForm1::HidebuttonMouseDown, &TForm1::HidebuttonMouseUp);
-    Infobutton = MakeButton("Infobutton", "info", QRect(268, 127, 35, 37), QStringLiteral("Info"),
+    Infobutton = MakeButton("Infobutton", "info", PanelGeometry::InfoButton, QStringLiteral("Info"),
                             &TForm1::InfobuttonMouseDown, &TForm1::InfobuttonMouseUp);
-    Optionsbutton = MakeButton("Optionsbutton", "options", QRect(303, 127, 36, 37), QStringLiteral("Options"),
-                               &TForm1::OptionsbuttonMouseDown, &TForm1::OptionsbuttonMouseUp);
-    Quitbutton = MakeButton("Quitbutton", "quit", QRect(339, 127, 33, 37), QStringLiteral("Quit"),
+    Optionsbutton =
+        MakeButton("Optionsbutton", "options", PanelGeometry::OptionsButton, QStringLiteral("Options"),
+                   &TForm1::OptionsbuttonMouseDown, &TForm1::OptionsbuttonMouseUp);
+    Quitbutton = MakeButton("Quitbutton", "quit", PanelGeometry::QuitButton, QStringLiteral("Quit"),
                             &TForm1::QuitbuttonMouseDown, &TForm1::QuitbuttonMouseUp);
 }
 
@@ -202,13 +197,13 @@ void TForm1::MakeTimers()
     Timer3 = makeTimer("Timer3", 2000, &TForm1::Timer3Timer);
 }
 
-QLabel* TForm1::MakeImage(const char* name, const char* picture, int left, int top)
+QLabel* TForm1::MakeImage(const char* name, const char* picture, QPoint place)
 {
     auto* image = new QLabel(this);
     image->setObjectName(QString::fromLatin1(name));
     const QPixmap pixmap = QPixmap::fromImage(LoadSkinPicture(QString::fromLatin1(picture)));
     image->setPixmap(pixmap);
-    image->setGeometry(left, top, pixmap.width(), pixmap.height()); // sized to its picture
+    image->setGeometry(QRect(place, pixmap.size())); // sized to its picture
     return image;
 }
 
@@ -280,7 +275,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::Timer2Timer()
 {
-    SubtitleTick(program_);
+    program_.Subtitles->Tick();
 }
 
 void TForm1::Timer3Timer()
@@ -290,7 +285,7 @@ void TForm1::Timer3Timer()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    RunHandler(*program_.Prompts, [this] { MediaPlayer1->Close(); });
+    RunHandler(*program_.Prompts, [this] { program_.MediaPlayer1->Close(); });
     event->accept();
     emit Closed();
 }
@@ -300,15 +295,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != Image6)
         return QWidget::eventFilter(watched, event);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        Image6MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+        Image6MouseDown(mouse->position().toPoint());
         return true;
     case QEvent::MouseMove:
-        Image6MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        Image6MouseMove(mouse->globalPosition().toPoint());
         return true;
     case QEvent::MouseButtonRelease:
-        Image6MouseUp(static_cast<QMouseEvent*>(event)->position().toPoint());
+        Image6MouseUp(mouse->globalPosition().toPoint());
         return true;
     default:
         return QWidget::eventFilter(watched, event);
@@ -317,26 +313,73 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::Image6MouseDown(QPoint point)
 {
-    PlayerState& state = program_.State;
-    state.Dragging = true; // Qt keeps the mouse on the pressed strip until the release
-    state.DragOriginX = point.x();
-    state.DragOriginY = point.y();
+    // The strip sits at the window's top-left corner, so its point is the window's too. Qt keeps
+    // the mouse on the pressed strip until the release.
+    Drag::Begin(program_.State, point);
 }
 
-void TForm1::Image6MouseMove(QPoint point)
+void TForm1::Image6MouseMove(QPoint globalPoint)
 {
-    const PlayerState& state = program_.State;
-    if (state.Dragging)
-        move(x() + point.x() - state.DragOriginX, y() + point.y() - state.DragOriginY);
+    if (program_.State.Dragging)
+        MoveOnScreen(Drag::Follow(program_.State, globalPoint), globalPoint);
 }
 
-void TForm1::Image6MouseUp(QPoint point)
+void TForm1::Image6MouseUp(QPoint globalPoint)
 {
-    PlayerState& state = program_.State;
-    if (!state.Dragging)
-        return;
-    state.Dragging = false;
-    move(x() + point.x() - state.DragOriginX, y() + point.y() - state.DragOriginY);
+    if (Drag::End(program_.State))
+        MoveOnScreen(Drag::Follow(program_.State, globalPoint), globalPoint);
+}
+
+// A borderless window has no frame for the user to grab: however far it is thrown, its whole
+// drag handle stays on the screen the pointer is on.
+void TForm1::MoveOnScreen(QPoint place, QPoint pointer)
+{
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (screen == nullptr)
+        screen = this->screen();
+    if (screen != nullptr) {
+        const QRect area = screen->geometry();
+        const QSize handle = PanelGeometry::TitleLeft.size();
+        place.setX(std::clamp(place.x(), area.left(), area.right() + 1 - handle.width()));
+        place.setY(std::clamp(place.y(), area.top(), area.bottom() + 1 - handle.height()));
+    }
+    move(place);
+}
+
+void TForm1::ShowMovieName(const QString& name)
+{
+    Label1->setText(name);
+}
+
+void TForm1::ShowMovieSize(QSize size)
+{
+    Label6->setText(QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()));
+}
+
+void TForm1::ShowLength(int32_t frames)
+{
+    Label4->setText(QStringLiteral("%1 frames").arg(frames));
+}
+
+void TForm1::ShowSubtitleName(const QString& name)
+{
+    Label11->setText(name);
+}
+
+void TForm1::ClearMovieInfo()
+{
+    for (QLabel* label : {Label1, Label6, Label4, Label11, Label8})
+        label->setText(QStringLiteral("-"));
+}
+
+void TForm1::BringBack()
+{
+    ShowInFront(this);
+}
+
+void TForm1::HideAway()
+{
+    hide(); // the timers keep running
 }
 
 void TForm1::PicShow1Click()

@@ -3,34 +3,29 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
-#include <memory>
 
 #include "app/OpenDialog.h"
+#include "playback/PanelView.h"
 
 class QLabel;
 class QTimer;
-class TMediaPlayer;
 class TDisplaySwitcher;
 class TPicShow;
 class TPositionSlider;
 class TVolumeSlider;
-class TMidiMixer;
-class MixerApi;
 struct Program;
 
 // The control panel: the program's main window, 400 x 190, borderless, its whole face a JPEG
-// skin. A cover opens into nine picture buttons; closing the window ends the program.
-class TForm1 : public QWidget
+// skin. A cover opens into nine picture buttons; closing the window ends the program. The movie
+// engine and the system mixer come from start-up; the panel forwards its buttons to them.
+class TForm1 : public QWidget, public PanelView
 {
     Q_OBJECT
 public:
     explicit TForm1(Program& program, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    TMediaPlayer* MediaPlayer1 = nullptr;
     TDisplaySwitcher* DisplaySwitcher1 = nullptr;
-    TOpenDialog MovieDialog;
-    TOpenDialog SubtitleDialog;
 
     // From the bottom of the drawing order to the top.
     TPicShow* PicShow2 = nullptr; // outro: the opened panel wipes back into the cover
@@ -77,7 +72,17 @@ public:
 
     TPositionSlider* PositionSlider = nullptr;
     TVolumeSlider* VolumeSlider = nullptr;
-    std::unique_ptr<TMidiMixer> MidiMixer1; // the system mixer; its output volume follows the knob
+
+    // PanelView
+    void ShowMovieName(const QString& name) override;
+    void ShowMovieSize(QSize size) override;
+    void ShowLength(int32_t frames) override;
+    void ShowSubtitleName(const QString& name) override;
+    void ClearMovieInfo() override;
+    TOpenDialog& MovieDialog() override { return movieDialog_; }
+    TOpenDialog& SubtitleDialog() override { return subtitleDialog_; }
+    void BringBack() override;
+    void HideAway() override;
 
     void FormCreate();
     void FormShow();
@@ -108,9 +113,10 @@ public:
     void QuitbuttonMouseDown();
     void QuitbuttonMouseUp();
 
+    // The title strip's drag takes the pointer's place on the screen, not in the moving window.
     void Image6MouseDown(QPoint point);
-    void Image6MouseMove(QPoint point);
-    void Image6MouseUp(QPoint point);
+    void Image6MouseMove(QPoint globalPoint);
+    void Image6MouseUp(QPoint globalPoint);
 
 signals:
     // The main window has closed: the program ends.
@@ -122,7 +128,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* MakeImage(const char* name, const char* picture, int left, int top);
+    QLabel* MakeImage(const char* name, const char* picture, QPoint place);
+    void MoveOnScreen(QPoint place, QPoint pointer);
     QLabel* MakeInfoLabel(const char* name, const QString& text, QRect geometry);
     TPicShow* MakeButton(const char* name, const char* picture, QRect geometry, const QString& hint,
                          void (TForm1::*pressed)(), void (TForm1::*released)());
@@ -142,6 +149,7 @@ private:
     std::array<QWidget*, 11> ButtonsAndVolume() const;
 
     Program& program_;
+    TOpenDialog movieDialog_;
+    TOpenDialog subtitleDialog_;
     bool handlingCommandLine_ = false;
-    std::unique_ptr<MixerApi> mixerApi_;
 };

@@ -6,7 +6,6 @@
 
 #include "app/Program.h"
 #include "app/UserPrompts.h"
-#include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
 
@@ -28,7 +27,7 @@ TForm2& MovieWindow(Program& program)
 
 TMediaPlayer& Player(Program& program)
 {
-    return *program.Form1->MediaPlayer1;
+    return *program.MediaPlayer1;
 }
 
 // Borderless at the screen's top-left corner with the screen's size; the display window is set
@@ -127,7 +126,7 @@ void EnterFullscreenFromCommandLine(Program& program)
     TForm2& window = MovieWindow(program);
     window.SetSubtitleFontSize(23);
     ApplyLetterboxLayout(program);
-    window.PopupMenu = window.PopupMenu1;
+    window.UseFullscreenMenu();
 }
 
 bool ToggleFullscreen(Program& program)
@@ -143,6 +142,6 @@ bool ToggleFullscreen(Program& program)
     }
     window.SetSubtitleFontSize(25);
     ApplyLetterboxLayout(program);
-    window.PopupMenu = window.PopupMenu1;
+    window.UseFullscreenMenu();
     return true;
 }

@@ -12,7 +12,7 @@ struct Program;
 // a movie was chosen and started, false when the movie dialog gave no file.
 bool OpenMovieFromDialogs(Program& program);
 
-// Opens and plays MovieFileName (already handed to MediaPlayer1's FileName), measures the
+// Opens and plays MovieFileName (already handed to the media player's FileName), measures the
 // picture's native size, sizes and shows the movie window. When the open fails, MovieFileName is
 // cleared before the error goes on: nothing may take a file that could not be opened for a
 // loaded movie.
@@ -24,9 +24,6 @@ void ShowMovieLength(Program& program);
 // The reset when the movie window closes: shows the control panel, closes the device, forgets
 // the movie and puts "-" back into the information labels.
 void CloseMovie(Program& program);
-
-// Makes the control panel visible and brings it to the front.
-void ShowControlPanel(Program& program);
 
 void PlayAction(Program& program);
 void PauseAction(Program& program);

@@ -13,9 +13,9 @@
 #include "app/Program.h"
 #include "app/ProgramFont.h"
 #include "app/WindowPlacement.h"
-#include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieOperations.h"
+#include "playback/PanelView.h"
 #include "subtitles/SubtitleDisplayText.h"
 
 namespace {
@@ -152,6 +152,16 @@ void TForm2::ShowSubtitle(const std::string& bytes)
     Label1->setText(SubtitleDisplayText(bytes));
 }
 
+void TForm2::UseFullscreenMenu()
+{
+    PopupMenu = PopupMenu1;
+}
+
+void TForm2::SetSubtitlesVisible(bool visible)
+{
+    Label1->setVisible(visible);
+}
+
 int TForm2::SubtitleFontSize() const
 {
     return Label1->font().pointSize();
@@ -194,7 +204,7 @@ void TForm2::resizeEvent(QResizeEvent* event)
 
 void TForm2::FormClick()
 {
-    ShowControlPanel(program_);
+    program_.Panel->BringBack();
 }
 
 void TForm2::Default1Click()

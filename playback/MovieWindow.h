@@ -38,6 +38,13 @@ public:
     // subtitle shows, so the bytes are compared with the last ones before anything is redrawn.
     void ShowSubtitle(const std::string& bytes);
 
+    // The right-click menu: the fullscreen layouts' choice, once a fullscreen layout was used.
+    void UseFullscreenMenu();
+
+    // Shows or hides the subtitles' label; the band stays, and the engine goes on writing the
+    // hidden label, so showing it again shows the current subtitle.
+    void SetSubtitlesVisible(bool visible);
+
     int SubtitleFontSize() const; // points
     void SetSubtitleFontSize(int points);
 

@@ -4,16 +4,16 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "app/Drag.h"
 #include "app/ErrorBox.h"
 #include "app/Program.h"
-#include "app/SubtitleWiring.h"
-#include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
+#include "subtitles/SubtitleEngine.h"
 
 TPositionSlider::TPositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent)
     : QObject(parent), program_(program), knob_(knob), positionLabel_(positionLabel)
 {
-    MoviePosition = [&program] { return program.Form1->MediaPlayer1->Position(); };
+    MoviePosition = [&program] { return program.MediaPlayer1->Position(); };
     knob_->setMouseTracking(true); // a move over the knob reaches it with or without a button
     knob_->installEventFilter(this);
 }
@@ -30,17 +30,16 @@ void TPositionSlider::Timer1Timer()
     knob_->move(MoviePosition() / state.FramesPerPixel + LeftEnd, knob_->y());
 }
 
-void TPositionSlider::MoveKnobBy(int dx)
+void TPositionSlider::FollowPointer(QPoint point)
 {
-    knob_->move(std::clamp(knob_->x() + dx, LeftEnd, RightEnd), knob_->y());
+    // The knob's own coordinates, taken into the panel's, where the knob is placed.
+    const QPoint place = Drag::Follow(program_.State, knob_->mapToParent(point));
+    knob_->move(std::clamp(place.x(), LeftEnd, RightEnd), knob_->y());
 }
 
 void TPositionSlider::Image2MouseDown(QPoint point)
 {
-    PlayerState& state = program_.State;
-    state.Dragging = true; // Qt keeps the mouse on the pressed knob until the release
-    state.DragOriginX = point.x();
-    state.DragOriginY = point.y();
+    Drag::Begin(program_.State, point); // Qt keeps the mouse on the pressed knob until the release
 }
 
 void TPositionSlider::Image2MouseMove(QPoint point)
@@ -49,7 +48,7 @@ void TPositionSlider::Image2MouseMove(QPoint point)
     if (!state.Dragging)
         return;
     state.Seeking = true;
-    MoveKnobBy(point.x() - state.DragOriginX);
+    FollowPointer(point);
     positionLabel_->setText(QString::number((knob_->x() - LeftEnd) * state.FramesPerPixel));
 }
 
@@ -63,20 +62,18 @@ void TPositionSlider::Image2MouseUp(QPoint point)
         ~ClearSeeking() { state.Seeking = false; }
     } clearSeeking{state};
 
-    if (state.Dragging) {
-        state.Dragging = false;
-        MoveKnobBy(point.x() - state.DragOriginX);
-    }
+    if (Drag::End(state))
+        FollowPointer(point);
     if (state.MovieFileName.empty())
         return;
-    TMediaPlayer& player = *program_.Form1->MediaPlayer1;
+    TMediaPlayer& player = *program_.MediaPlayer1;
     const int32_t before = MoviePosition();
     const int32_t target = (knob_->x() - LeftEnd) * state.FramesPerPixel;
     player.Seek(target);
     player.Play();
     // The subtitle file is only read forward: going back means starting it again.
     if (target < before && !state.SubtitleFileName.empty())
-        RewindSubtitles(program_);
+        program_.Subtitles->Rewind();
 }
 
 bool TPositionSlider::eventFilter(QObject* watched, QEvent* event)

@@ -34,7 +34,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void MoveKnobBy(int dx);
+    // Places the knob under the pointer, given in the knob's coordinates, within the track.
+    void FollowPointer(QPoint point);
 
     Program& program_;
     QWidget* knob_;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "app/Drag.h"
 #include "app/ErrorBox.h"
 #include "app/PlayerState.h"
 #include "app/UserPrompts.h"
@@ -27,9 +28,7 @@ int32_t TVolumeSlider::VolumeForLeft(int left)
 void TVolumeSlider::Image3MouseDown(int x, int y)
 {
     // Qt holds the mouse for the pressed knob until the release (its implicit grab).
-    state_.Dragging = true;
-    state_.DragOriginX = x;
-    state_.DragOriginY = y;
+    Drag::Begin(state_, {x, y});
 }
 
 void TVolumeSlider::Image3MouseMove(int x, int /*y*/)
@@ -41,16 +40,15 @@ void TVolumeSlider::Image3MouseMove(int x, int /*y*/)
 
 void TVolumeSlider::Image3MouseUp(int x, int /*y*/)
 {
-    if (!state_.Dragging)
-        return;
-    state_.Dragging = false;
-    MoveKnob(x);
+    if (Drag::End(state_))
+        MoveKnob(x);
 }
 
 void TVolumeSlider::MoveKnob(int x)
 {
     // The grab point stays under the pointer; the top never changes.
-    const int left = std::clamp(knob_->x() + x - state_.DragOriginX, KnobMinLeft, KnobMaxLeft);
+    const int left =
+        std::clamp(Drag::Follow(state_, knob_->mapToParent(QPoint(x, 0))).x(), KnobMinLeft, KnobMaxLeft);
     knob_->move(left, knob_->y());
 }
 
@@ -66,7 +64,7 @@ void TVolumeSlider::WriteVolume()
             return;
         writeErrorShown_ = true;
         // The box takes the mouse: no release will reach the knob to end a drag.
-        state_.Dragging = false;
+        Drag::End(state_);
         prompts_.ShowError(ErrorBoxText(ExceptionText(error)));
     }
 }

@@ -7,11 +7,11 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
-#include "app/Windows.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieWindow.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
+#include "tests/support/TestParts.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     {
         program.Prompts = &prompts;
         program.Params = std::move(params);
-        windows = std::make_unique<ProgramWindows>(program);
+        windows = std::make_unique<TestParts>(program);
         program.Form1->show();
         program.Form1->FormShow();
     }
@@ -38,7 +38,7 @@ protected:
     static inline std::string movie;
     ScriptedPrompts prompts;
     Program program;
-    std::unique_ptr<ProgramWindows> windows;
+    std::unique_ptr<TestParts> windows;
 };
 
 TEST_F(CommandLine, NoParametersOpensNothingAndNeverAutoHides)
@@ -88,7 +88,7 @@ TEST_F(CommandLine, FullscreenOpensTheLetterboxLayoutButOnlyWhenSpelledExactly)
     Program other;
     other.Prompts = &prompts;
     other.Params = {"Fullscreen", movie};
-    ProgramWindows otherWindows(other);
+    TestParts otherWindows(other);
     other.Form1->FormShow();
     EXPECT_FALSE(other.State.IsFullscreen);
     EXPECT_TRUE(other.Form2->isVisible());
@@ -101,7 +101,7 @@ TEST_F(CommandLine, MissingMoviesAndFoldersAreReportedAndNothingOpens)
         Program run;
         run.Prompts = &answers;
         run.Params = {"windowed", path};
-        ProgramWindows runWindows(run);
+        TestParts runWindows(run);
         run.Form1->FormShow();
         EXPECT_EQ(answers.Messages,
                   QStringList{QString::fromStdString(path) + " does not exist as a movie file!"});

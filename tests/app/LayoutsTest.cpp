@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "app/Program.h"
-#include "app/Windows.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieWindow.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestParts.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         program.Prompts = &prompts;
-        windows = std::make_unique<ProgramWindows>(program);
+        windows = std::make_unique<TestParts>(program);
         program.State.ScreenWidth = 800;
         program.State.ScreenHeight = 600;
         program.State.MovieWidth = 640;
@@ -80,7 +80,7 @@ protected:
 
     ScriptedPrompts prompts;
     Program program;
-    std::unique_ptr<ProgramWindows> windows;
+    std::unique_ptr<TestParts> windows;
 };
 
 TEST_F(MovieWindowLayouts, ToggleFullscreenGoesToLetterboxAndBack)

@@ -10,12 +10,12 @@
 #include <ostream>
 
 #include "app/Program.h"
-#include "app/Windows.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieWindow.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestParts.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         program.Prompts = &prompts;
-        windows = std::make_unique<ProgramWindows>(program);
+        windows = std::make_unique<TestParts>(program);
         // The panel's timers would follow a movie and subtitles that are not there.
         for (QTimer* timer : {panel().Timer1, panel().Timer2, panel().Timer3})
             timer->stop();
@@ -51,7 +51,7 @@ protected:
 
     ScriptedPrompts prompts;
     Program program;
-    std::unique_ptr<ProgramWindows> windows;
+    std::unique_ptr<TestParts> windows;
 };
 
 TEST_F(OptionsEffects, SubtitleSwitchHidesTheLabelWhileTheEngineGoesOnWriting)

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "app/Program.h"
-#include "app/Windows.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
@@ -20,6 +19,7 @@
 #include "playback/PositionSlider.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
+#include "tests/support/TestParts.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         program.Prompts = &prompts;
-        windows = std::make_unique<ProgramWindows>(program);
+        windows = std::make_unique<TestParts>(program);
         panel().show();
         QCoreApplication::processEvents(); // the first showing handles the (empty) command line
     }
@@ -68,7 +68,7 @@ protected:
     CountingSounds sounds;
     ScriptedPrompts prompts;
     Program program;
-    std::unique_ptr<ProgramWindows> windows;
+    std::unique_ptr<TestParts> windows;
 };
 
 struct LookCase
@@ -156,12 +156,12 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
     // Pause pauses and lights Pause; Pause again resumes and leaves it lit.
     panel().PausebuttonMouseDown();
     panel().PausebuttonMouseUp();
-    EXPECT_EQ(panel().MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
+    EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
     EXPECT_EQ(panel().Pausebutton->Progress(), 100);
     EXPECT_EQ(panel().Playbutton->Progress(), 0);
     panel().PausebuttonMouseDown();
     panel().PausebuttonMouseUp();
-    EXPECT_EQ(panel().MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
+    EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
     EXPECT_EQ(panel().Pausebutton->Progress(), 100);
 }
 
@@ -286,8 +286,8 @@ TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackw
     slider.Image2MouseUp({10, 5});
     EXPECT_FALSE(program.State.Dragging);
     EXPECT_FALSE(program.State.Seeking);
-    EXPECT_EQ(panel().MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
-    EXPECT_GE(panel().MediaPlayer1->Position(), 60);
+    EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
+    EXPECT_GE(program.MediaPlayer1->Position(), 60);
     for (int tick = 0; tick < 4; ++tick)
         panel().Timer2Timer(); // the engine passes over both lines
     EXPECT_TRUE(program.State.SubtitleLine.empty());

@@ -22,6 +22,8 @@
 
 #include <turbojpeg.h>
 
+#include "panel/PanelGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -31,21 +33,25 @@
 
 namespace {
 
-// Places on the panel, in the panel's client pixels.
-const QRect PanelRect(0, 0, 400, 190);
+namespace Geometry = PanelGeometry;
+
+// Places on the panel, in the panel's client pixels, that only the drawing needs.
+const QRect PanelRect(QPoint(0, 0), Geometry::Window);
 const QRect ChassisRect(0, 0, 398, 190); // the last two columns show the window's own colour
 const QColor FormColour(111, 119, 111);
 const QRect TitleRect(0, 0, 398, 18);
 const QRect BodyRect(0, 16, 398, 157);
 const QRect BottomRect(0, 173, 398, 17);
-const QRect DoorRect(256, 16, 127, 157); // where the cover opens into the button panel
+const QRect DoorRect = Geometry::Door;
 const QRect ScreenRect(18, 51, 220, 87); // the information area's glass
 const QRect SliderBay(13, 141, 213, 30);
 const int PositionGrooveY = 150; // centre line of the position knob
-const int PositionKnobLeft = 32, PositionKnobRight = 189 + 35;
-const QRect VolumeTrackRect(257, 109, 117, 19);
+const int PositionKnobLeft = Geometry::PositionKnob.left();
+const int PositionKnobRight = Geometry::PositionKnobRightEnd + Geometry::PositionKnob.width();
+const QRect VolumeTrackRect = Geometry::VolumeTrack;
 const int VolumeGrooveY = 120;
-const int VolumeKnobLeft = 269, VolumeKnobRight = 325 + 29;
+const int VolumeKnobLeft = Geometry::VolumeKnobLeftEnd;
+const int VolumeKnobRight = Geometry::VolumeKnob.right() + 1;
 
 enum class Icon { Play, Pause, Stop, Eject, Fullscreen, Hide, Info, Options, Quit };
 
@@ -57,15 +63,15 @@ struct Button
 };
 
 const Button Buttons[] = {
-    {"play", {268, 29, 35, 38}, Icon::Play},
-    {"pause", {303, 29, 36, 38}, Icon::Pause},
-    {"stop", {339, 29, 33, 38}, Icon::Stop},
-    {"eject", {268, 67, 35, 36}, Icon::Eject},
-    {"fullscreen", {303, 67, 36, 36}, Icon::Fullscreen},
-    {"hide", {339, 67, 33, 36}, Icon::Hide},
-    {"info", {268, 127, 35, 37}, Icon::Info},
-    {"options", {303, 127, 36, 37}, Icon::Options},
-    {"quit", {339, 127, 33, 37}, Icon::Quit},
+    {"play", Geometry::PlayButton, Icon::Play},
+    {"pause", Geometry::PauseButton, Icon::Pause},
+    {"stop", Geometry::StopButton, Icon::Stop},
+    {"eject", Geometry::EjectButton, Icon::Eject},
+    {"fullscreen", Geometry::FullscreenButton, Icon::Fullscreen},
+    {"hide", Geometry::HideButton, Icon::Hide},
+    {"info", Geometry::InfoButton, Icon::Info},
+    {"options", Geometry::OptionsButton, Icon::Options},
+    {"quit", Geometry::QuitButton, Icon::Quit},
 };
 
 class Noise
@@ -578,7 +584,7 @@ void DrawPositionTrack(QImage& image)
     Glow(p, g, QColor(60, 140, 255, 170), 2, 1);
     p.fillPath(g, Vertical(groove, QColor(40, 90, 170), QColor(100, 170, 255)));
     // A scale of ten steps under the knob's path, the middle and the ends taller.
-    const double first = PositionKnobLeft + 17.5, last = 189 + 17.5;
+    const double first = PositionKnobLeft + 17.5, last = Geometry::PositionKnobRightEnd + 17.5;
     for (int i = 0; i <= 20; ++i) {
         const double x = std::round(first + (last - first) * i / 20.0) + 0.5;
         const double len = (i % 10 == 0) ? 6 : (i % 2 == 0 ? 4 : 2);
@@ -772,11 +778,11 @@ int main(int argc, char** argv)
     QImage volume = opened;
     DrawVolumeTrack(volume);
     QImage volumeKnob = volume;
-    DrawVolumeKnob(volumeKnob, 325);
+    DrawVolumeKnob(volumeKnob, Geometry::VolumeKnob.left());
     QImage position = closed;
     DrawPositionTrack(position);
     QImage positionKnob = position;
-    DrawPositionKnob(positionKnob, 32);
+    DrawPositionKnob(positionKnob, Geometry::PositionKnob.left());
 
     struct Output
     {
@@ -785,20 +791,20 @@ int main(int argc, char** argv)
         QRect place;
     };
     std::vector<Output> outputs = {
-        {"title_left", &closed, {0, 0, 256, 18}},
-        {"title_middle", &closed, {256, 0, 127, 18}},
-        {"title_right", &closed, {383, 0, 15, 18}},
-        {"body_left", &closed, {0, 16, 256, 157}},
-        {"edge_right", &closed, {383, 16, 15, 157}},
-        {"bottom_left", &closed, {0, 173, 256, 17}},
-        {"bottom_middle", &closed, {256, 173, 127, 17}},
-        {"bottom_right", &closed, {383, 173, 15, 17}},
-        {"cover", &closed, DoorRect},
-        {"panel", &opened, DoorRect},
-        {"position_track", &position, {11, 140, 217, 38}},
-        {"position_knob", &positionKnob, {32, 142, 35, 16}},
-        {"volume_track", &volume, VolumeTrackRect},
-        {"volume_knob", &volumeKnob, {325, 115, 29, 10}},
+        {"title_left", &closed, Geometry::TitleLeft},
+        {"title_middle", &closed, Geometry::TitleMiddle},
+        {"title_right", &closed, Geometry::TitleRight},
+        {"body_left", &closed, Geometry::BodyLeft},
+        {"edge_right", &closed, Geometry::EdgeRight},
+        {"bottom_left", &closed, Geometry::BottomLeft},
+        {"bottom_middle", &closed, Geometry::BottomMiddle},
+        {"bottom_right", &closed, Geometry::BottomRight},
+        {"cover", &closed, Geometry::Door},
+        {"panel", &opened, Geometry::Door},
+        {"position_track", &position, Geometry::PositionTrack},
+        {"position_knob", &positionKnob, Geometry::PositionKnob},
+        {"volume_track", &volume, Geometry::VolumeTrack},
+        {"volume_knob", &volumeKnob, Geometry::VolumeKnob},
     };
     for (const Button& b : Buttons) {
         outputs.push_back({QString::fromLatin1(b.name), &keys, b.place});

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+struct Program;
+class MixerApi;
+class SubtitleEngine;
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TMediaPlayer;
+class TMidiMixer;
+class WindowSubtitleView;
+
+// The composition root's parts: the movie engine, the system mixer over the given mixer API, the
+// four windows in their order (the control panel first, the other three hidden) and the subtitle
+// engine bound to them, all entered into the program. The program hands the real ALSA mixer;
+// tests hand a scripted one. A mixer that fails to open is reported once on `errors` and the
+// program goes on (see CreateMidiMixer1).
+//
+// Torn down in reverse: the engine's device is closed first, since it still draws into the movie
+// window, and the mixer component goes before the mixer API it holds open.
+class ProgramParts
+{
+public:
+    ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& errors);
+    ~ProgramParts();
+    ProgramParts(const ProgramParts&) = delete;
+    ProgramParts& operator=(const ProgramParts&) = delete;
+
+private:
+    Program& program_;
+    std::unique_ptr<TMediaPlayer> player_;
+    std::unique_ptr<TMidiMixer> mixer_;
+    std::unique_ptr<WindowSubtitleView> subtitleView_;
+    std::unique_ptr<SubtitleEngine> subtitles_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm4> form4_;
+};

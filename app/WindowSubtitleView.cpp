@@ -1,0 +1,51 @@
+#include "app/WindowSubtitleView.h"
+
+#include "app/OpenDialog.h"
+#include "app/Program.h"
+#include "app/UserPrompts.h"
+#include "dialogs/OptionsDialog.h"
+#include "playback/MediaPlayer.h"
+#include "playback/MovieWindow.h"
+#include "playback/PanelView.h"
+
+int32_t WindowSubtitleView::MoviePosition()
+{
+    return program_.MediaPlayer1->Position();
+}
+
+void WindowSubtitleView::SetBandHeight(int pixels)
+{
+    program_.Form2->SetBandHeight(pixels);
+}
+
+void WindowSubtitleView::SetSubtitleText(const std::string& bytes)
+{
+    program_.Form2->ShowSubtitle(bytes);
+}
+
+void WindowSubtitleView::SetFileNameLabel(const QString& name)
+{
+    program_.Panel->ShowSubtitleName(name);
+}
+
+bool WindowSubtitleView::DelayEnabled()
+{
+    return program_.Form4->DelayEnabled();
+}
+
+QString WindowSubtitleView::DelayText()
+{
+    return program_.Form4->DelayText();
+}
+
+void WindowSubtitleView::ShowMessage(const QString& text)
+{
+    program_.Prompts->ShowMessage(text);
+}
+
+QString WindowSubtitleView::RunSubtitleDialog()
+{
+    TOpenDialog& dialog = program_.Panel->SubtitleDialog();
+    dialog.Execute(*program_.Prompts);
+    return dialog.FileName;
+}
