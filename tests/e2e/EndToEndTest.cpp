@@ -1,6 +1,7 @@
 // The real zarvio on the X server of the test script ($DISPLAY), driven with xdotool like a user,
 // and checked on screenshots of the whole screen.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -28,6 +29,20 @@ QImage Screenshot()
     import.start(QStringLiteral("import"), {"-window", "root", "png:-"});
     import.waitForFinished(20000);
     return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+// Polls `condition` until it holds or `timeoutMs` has passed; true when it held.
+template <class Condition>
+bool WaitUntil(Condition condition, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
 }
 
 // The geometry of the visible window with exactly this title, waiting for it to appear.
@@ -147,18 +162,17 @@ TEST_F(EndToEnd, WindowedShowsThePictureAtItsSizeAndTheSubtitleBelow)
     Start({"windowed", movie, subtitles});
     const QRect window = WaitForWindow("Zarvio - e2e.avi");
     ASSERT_EQ(window.size(), QSize(320, 240 + 73));
-    QThread::msleep(1500);
-    const QImage shot = Screenshot();
     const QRect picture(window.topLeft(), QSize(320, 240));
-    const int frame = ReadFrameNumber(shot, picture);
-    EXPECT_GT(frame, 0) << "the movie plays in the window";
     const QRect band(window.left(), window.top() + 240, 320, 73);
+    QImage shot;
+    EXPECT_TRUE(WaitUntil([&] {
+        shot = Screenshot();
+        return ReadFrameNumber(shot, picture) > 0 && WhitePixels(shot, band) > 30;
+    })) << "the movie plays in the window and the subtitle shows in the band";
     EXPECT_GT(BlackShare(shot, band), 80);
-    EXPECT_GT(WhitePixels(shot, band), 30) << "the subtitle shows in the band";
 
     // Two seconds after a start with a movie the control panel hides itself.
-    QThread::msleep(1500);
-    EXPECT_FALSE(WindowVisible("Zarvio V0.075"));
+    EXPECT_TRUE(WaitUntil([] { return !WindowVisible("Zarvio V0.075"); }));
     Click(window.topLeft() + QPoint(160, 120)); // a click on the picture brings it back
     EXPECT_TRUE(WaitForWindow("Zarvio V0.075", 5000).isValid());
 }
@@ -169,18 +183,19 @@ TEST_F(EndToEnd, FullscreenLetterboxesThePictureWithTheBandBelow)
     const QRect window = WaitForWindow("Zarvio - e2e.avi");
     const QImage first = Screenshot();
     ASSERT_EQ(window, QRect(QPoint(0, 0), first.size()));
-    QThread::msleep(1000);
-    const QImage shot = Screenshot();
     // 240 x (1280 / 320) = 960 rows of picture, centred: 32 black rows above it. The space under
     // it is less than 73, so the 73-pixel band covers the picture's lowest rows.
-    const int width = shot.width();
+    const int width = first.width();
     const int h = 240 * width / 320;
-    const int top = (shot.height() - h) / 2;
+    const int top = (first.height() - h) / 2;
     ASSERT_GT(top, 8);
+    const QRect band(0, first.height() - 73, width, 73);
+    QImage shot;
+    EXPECT_TRUE(WaitUntil([&] {
+        shot = Screenshot();
+        return ReadFrameNumber(shot, QRect(0, top, width, h)) > 0 && WhitePixels(shot, band) > 50;
+    })) << "the picture plays letterboxed with the subtitle in the band";
     EXPECT_EQ(BlackShare(shot, QRect(0, 0, width, top - 2)), 100);
-    EXPECT_GT(ReadFrameNumber(shot, QRect(0, top, width, h)), 0);
-    const QRect band(0, shot.height() - 73, width, 73);
-    EXPECT_GT(WhitePixels(shot, band), 50);
 }
 
 TEST_F(EndToEnd, TheSubtitleAppearsOnlyAfterItsStartFrame)
@@ -194,7 +209,10 @@ TEST_F(EndToEnd, TheSubtitleAppearsOnlyAfterItsStartFrame)
     bool sawAfter = false;
     // The movie plays at 25 frames per second: frame 40 comes after 1.6 s. Each screenshot shows
     // the frame on screen and the band at the same moment.
-    for (int shot = 0; shot < 40 && !(sawBefore && sawAfter); ++shot) {
+    // Screenshots take their own time; they are taken back to back for at most 20 s.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000 && !(sawBefore && sawAfter)) {
         const QImage screen = Screenshot();
         const int frame = ReadFrameNumber(screen, picture);
         if (frame < 0)
@@ -207,7 +225,6 @@ TEST_F(EndToEnd, TheSubtitleAppearsOnlyAfterItsStartFrame)
             sawAfter = true;
             EXPECT_GT(white, 30) << "frame " << frame;
         }
-        QThread::msleep(150);
     }
     EXPECT_TRUE(sawBefore);
     EXPECT_TRUE(sawAfter);
@@ -218,14 +235,26 @@ TEST_F(EndToEnd, TheCoverOpensIntoButtonsAndEjectOpensAMovieAndItsSubtitles)
     Start({});
     const QRect panel = WaitForWindow("Zarvio V0.075");
     ASSERT_EQ(panel.size(), QSize(400, 190));
-    QThread::msleep(500);
-    const QImage cover = Screenshot().copy(panel);
+    QImage cover;
+    ASSERT_TRUE(WaitUntil([&] {
+        cover = Screenshot().copy(panel);
+        return BlackShare(cover, cover.rect()) < 50;
+    })) << "the skin is painted";
 
     Click(panel.topLeft() + QPoint(256 + 63, 16 + 78)); // the cover
-    QThread::msleep(1500);
-    const QImage opened = Screenshot().copy(panel);
     const QRect ejectButton(268, 67, 35, 36);
-    EXPECT_NE(cover.copy(ejectButton), opened.copy(ejectButton)) << "the buttons are there after the intro";
+    QImage opened;
+    EXPECT_TRUE(WaitUntil([&] {
+        opened = Screenshot().copy(panel);
+        return opened.copy(ejectButton) != cover.copy(ejectButton);
+    })) << "the buttons are there after the intro";
+    // The intro's last steps and the volume knob come right after the button: let it settle.
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage now = Screenshot().copy(panel);
+        const bool settled = now == opened;
+        opened = now;
+        return settled;
+    }));
 
     Click(panel.topLeft() + ejectButton.center());
     ASSERT_TRUE(WaitForWindow("Zarvio - Open movie...").isValid());
@@ -237,10 +266,12 @@ TEST_F(EndToEnd, TheCoverOpensIntoButtonsAndEjectOpensAMovieAndItsSubtitles)
 
     const QRect window = WaitForWindow("Zarvio - e2e.avi");
     ASSERT_EQ(window.size(), QSize(320, 240 + 73)) << "the subtitles give the movie its band";
-    QThread::msleep(1000);
-    const QImage screen = Screenshot();
-    EXPECT_GT(ReadFrameNumber(screen, QRect(window.topLeft(), QSize(320, 240))), 0);
-    EXPECT_GT(WhitePixels(screen, QRect(window.left(), window.top() + 240, 320, 73)), 30);
+    QImage screen;
+    EXPECT_TRUE(WaitUntil([&] {
+        screen = Screenshot();
+        return ReadFrameNumber(screen, QRect(window.topLeft(), QSize(320, 240))) > 0 &&
+               WhitePixels(screen, QRect(window.left(), window.top() + 240, 320, 73)) > 30;
+    }));
 
     // The information area is revealed: navy text on the light glass where it was empty before.
     auto navyPixels = [](const QImage& image) {

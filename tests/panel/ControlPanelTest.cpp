@@ -1,8 +1,11 @@
 // The control panel window with its real buttons, transitions and movie: the buttons' looks, the
 // intro and outro, the open sequence through scripted dialogs, and the position slider.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,11 +58,20 @@ protected:
 
     TForm1& panel() { return *program.Form1; }
 
+    // The buttons are driven as the user drives them: the press and the release of the left
+    // mouse button on the widget.
+    static void Press(QWidget* button) { QTest::mousePress(button, Qt::LeftButton); }
+    static void Release(QWidget* button) { QTest::mouseRelease(button, Qt::LeftButton); }
+    static void Click(QWidget* button)
+    {
+        Press(button);
+        Release(button);
+    }
+
     void Open(const QString& movieAnswer, const QString& subtitleAnswer)
     {
         prompts.Files = {movieAnswer, subtitleAnswer};
-        panel().EjectbuttonMouseDown();
-        panel().EjectbuttonMouseUp();
+        Click(panel().Ejectbutton);
     }
 
     static inline QTemporaryDir* folder = nullptr;
@@ -71,10 +83,16 @@ protected:
     std::unique_ptr<TestParts> windows;
 };
 
+struct LookStep
+{
+    TPicShow* TForm1::*button;
+    bool press; // the press of the left button, or its release
+};
+
 struct LookCase
 {
     const char* name;
-    std::vector<void (TForm1::*)()> steps;
+    std::vector<LookStep> steps;
     int play, pause; // the progress each ends at
 };
 
@@ -83,8 +101,10 @@ class ButtonLooksWithoutAMovie : public ControlPanel, public ::testing::WithPara
 
 TEST_P(ButtonLooksWithoutAMovie, EndAtTheirLooks)
 {
-    for (auto step : GetParam().steps)
-        (panel().*step)();
+    for (const LookStep& step : GetParam().steps) {
+        QWidget* button = panel().*step.button;
+        step.press ? Press(button) : Release(button);
+    }
     EXPECT_EQ(panel().Playbutton->Progress(), GetParam().play);
     EXPECT_EQ(panel().Pausebutton->Progress(), GetParam().pause);
     EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
@@ -93,23 +113,22 @@ TEST_P(ButtonLooksWithoutAMovie, EndAtTheirLooks)
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ButtonLooksWithoutAMovie,
     ::testing::Values(
-        LookCase{"PlayReturnsToNormal", {&TForm1::PlaybuttonMouseDown, &TForm1::PlaybuttonMouseUp}, 0, 0},
-        LookCase{"PlayIsLitWhilePressed", {&TForm1::PlaybuttonMouseDown}, 100, 0},
-        LookCase{"PauseReturnsToNormal", {&TForm1::PausebuttonMouseDown, &TForm1::PausebuttonMouseUp}, 0, 0},
+        LookCase{"PlayReturnsToNormal", {{&TForm1::Playbutton, true}, {&TForm1::Playbutton, false}}, 0, 0},
+        LookCase{"PlayIsLitWhilePressed", {{&TForm1::Playbutton, true}}, 100, 0},
+        LookCase{"PauseReturnsToNormal", {{&TForm1::Pausebutton, true}, {&TForm1::Pausebutton, false}}, 0, 0},
         LookCase{"StopDarkensPlayAndPause",
-                 {&TForm1::PlaybuttonMouseDown, &TForm1::StopbuttonMouseDown, &TForm1::StopbuttonMouseUp},
+                 {{&TForm1::Playbutton, true}, {&TForm1::Stopbutton, true}, {&TForm1::Stopbutton, false}},
                  0,
                  0}),
     [](const ::testing::TestParamInfo<LookCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ControlPanel, ButtonsClickOnPressAndTheirOwnLookFollowsTheRelease)
 {
-    panel().StopbuttonMouseDown();
+    Press(panel().Stopbutton);
     EXPECT_EQ(panel().Stopbutton->Progress(), 100);
-    panel().StopbuttonMouseUp();
+    Release(panel().Stopbutton);
     EXPECT_EQ(panel().Stopbutton->Progress(), 0);
-    panel().HidebuttonMouseDown();
-    panel().HidebuttonMouseUp();
+    Click(panel().Hidebutton);
     EXPECT_EQ(panel().Hidebutton->Progress(), 0);
     EXPECT_EQ(prompts.Messages, QStringList{"I cannot hide myself when there is no movie loaded."});
     EXPECT_TRUE(panel().isVisible());
@@ -118,20 +137,18 @@ TEST_F(ControlPanel, ButtonsClickOnPressAndTheirOwnLookFollowsTheRelease)
 
 TEST_F(ControlPanel, FullscreenButtonLatchesAndFallsBackWhenRefused)
 {
-    panel().fullscreenbuttonMouseDown();
+    Press(panel().fullscreenbutton);
     EXPECT_EQ(panel().fullscreenbutton->Progress(), 100);
-    panel().fullscreenbuttonMouseUp(); // no movie window: refused
+    Release(panel().fullscreenbutton); // no movie window: refused
     EXPECT_EQ(panel().fullscreenbutton->Progress(), 0);
     EXPECT_EQ(prompts.Messages, QStringList{"I cannot go fullscreen when there is no movie loaded."});
 
     Open(movie, "");
     ASSERT_TRUE(program.Form2->isVisible());
-    panel().fullscreenbuttonMouseDown();
-    panel().fullscreenbuttonMouseUp();
+    Click(panel().fullscreenbutton);
     EXPECT_EQ(panel().fullscreenbutton->Progress(), 100);
     EXPECT_TRUE(program.State.IsFullscreen);
-    panel().fullscreenbuttonMouseDown();
-    panel().fullscreenbuttonMouseUp();
+    Click(panel().fullscreenbutton);
     EXPECT_EQ(panel().fullscreenbutton->Progress(), 0);
     EXPECT_FALSE(program.State.IsFullscreen);
 }
@@ -154,13 +171,11 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73));
 
     // Pause pauses and lights Pause; Pause again resumes and leaves it lit.
-    panel().PausebuttonMouseDown();
-    panel().PausebuttonMouseUp();
+    Click(panel().Pausebutton);
     EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
     EXPECT_EQ(panel().Pausebutton->Progress(), 100);
     EXPECT_EQ(panel().Playbutton->Progress(), 0);
-    panel().PausebuttonMouseDown();
-    panel().PausebuttonMouseUp();
+    Click(panel().Pausebutton);
     EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
     EXPECT_EQ(panel().Pausebutton->Progress(), 100);
 }
@@ -201,11 +216,11 @@ TEST_F(ControlPanel, IntroShowsTheButtonsInOrderAndASecondClickDoesNotRestartIt)
     for (QWidget* control : expected)
         control->installEventFilter(&recorder);
 
-    panel().PicShow1Click();
+    QTest::mouseClick(panel().PicShow1, Qt::LeftButton);
     EXPECT_TRUE(panel().PicShow1->Busy());
     QTest::qWait(100);
     const int progress = panel().PicShow1->Progress();
-    panel().PicShow1Click();
+    QTest::mouseClick(panel().PicShow1, Qt::LeftButton);
     EXPECT_GE(panel().PicShow1->Progress(), progress) << "a second click does not restart the intro";
     EXPECT_EQ(sounds.Whooshes, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel().PicShow1->Busy(); }, 5000));
@@ -220,8 +235,7 @@ TEST_F(ControlPanel, QuitEndsTheProgramAfterTheOutro)
 {
     panel().PicShow1Complete();
     QSignalSpy closed(&panel(), &TForm1::Closed);
-    panel().QuitbuttonMouseDown();
-    panel().QuitbuttonMouseUp();
+    Click(panel().Quitbutton);
     EXPECT_FALSE(panel().Playbutton->isVisible());
     EXPECT_FALSE(panel().PicShow1->isVisible());
     EXPECT_EQ(panel().PicShow2->Progress(), 1);
@@ -231,11 +245,9 @@ TEST_F(ControlPanel, QuitEndsTheProgramAfterTheOutro)
 
 TEST_F(ControlPanel, InfoAndOptionsShowTheirWindows)
 {
-    panel().InfobuttonMouseDown();
-    panel().InfobuttonMouseUp();
+    Click(panel().Infobutton);
     EXPECT_TRUE(program.Form3->isVisible());
-    panel().OptionsbuttonMouseDown();
-    panel().OptionsbuttonMouseUp();
+    Click(panel().Optionsbutton);
     EXPECT_TRUE(program.Form4->isVisible());
 }
 
@@ -297,6 +309,43 @@ TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackw
     slider.Image2MouseDown({10, 5});
     slider.Image2MouseUp({10, 5});
     EXPECT_EQ(program.State.SubtitleLine, "{10}{20}first");
+}
+
+} // namespace
+
+namespace {
+
+// A drag of the title strip as a fast pointer makes it: every event's position in the strip was
+// taken before the window system had moved the window for the previous one, so only the global
+// positions are true.
+void SendStale(QWidget* strip, QEvent::Type type, QPoint global, QPoint windowAtPress)
+{
+    const QPointF local = global - windowAtPress;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, local, global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(strip, &event);
+}
+
+TEST_F(ControlPanel, AQuickDragOfTheTitleStripFollowsThePointerAndKeepsTheStripOnTheScreen)
+{
+    const QRect screen = panel().screen()->geometry();
+    panel().move(screen.topLeft() + QPoint(300, 200));
+    const QPoint start = panel().pos();
+    const QPoint grab = start + QPoint(10, 5);
+    SendStale(panel().Image6, QEvent::MouseButtonPress, grab, start);
+    for (int step = 1; step <= 4; ++step)
+        SendStale(panel().Image6, QEvent::MouseMove, grab + QPoint(25 * step, 10 * step), start);
+    SendStale(panel().Image6, QEvent::MouseButtonRelease, grab + QPoint(100, 40), start);
+    EXPECT_EQ(panel().pos(), start + QPoint(100, 40)) << "moved as far as the pointer, not twice as far";
+    EXPECT_FALSE(program.State.Dragging);
+
+    // Thrown far past the screen's bottom-right corner: the drag handle stays on the screen.
+    const QPoint from = panel().pos() + QPoint(10, 5);
+    SendStale(panel().Image6, QEvent::MouseButtonPress, from, panel().pos());
+    SendStale(panel().Image6, QEvent::MouseButtonRelease, from + QPoint(50000, 50000), panel().pos());
+    const QRect handle(panel().pos(), panel().Image6->size());
+    EXPECT_TRUE(screen.contains(handle)) << "handle at " << handle.x() << "," << handle.y();
 }
 
 } // namespace
