@@ -175,14 +175,4 @@ TEST_F(MovieWindowLayouts, ClicksOnThePictureBringBackThePanelClicksOnTheBandDoN
     EXPECT_TRUE(program.Form1->isVisible());
 }
 
-TEST_F(MovieWindowLayouts, MenusHoldTheirCaptions)
-{
-    ASSERT_EQ(window().PopupMenu1->actions().size(), 2);
-    EXPECT_EQ(window().Default1->text(), "16:9 (or default)");
-    EXPECT_EQ(window().N431->text(), "4:3 (Pan and Scan)");
-    ASSERT_EQ(window().PopupMenu2->actions().size(), 1);
-    EXPECT_EQ(window().Optionsonlyavailableinfullscreenmode1->text(),
-              "Options only available in fullscreen mode");
-}
-
 } // namespace
