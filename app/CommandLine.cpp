@@ -6,6 +6,7 @@
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
+#include "playback/MovieWindow.h"
 #include "playback/PanelView.h"
 #include "subtitles/SubtitleEngine.h"
 
@@ -21,7 +22,9 @@ void HandleCommandLine(Program& program)
     } markDone{state};
 
     state.SubtitlesLoaded = false;
-    program.Subtitles->CommandLineStep(program.Params);
+    // Without subtitles the band keeps the height it has: nothing on this path changes it.
+    LoadSubtitlesOrSay(
+        program, [&program] { program.Subtitles->CommandLineStep(program.Params); }, program.Form2->BandHeight());
 
     if (program.ParamCount() >= 2) {
         const std::string movie = program.ParamStr(2);
@@ -30,6 +33,7 @@ void HandleCommandLine(Program& program)
             program.MediaPlayer1->FileName = DisplayName(movie);
             StartMovie(program);
             ShowMovieLength(program);
+            program.Panel->ShowTransportState();
         } else {
             program.Prompts->ShowMessage(DisplayName(movie) +
                                          QStringLiteral(" does not exist as a movie file!"));

@@ -1,10 +1,21 @@
 #pragma once
 
+#include <QRect>
+
 class QWidget;
 
-// Centres a window on the primary screen at its present size, never above or left of the screen's
-// edge: where the program's windows appear the first time they are shown.
+// The part of the primary screen that windows may use: the screen less the desktop's own panels.
+// Empty without a screen.
+QRect AvailableScreenArea();
+
+// Centres a window on the screen's available area at its present size, never above or left of
+// the area's edge: where the program's windows appear the first time they are shown.
 void CentreOnScreen(QWidget* window);
+
+// Moves a window the least distance that puts its frame (or, before the window manager framed it,
+// its client area) wholly inside the screen's available area; a window larger than the area keeps
+// its top-left corner inside.
+void KeepOnScreen(QWidget* window);
 
 // Makes a window visible and brings it to the front: how the control panel comes back and how
 // the about and options windows are shown, none of them modal.

@@ -353,7 +353,8 @@ void TForm1::ShowMovieName(const QString& name)
 
 void TForm1::ShowMovieSize(QSize size)
 {
-    Label6->setText(QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()));
+    Label6->setText(size.isValid() ? QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height())
+                                   : QStringLiteral("no picture"));
 }
 
 void TForm1::ShowLength(int32_t frames)
@@ -398,6 +399,10 @@ void TForm1::PicShow1Complete()
 {
     for (QWidget* control : ButtonsAndVolume())
         control->show();
+    // A movie started from the command line plays already: its information and slider come with
+    // the buttons, as after an open through Eject.
+    if (!program_.State.MovieFileName.empty())
+        RevealInformationArea();
 }
 
 void TForm1::PicShow2Complete()
@@ -482,12 +487,31 @@ void TForm1::OpenSequence()
     LightUp(Playbutton); // the movie is playing
     Start(Pausebutton);
     Look(Pausebutton, 1);
+    RevealInformationArea();
+}
+
+void TForm1::RevealInformationArea()
+{
     for (QWidget* control :
          {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label10, Label11})
         control->show();
     Image2->show();
     Image14->show();
     Image2->raise(); // the knob draws over the track
+}
+
+void TForm1::ShowTransportState()
+{
+    const TMediaPlayer::Mode mode = program_.MediaPlayer1->GetMode();
+    if (mode == TMediaPlayer::Mode::Playing) {
+        LightUp(Playbutton);
+        PutOut(Pausebutton);
+    } else if (mode == TMediaPlayer::Mode::Paused) {
+        LightUp(Pausebutton);
+        PutOut(Playbutton);
+    } else {
+        DarkenPlayAndPause();
+    }
 }
 
 void TForm1::fullscreenbuttonMouseDown()

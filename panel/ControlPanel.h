@@ -83,6 +83,7 @@ public:
     TOpenDialog& SubtitleDialog() override { return subtitleDialog_; }
     void BringBack() override;
     void HideAway() override;
+    void ShowTransportState() override;
 
     void FormCreate();
     void FormShow();
@@ -143,6 +144,7 @@ private:
 
     void DarkenPlayAndPause();
     void OpenSequence();
+    void RevealInformationArea();
     void HidePanel();
     void Outro();
     // The nine buttons and the volume slider, in the order the intro shows them.

@@ -6,6 +6,7 @@
 
 #include "app/Program.h"
 #include "app/UserPrompts.h"
+#include "app/WindowPlacement.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
 
@@ -35,6 +36,8 @@ TMediaPlayer& Player(Program& program)
 void MakeScreenSizedWindow(Program& program)
 {
     TForm2& window = MovieWindow(program);
+    if (!program.State.IsFullscreen)
+        window.RememberWindowedPlace(); // where the windowed layout puts it back
     window.move(0, 0);
     window.SetBorderStyle(TForm2::TBorderStyle::bsNone);
     Player(program).SetDisplay(&window);
@@ -60,6 +63,27 @@ int32_t ScaleRoundHalfEven(int32_t factor, int32_t numerator, int32_t denominato
     return static_cast<int32_t>(std::clamp(product, -2147483648.0, 2147483647.0));
 }
 
+WindowedPlacement PlaceWindowed(int32_t movieWidth, int32_t movieHeight, int32_t band, QSize available)
+{
+    WindowedPlacement placement;
+    if (movieWidth <= 0 || movieHeight <= 0) {
+        placement.client = QSize(MinimumPictureArea.width(), MinimumPictureArea.height() + band);
+        return placement; // black above the band; the engine has no picture to place
+    }
+    const double room = std::max(available.height() - band, 1);
+    const double scale = std::min({1.0, std::max(available.width(), 1) / static_cast<double>(movieWidth),
+                                   room / static_cast<double>(movieHeight)});
+    const QSize picture(std::max(1, static_cast<int>(std::lround(movieWidth * scale))),
+                        std::max(1, static_cast<int>(std::lround(movieHeight * scale))));
+    const QSize area = picture.expandedTo(MinimumPictureArea);
+    placement.picture = QRect(QPoint(CentreOffset(area.width() - picture.width()),
+                                     CentreOffset(area.height() - picture.height())),
+                              picture);
+    placement.client = QSize(area.width(), area.height() + band);
+    placement.native = placement.picture == QRect(0, 0, movieWidth, movieHeight);
+    return placement;
+}
+
 LetterboxPlacement PlaceLetterbox(int32_t windowWidth, int32_t windowHeight, int32_t screenHeight,
                                   int32_t movieWidth, int32_t movieHeight)
 {
@@ -73,6 +97,20 @@ QRect PlacePanAndScan(int32_t screenWidth, int32_t screenHeight, int32_t movieWi
     const int32_t h = screenHeight - PanAndScanMargin;
     const int32_t w = ScaleRoundHalfEven(movieWidth, h, movieHeight);
     return QRect(CentreOffset(screenWidth - w), 0, w, h);
+}
+
+void SizeWindowedMovie(Program& program)
+{
+    const PlayerState& state = program.State;
+    TForm2& window = MovieWindow(program);
+    RequireMovieSize(state);
+    const QSize available = AvailableScreenArea().size() - window.FrameAllowance();
+    const WindowedPlacement placement =
+        PlaceWindowed(*state.MovieWidth, *state.MovieHeight, window.BandHeight(), available);
+    window.SetClientSize(placement.client.width(), placement.client.height());
+    Player(program).SetDisplayRect(placement.native ? QRect(0, 0, 0, 0) : placement.picture);
+    if (window.isVisible())
+        KeepOnScreen(&window);
 }
 
 void ApplyLetterboxLayout(Program& program)
@@ -99,10 +137,9 @@ void ApplyWindowedLayout(Program& program)
         window.SetBandHeight(DesignBandHeight);
     window.SetBorderStyle(TForm2::TBorderStyle::bsSingle);
     Player(program).SetDisplay(&window);
-    window.SetClientSize(*state.MovieWidth, *state.MovieHeight + window.BandHeight());
-    Player(program).SetDisplayRect(QRect(0, 0, 0, 0));
+    SizeWindowedMovie(program);
     state.IsFullscreen = false;
-    window.PopupMenu = window.PopupMenu2;
+    window.UseWindowedMenu();
 }
 
 void ApplyPanAndScanLayout(Program& program)

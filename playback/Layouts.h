@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <cstdint>
 
 struct Program;
@@ -10,6 +11,9 @@ void ApplyWindowedLayout(Program& program);
 void ApplyLetterboxLayout(Program& program);
 void ApplyPanAndScanLayout(Program& program);
 void EnterFullscreenFromCommandLine(Program& program);
+// The bordered window's size for the measured movie (see PlaceWindowed), with the display
+// rectangle to match; a visible window is kept on the screen.
+void SizeWindowedMovie(Program& program);
 bool ToggleFullscreen(Program& program); // false when refused: no movie window shown
 
 // Where the letterbox layout puts the picture in a window of the given size: full width, centred
@@ -21,6 +25,22 @@ struct LetterboxPlacement
 };
 LetterboxPlacement PlaceLetterbox(int32_t windowWidth, int32_t windowHeight, int32_t screenHeight,
                                   int32_t movieWidth, int32_t movieHeight);
+
+// Where the windowed layout puts the picture in the bordered window, whose client area the
+// picture and the band below it fill: the picture at its native size, or scaled down with its
+// aspect kept when picture and band would not fit into `available` (the screen's usable area less
+// the window's frame). Above the band the window is never smaller than MinimumPictureArea, black
+// around a smaller picture, which is centred; a movie without a picture (a size not above 0) gets
+// that black area alone. `native` says the picture stands at its native size at the top-left
+// corner, which the engine's display rectangle (0, 0, 0, 0) means.
+struct WindowedPlacement
+{
+    QSize client;
+    QRect picture;
+    bool native = true;
+};
+inline constexpr QSize MinimumPictureArea(320, 240);
+WindowedPlacement PlaceWindowed(int32_t movieWidth, int32_t movieHeight, int32_t band, QSize available);
 
 // The pan and scan picture: the screen's height less 45 pixels, centred horizontally, cut off at
 // both sides when it is wider than the screen.

@@ -2,9 +2,12 @@
 
 #include <QFile>
 
+#include "app/ErrorBox.h"
 #include "app/FilePaths.h"
 #include "app/OpenDialog.h"
 #include "app/Program.h"
+#include "app/UserPrompts.h"
+#include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
 #include "playback/PanelView.h"
@@ -20,23 +23,40 @@ bool OpenMovieFromDialogs(Program& program)
 {
     PlayerState& state = program.State;
     PanelView& panel = *program.Panel;
+    // Nothing is given up before a movie is chosen: a cancelled movie dialog leaves the movie that
+    // plays, its name, its subtitles and its band as they were.
+    panel.MovieDialog().FileName.clear();
+    panel.MovieDialog().Execute(*program.Prompts);
+    const std::string movie = QFile::encodeName(panel.MovieDialog().FileName).toStdString();
+    if (movie.empty())
+        return false;
+
     state.SubtitlesLoaded = false;
     state.SubtitleFileName.clear();
     panel.SubtitleDialog().FileName.clear();
-    panel.MovieDialog().FileName.clear();
     program.Form2->SetBandHeight(0);
+    state.MovieFileName = movie;
 
-    panel.MovieDialog().Execute(*program.Prompts);
-    state.MovieFileName = QFile::encodeName(panel.MovieDialog().FileName).toStdString();
-    if (state.MovieFileName.empty())
-        return false;
-
-    program.Subtitles->DialogStep();
+    LoadSubtitlesOrSay(program, [&program] { program.Subtitles->DialogStep(); }, 0);
 
     program.MediaPlayer1->FileName = DisplayName(state.MovieFileName);
     StartMovie(program);
     ShowMovieLength(program);
     return true;
+}
+
+void LoadSubtitlesOrSay(Program& program, const std::function<void()>& step, int bandWithout)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        PlayerState& state = program.State;
+        state.SubtitlesLoaded = false;
+        state.SubtitleFileName.clear();
+        program.Form2->SetBandHeight(bandWithout);
+        program.Panel->ShowSubtitleName(QStringLiteral("-"));
+        program.Prompts->ShowError(ErrorBoxText(ExceptionText(error)));
+    }
 }
 
 void StartMovie(Program& program)
@@ -52,16 +72,19 @@ void StartMovie(Program& program)
     }
     player.Play();
 
+    // A movie without a picture (sound alone) measures 0 x 0: the layouts give it black.
     const QSize native = player.DefaultDisplaySize();
-    program.Panel->ShowMovieSize(native);
-    state.MovieWidth = native.width();
-    state.MovieHeight = native.height();
+    const bool hasPicture = native.width() > 0 && native.height() > 0;
+    program.Panel->ShowMovieSize(hasPicture ? native : QSize());
+    state.MovieWidth = hasPicture ? native.width() : 0;
+    state.MovieHeight = hasPicture ? native.height() : 0;
 
     window.SetBorderStyle(TForm2::TBorderStyle::bsSingle);
     player.SetDisplay(&window);
     window.SetSubtitleFontSize(14);
+    // Sized before it is shown, so that its first showing centres it at its real size.
+    SizeWindowedMovie(program);
     window.show();
-    window.SetClientSize(*state.MovieWidth, *state.MovieHeight + window.BandHeight());
 
     const QString name = DisplayName(FileNamePart(state.MovieFileName));
     program.Panel->ShowMovieName(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
 
 struct Program;
@@ -9,8 +10,13 @@ struct Program;
 // All run on the UI thread and raise the media player's errors to the calling handler.
 
 // Asks for a movie and then a subtitle file, loads the subtitles and starts the movie. True when
-// a movie was chosen and started, false when the movie dialog gave no file.
+// a movie was chosen and started, false when the movie dialog gave no file; then nothing changed.
 bool OpenMovieFromDialogs(Program& program);
+
+// Runs one of the subtitle engine's load steps. A subtitle file that cannot be loaded must not cost
+// the user the movie: its error goes to the error box, and the movie is opened without subtitles,
+// its band at `bandWithout` pixels (what this way of opening gives a movie without subtitles).
+void LoadSubtitlesOrSay(Program& program, const std::function<void()>& step, int bandWithout);
 
 // Opens and plays MovieFileName (already handed to the media player's FileName), measures the
 // picture's native size, sizes and shows the movie window. When the open fails, MovieFileName is

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "app/ErrorBox.h"
 #include "app/Program.h"
@@ -123,7 +124,9 @@ void TForm2::SetBorderStyle(TBorderStyle style)
     if (style == borderStyle_)
         return;
     const bool wasVisible = isVisible();
-    const QPoint framePos = pos();
+    QPoint framePos = pos();
+    if (style == TBorderStyle::bsSingle && windowedPlace_)
+        framePos = *std::exchange(windowedPlace_, std::nullopt);
     borderStyle_ = style;
     setWindowFlags(WindowFlagsFor(style)); // re-creates the native window, hidden
     move(framePos);
@@ -155,6 +158,25 @@ void TForm2::ShowSubtitle(const std::string& bytes)
 void TForm2::UseFullscreenMenu()
 {
     PopupMenu = PopupMenu1;
+}
+
+void TForm2::UseWindowedMenu()
+{
+    PopupMenu = PopupMenu2;
+}
+
+void TForm2::RememberWindowedPlace()
+{
+    if (borderStyle_ == TBorderStyle::bsSingle && isVisible())
+        windowedPlace_ = frameGeometry().topLeft();
+}
+
+QSize TForm2::FrameAllowance() const
+{
+    const QSize frame = frameGeometry().size() - size();
+    if (borderStyle_ == TBorderStyle::bsSingle && isVisible() && !frame.isEmpty())
+        return frame;
+    return {8, 32};
 }
 
 void TForm2::SetSubtitlesVisible(bool visible)

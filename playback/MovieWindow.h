@@ -38,8 +38,18 @@ public:
     // subtitle shows, so the bytes are compared with the last ones before anything is redrawn.
     void ShowSubtitle(const std::string& bytes);
 
-    // The right-click menu: the fullscreen layouts' choice, once a fullscreen layout was used.
+    // The right-click menu: the fullscreen layouts' choice, once a fullscreen layout was used, or
+    // the note that there is nothing to choose in the windowed layout.
     void UseFullscreenMenu();
+    void UseWindowedMenu();
+
+    // Going fullscreen remembers where the bordered window stood, so that the next single border
+    // puts it back there rather than at the screen's corner.
+    void RememberWindowedPlace();
+
+    // How much the window manager's frame adds to the client area: measured once the window was
+    // framed, otherwise a usual title bar and border.
+    QSize FrameAllowance() const;
 
     // Shows or hides the subtitles' label; the band stays, and the engine goes on writing the
     // hidden label, so showing it again shows the current subtitle.
@@ -74,4 +84,5 @@ private:
     std::string subtitleBytes_;
     bool shownBefore_ = false;
     std::optional<QPoint> reshowAt_; // a visible window whose border changed: shown again once sized
+    std::optional<QPoint> windowedPlace_; // the frame's corner before the last fullscreen layout
 };

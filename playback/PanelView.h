@@ -26,6 +26,10 @@ public:
     virtual TOpenDialog& MovieDialog() = 0;
     virtual TOpenDialog& SubtitleDialog() = 0;
 
+    // Lights the transport button that matches what the movie engine does now: Play while it
+    // plays, Pause while it is paused, neither otherwise.
+    virtual void ShowTransportState() = 0;
+
     // Makes the panel visible and brings it to the front, or hides it; its timers go on.
     virtual void BringBack() = 0;
     virtual void HideAway() = 0;

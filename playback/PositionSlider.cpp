@@ -8,6 +8,7 @@
 #include "app/ErrorBox.h"
 #include "app/Program.h"
 #include "playback/MediaPlayer.h"
+#include "playback/PanelView.h"
 #include "subtitles/SubtitleEngine.h"
 
 TPositionSlider::TPositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent)
@@ -26,8 +27,9 @@ void TPositionSlider::Timer1Timer()
     if (state.FramesPerPixel == 0)
         state.FramesPerPixel = 1; // a movie shorter than the travel: one pixel per frame
     positionLabel_->setText(QString::number(MoviePosition()));
-    // Near the end of a movie whose length is no multiple of 157 the knob may pass the track's end.
-    knob_->move(MoviePosition() / state.FramesPerPixel + LeftEnd, knob_->y());
+    // Near the end of a movie whose length is no multiple of 157 the division would carry the knob
+    // past the track's end: it stops there.
+    knob_->move(std::clamp(MoviePosition() / state.FramesPerPixel + LeftEnd, LeftEnd, RightEnd), knob_->y());
 }
 
 void TPositionSlider::FollowPointer(QPoint point)
@@ -71,6 +73,7 @@ void TPositionSlider::Image2MouseUp(QPoint point)
     const int32_t target = (knob_->x() - LeftEnd) * state.FramesPerPixel;
     player.Seek(target);
     player.Play();
+    program_.Panel->ShowTransportState();
     // The subtitle file is only read forward: going back means starting it again.
     if (target < before && !state.SubtitleFileName.empty())
         program_.Subtitles->Rewind();

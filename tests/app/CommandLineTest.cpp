@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "panel/ControlPanel.h"
+#include "panel/PicShow.h"
 #include "playback/MovieWindow.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
@@ -69,6 +71,7 @@ TEST_F(CommandLine, AMovieOpensWindowedWithTheDesignBandAndThePanelHides)
     EXPECT_EQ(program.State.FramesPerPixel, 0);
     EXPECT_FALSE(program.State.IsFullscreen);
     EXPECT_FALSE(program.Form1->Label1->isVisible()) << "the information area stays hidden";
+    EXPECT_EQ(program.Form1->Playbutton->Progress(), 100) << "the movie plays: Play is lit";
 
     AutoHideTick(program);
     EXPECT_FALSE(program.Form1->isVisible());
@@ -134,6 +137,51 @@ TEST_F(CommandLine, AMovieThatCannotBePlayedIsForgottenSoThePanelStays)
     EXPECT_TRUE(program.State.StartupDone);
     AutoHideTick(program);
     EXPECT_TRUE(program.Form1->isVisible());
+}
+
+TEST_F(CommandLine, ASubtitleFileThatCannotBeReadLeavesTheMovieToPlay)
+{
+    const std::string fifo = folder->filePath("pipe.sub").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const QString broken = folder->filePath("broken.sub");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{$zz}{20}not a frame\n");
+    file.close();
+
+    for (const std::string& subtitles : {fifo, broken.toStdString()}) {
+        SCOPED_TRACE(subtitles);
+        ScriptedPrompts answers;
+        Program run;
+        run.Prompts = &answers;
+        run.Params = {"windowed", movie, subtitles};
+        TestParts parts(run);
+        run.Form1->FormShow();
+        EXPECT_EQ(answers.Errors.size(), 1) << "the file's error is shown";
+        EXPECT_EQ(run.State.MovieFileName, movie);
+        EXPECT_TRUE(run.Form2->isVisible()) << "and the movie plays without subtitles";
+        EXPECT_FALSE(run.State.SubtitlesLoaded);
+        EXPECT_EQ(run.Form2->BandHeight(), 73);
+    }
+}
+
+TEST_F(CommandLine, TheRecalledPanelShowsTheInformationOfTheCommandLinesMovie)
+{
+    Start({"windowed", movie});
+    ASSERT_FALSE(program.Form1->Label1->isVisible());
+    program.Form1->PicShow1Complete(); // the cover opened into the buttons
+    for (QWidget* revealed : {static_cast<QWidget*>(program.Form1->Label1), static_cast<QWidget*>(program.Form1->Label8),
+                              static_cast<QWidget*>(program.Form1->Image2)})
+        EXPECT_TRUE(revealed->isVisible()) << revealed->objectName().toStdString();
+}
+
+TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
+{
+    const std::string sound = MakeTestMovie(folder->path(), QStringLiteral("sound.wav"), "wav").toStdString();
+    Start({"windowed", sound});
+    ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+    EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "black above the band, big enough to click";
+    EXPECT_EQ(program.Form1->Label6->text(), "no picture");
 }
 
 } // namespace

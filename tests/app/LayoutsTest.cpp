@@ -42,6 +42,41 @@ INSTANTIATE_TEST_SUITE_P(Examples, LetterboxArithmetic,
                              LetterboxCase{1024, 768, 720, 576, QRect(0, -25, 1024, 819), 73},
                              LetterboxCase{1024, 768, 640, 480, QRect(0, 0, 1024, 768), 73}));
 
+struct WindowedCase
+{
+    const char* name;
+    int movieWidth, movieHeight, band;
+    QSize client;
+    QRect picture;
+    bool native;
+};
+
+class WindowedArithmetic : public ::testing::TestWithParam<WindowedCase>
+{};
+
+TEST_P(WindowedArithmetic, FitsTheScreenKeepsTheAspectAndAUsableMinimum)
+{
+    const WindowedCase& c = GetParam();
+    const WindowedPlacement placement = PlaceWindowed(c.movieWidth, c.movieHeight, c.band, QSize(1272, 992));
+    EXPECT_EQ(placement.client, c.client);
+    EXPECT_EQ(placement.picture, c.picture);
+    EXPECT_EQ(placement.native, c.native);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movies, WindowedArithmetic,
+    ::testing::Values(
+        WindowedCase{"NativeWhenItFits", 640, 480, 73, {640, 553}, {0, 0, 640, 480}, true},
+        // 1272 / 1920 = 0.6625 is the tighter scale: 1080 x 0.6625 = 715.5 rounds to 716.
+        WindowedCase{"ScaledToTheWidth", 1920, 1080, 73, {1272, 789}, {0, 0, 1272, 716}, false},
+        // The height left above the band decides: (992 - 73) / 1000.
+        WindowedCase{"ScaledToTheHeightAboveTheBand", 1000, 1000, 73, {919, 992}, {0, 0, 919, 919}, false},
+        WindowedCase{"Huge", 8192, 8192, 0, {992, 992}, {0, 0, 992, 992}, false},
+        WindowedCase{"TinyIsCentredInBlack", 1, 1, 73, {320, 313}, {159, 119, 1, 1}, false},
+        WindowedCase{"NarrowKeepsItsHeight", 200, 300, 0, {320, 300}, {60, 0, 200, 300}, false},
+        WindowedCase{"NoPictureIsBlackAboveTheBand", 0, 0, 73, {320, 313}, {}, true}),
+    [](const ::testing::TestParamInfo<WindowedCase>& param) { return std::string(param.param.name); });
+
 TEST(PanAndScanArithmetic, CentresAndCutsTheSides)
 {
     // 640 x (723 / 272) = 1701.18; (1024 - 1701) div 2 truncates to -338, not -339.
@@ -173,6 +208,17 @@ TEST_F(MovieWindowLayouts, ClicksOnThePictureBringBackThePanelClicksOnTheBandDoN
                              Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&window(), &picturePress);
     EXPECT_TRUE(program.Form1->isVisible());
+}
+
+TEST_F(MovieWindowLayouts, BackFromFullscreenTheWindowStandsWhereItStoodBefore)
+{
+    ApplyWindowedLayout(program);
+    window().move(40, 50); // wholly on the 800 x 600 screen
+    const QPoint before = window().frameGeometry().topLeft();
+    ApplyLetterboxLayout(program);
+    ASSERT_EQ(window().pos(), QPoint(0, 0));
+    ApplyWindowedLayout(program);
+    EXPECT_EQ(window().frameGeometry().topLeft(), before);
 }
 
 } // namespace

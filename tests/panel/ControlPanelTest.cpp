@@ -186,13 +186,60 @@ TEST_F(ControlPanel, CancelledDialogsOpenLess)
     EXPECT_EQ(prompts.DialogTitles, QStringList{"Zarvio - Open movie..."});
     EXPECT_FALSE(panel().Label1->isVisible());
     EXPECT_EQ(panel().Playbutton->Progress(), 0);
-    EXPECT_EQ(program.Form2->BandHeight(), 0);
+    EXPECT_EQ(program.Form2->BandHeight(), 73) << "a cancelled movie dialog changes nothing";
 
     Open(movie, ""); // no subtitles: no band
     EXPECT_TRUE(panel().Label1->isVisible());
     EXPECT_FALSE(program.State.SubtitlesLoaded);
     EXPECT_EQ(program.Form2->size(), QSize(320, 240));
     EXPECT_EQ(panel().Label11->text(), "-");
+}
+
+TEST_F(ControlPanel, CancellingTheMovieDialogLeavesThePlayingMovieAsItWas)
+{
+    Open(movie, subtitles);
+    ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+    Open("", "");
+    EXPECT_EQ(program.State.MovieFileName, movie.toStdString());
+    EXPECT_TRUE(program.State.SubtitlesLoaded);
+    EXPECT_EQ(program.State.SubtitleFileName, subtitles.toStdString());
+    EXPECT_EQ(program.Form2->BandHeight(), 73);
+    EXPECT_EQ(panel().Label11->text(), "panel.sub");
+    EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
+    Click(panel().Pausebutton); // the transport still reaches the movie
+    EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
+}
+
+TEST_F(ControlPanel, ASubtitleFileThatCannotBeReadStillOpensTheMovie)
+{
+    const QString broken = QDir(folder->path()).filePath("broken.sub");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ten}{20}not a frame\n");
+    file.close();
+    Open(movie, broken);
+    EXPECT_EQ(prompts.Errors, QStringList{"'ten' is not a valid integer value."});
+    EXPECT_EQ(program.State.MovieFileName, movie.toStdString());
+    EXPECT_TRUE(program.Form2->isVisible());
+    EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
+    EXPECT_FALSE(program.State.SubtitlesLoaded);
+    EXPECT_EQ(program.Form2->BandHeight(), 0) << "an open through Eject without subtitles has no band";
+    EXPECT_EQ(panel().Label11->text(), "-");
+}
+
+TEST_F(ControlPanel, TheLitButtonFollowsWhatThePlayerDoes)
+{
+    Open(movie, "");
+    Click(panel().Pausebutton);
+    ASSERT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
+    panel().Timer1Timer();
+    // Releasing the position knob plays: Play lights up and Pause goes out.
+    TPositionSlider& slider = *panel().PositionSlider;
+    slider.Image2MouseDown({10, 5});
+    slider.Image2MouseUp({10 + 20, 5});
+    EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
+    EXPECT_EQ(panel().Playbutton->Progress(), 100);
+    EXPECT_EQ(panel().Pausebutton->Progress(), 0);
 }
 
 TEST_F(ControlPanel, IntroShowsTheButtonsInOrderAndASecondClickDoesNotRestartIt)
@@ -259,7 +306,7 @@ struct KnobCase
 class PositionKnob : public ControlPanel, public ::testing::WithParamInterface<KnobCase>
 {};
 
-TEST_P(PositionKnob, FollowsThePositionPastTheTrackEnd)
+TEST_P(PositionKnob, FollowsThePositionAndStopsAtTheTrackEnd)
 {
     const KnobCase c = GetParam();
     program.State.MovieFileName = "driven";
@@ -272,8 +319,8 @@ TEST_P(PositionKnob, FollowsThePositionPastTheTrackEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, PositionKnob,
-                         ::testing::Values(KnobCase{1000, 1000, 198, 6}, KnobCase{1000, 0, 32, 6},
-                                           KnobCase{300, 300, 332, 1},
+                         ::testing::Values(KnobCase{1000, 1000, 189, 6}, KnobCase{1000, 0, 32, 6},
+                                           KnobCase{1000, 995, 189, 6}, KnobCase{300, 300, 189, 1},
                                            KnobCase{100, 100, 132, 1})); // shorter than the travel
 
 TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackwards)
