@@ -488,6 +488,9 @@ void TForm1::OpenSequence()
     Start(Pausebutton);
     Look(Pausebutton, 1);
     RevealInformationArea();
+    // The movie window came up centred, over the centred panel: the panel the user works with
+    // stays in front of it, reachable.
+    ShowInFront(this);
 }
 
 void TForm1::RevealInformationArea()

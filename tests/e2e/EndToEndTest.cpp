@@ -10,10 +10,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "tests/support/TestMovies.h"
 
 namespace {
+
+const QString PanelTitle = QStringLiteral("Zarvio V0.075");
 
 QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
 {
@@ -107,6 +110,18 @@ int BlackShare(const QImage& shot, const QRect& area)
     return 100 * black / (area.width() * area.height());
 }
 
+// Navy text on the light glass of the control panel's information area.
+int NavyPixels(const QImage& panel)
+{
+    int count = 0;
+    for (int y = 56; y < 133; ++y)
+        for (int x = 72; x < 217; ++x) {
+            const QColor c = panel.pixelColor(x, y);
+            count += c.blue() > 80 && c.red() < 90 && c.green() < 90 ? 1 : 0;
+        }
+    return count;
+}
+
 class EndToEnd : public ::testing::Test
 {
 protected:
@@ -150,6 +165,28 @@ protected:
         }
     }
 
+    // Clicks the cover of the panel at `panel` and waits until the intro has shown the buttons.
+    void OpenCover(const QRect& panel)
+    {
+        const QRect ejectButton(268, 67, 35, 36);
+        const QImage closed = Screenshot().copy(panel);
+        Click(panel.topLeft() + QPoint(256 + 63, 16 + 78));
+        ASSERT_TRUE(WaitUntil([&] { return Screenshot().copy(panel).copy(ejectButton) != closed.copy(ejectButton); }));
+        QImage opened = Screenshot().copy(panel);
+        WaitUntil([&] { // the intro's last steps
+            const QImage now = Screenshot().copy(panel);
+            return std::exchange(opened, now) == now;
+        });
+    }
+
+    // Answers an open-file dialog with a path.
+    static void Answer(const QString& title, const QString& path)
+    {
+        ASSERT_TRUE(WaitForWindow(title).isValid()) << title.toStdString();
+        RunTool("xdotool", {"type", "--delay", "5", path});
+        RunTool("xdotool", {"key", "Return"});
+    }
+
     static inline QTemporaryDir* folder = nullptr;
     static inline QString movie;
     static inline QString subtitles;
@@ -162,6 +199,9 @@ TEST_F(EndToEnd, WindowedShowsThePictureAtItsSizeAndTheSubtitleBelow)
     Start({"windowed", movie, subtitles});
     const QRect window = WaitForWindow("Zarvio - e2e.avi");
     ASSERT_EQ(window.size(), QSize(320, 240 + 73));
+    const QRect screenArea(QPoint(0, 0), Screenshot().size());
+    EXPECT_LE((window.center() - screenArea.center()).manhattanLength(), 40)
+        << "first shown centred at its own size";
     const QRect picture(window.topLeft(), QSize(320, 240));
     const QRect band(window.left(), window.top() + 240, 320, 73);
     QImage shot;
@@ -172,9 +212,9 @@ TEST_F(EndToEnd, WindowedShowsThePictureAtItsSizeAndTheSubtitleBelow)
     EXPECT_GT(BlackShare(shot, band), 80);
 
     // Two seconds after a start with a movie the control panel hides itself.
-    EXPECT_TRUE(WaitUntil([] { return !WindowVisible("Zarvio V0.075"); }));
+    EXPECT_TRUE(WaitUntil([] { return !WindowVisible(PanelTitle); }));
     Click(window.topLeft() + QPoint(160, 120)); // a click on the picture brings it back
-    EXPECT_TRUE(WaitForWindow("Zarvio V0.075", 5000).isValid());
+    EXPECT_TRUE(WaitForWindow(PanelTitle, 5000).isValid());
 }
 
 TEST_F(EndToEnd, FullscreenLetterboxesThePictureWithTheBandBelow)
@@ -233,7 +273,7 @@ TEST_F(EndToEnd, TheSubtitleAppearsOnlyAfterItsStartFrame)
 TEST_F(EndToEnd, TheCoverOpensIntoButtonsAndEjectOpensAMovieAndItsSubtitles)
 {
     Start({});
-    const QRect panel = WaitForWindow("Zarvio V0.075");
+    const QRect panel = WaitForWindow(PanelTitle);
     ASSERT_EQ(panel.size(), QSize(400, 190));
     QImage cover;
     ASSERT_TRUE(WaitUntil([&] {
@@ -274,21 +314,84 @@ TEST_F(EndToEnd, TheCoverOpensIntoButtonsAndEjectOpensAMovieAndItsSubtitles)
     }));
 
     // The information area is revealed: navy text on the light glass where it was empty before.
-    auto navyPixels = [](const QImage& image) {
-        int count = 0;
-        for (int y = 56; y < 133; ++y)
-            for (int x = 72; x < 217; ++x) {
-                const QColor c = image.pixelColor(x, y);
-                count += c.blue() > 80 && c.red() < 90 && c.green() < 90 ? 1 : 0;
-            }
-        return count;
-    };
     const QImage info = screen.copy(panel);
-    EXPECT_GT(navyPixels(info), navyPixels(opened) + 100);
+    EXPECT_GT(NavyPixels(info), NavyPixels(opened) + 100);
 
     Click(panel.topLeft() + QPoint(339 + 16, 127 + 18)); // Quit: the outro, then the program ends
     EXPECT_TRUE(zarvio.waitForFinished(10000));
     EXPECT_EQ(zarvio.exitCode(), 0);
+}
+
+TEST_F(EndToEnd, AMovieLargerThanTheScreenIsScaledDownIntoIt)
+{
+    const QString large = MakeTestMovie(folder->path(), "large.avi", "avi", "1600x1200", "25", 250);
+    Start({"windowed", large});
+    const QRect window = WaitForWindow("Zarvio - large.avi");
+    const QRect screen(QPoint(0, 0), Screenshot().size());
+    ASSERT_TRUE(window.isValid());
+    EXPECT_TRUE(screen.contains(window)) << "client " << window.x() << "," << window.y() << " "
+                                         << window.width() << "x" << window.height();
+    const QSize picture(window.width(), window.height() - 73);
+    EXPECT_NEAR(picture.width() * 3.0 / (picture.height() * 4.0), 1.0, 0.01) << "the aspect is kept";
+    EXPECT_TRUE(WaitUntil([&] { return ReadFrameNumber(Screenshot(), QRect(window.topLeft(), picture)) > 0; }))
+        << "the scaled picture plays";
+}
+
+TEST_F(EndToEnd, CancellingEjectLeavesThePlayingMovieInTheUsersHands)
+{
+    Start({});
+    const QRect panel = WaitForWindow(PanelTitle);
+    ASSERT_TRUE(panel.isValid());
+    WaitUntil([&] { return BlackShare(Screenshot().copy(panel), QRect(0, 0, 400, 190)) < 50; });
+    OpenCover(panel);
+    const QRect ejectButton(268, 67, 35, 36);
+    Click(panel.topLeft() + ejectButton.center());
+    Answer("Zarvio - Open movie...", movie);
+    Answer("Zarvio - Open subtitle...", subtitles);
+    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    ASSERT_TRUE(window.isValid());
+    const QRect picture(window.topLeft(), QSize(320, 240));
+    const QRect band(window.left(), window.top() + 240, 320, 73);
+
+    Click(panel.topLeft() + ejectButton.center());
+    ASSERT_TRUE(WaitForWindow("Zarvio - Open movie...").isValid());
+    RunTool("xdotool", {"key", "Escape"});
+    ASSERT_TRUE(WaitUntil([] { return !WindowVisible("Zarvio - Open movie..."); }));
+
+    // The movie goes on with its subtitles, and Pause still stops it.
+    int frame = -1;
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage shot = Screenshot();
+        const int now = ReadFrameNumber(shot, picture);
+        const bool advanced = frame >= 0 && now > frame && WhitePixels(shot, band) > 30;
+        frame = now;
+        return advanced;
+    })) << "the movie plays on with its subtitle";
+    Click(panel.topLeft() + QPoint(303 + 18, 29 + 19)); // Pause
+    int paused = -1;
+    EXPECT_TRUE(WaitUntil([&] {
+        const int now = ReadFrameNumber(Screenshot(), picture);
+        QThread::msleep(300); // two looks 0.3 s apart: at 25 frames a second a playing movie moves on
+        const bool still = now >= 0 && now == ReadFrameNumber(Screenshot(), picture);
+        paused = now;
+        return still;
+    })) << "Pause stops the movie, last frame " << paused;
+}
+
+TEST_F(EndToEnd, TheRecalledPanelOfACommandLineMovieShowsItsInformation)
+{
+    Start({"windowed", movie, subtitles});
+    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    ASSERT_TRUE(window.isValid());
+    ASSERT_TRUE(WaitUntil([] { return !WindowVisible(PanelTitle); })) << "the panel hides itself";
+    Click(window.topLeft() + QPoint(160, 120));
+    const QRect panel = WaitForWindow(PanelTitle, 5000);
+    ASSERT_TRUE(panel.isValid());
+    WaitUntil([&] { return BlackShare(Screenshot().copy(panel), QRect(0, 0, 400, 190)) < 50; });
+    const int before = NavyPixels(Screenshot().copy(panel));
+    OpenCover(panel);
+    EXPECT_TRUE(WaitUntil([&] { return NavyPixels(Screenshot().copy(panel)) > before + 100; }))
+        << "the movie's name, size, length and position are shown";
 }
 
 } // namespace
