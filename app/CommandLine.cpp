@@ -10,6 +10,16 @@
 #include "playback/PanelView.h"
 #include "subtitles/SubtitleEngine.h"
 
+std::vector<std::string> DesignedParameters(const std::vector<std::string>& params)
+{
+    if (params.empty() || params.size() > 2 || params[0] == "windowed" || params[0] == "fullscreen" ||
+        !IsExistingFile(params[0]))
+        return params;
+    std::vector<std::string> designed{"windowed"};
+    designed.insert(designed.end(), params.begin(), params.end());
+    return designed;
+}
+
 void HandleCommandLine(Program& program)
 {
     PlayerState& state = program.State;
@@ -21,13 +31,17 @@ void HandleCommandLine(Program& program)
         ~MarkDone() { state.StartupDone = true; }
     } markDone{state};
 
+    const std::vector<std::string> params = DesignedParameters(program.Params);
+    const auto count = params.size();
+
     state.SubtitlesLoaded = false;
     // Without subtitles the band keeps the height it has: nothing on this path changes it.
     LoadSubtitlesOrSay(
-        program, [&program] { program.Subtitles->CommandLineStep(program.Params); }, program.Form2->BandHeight());
+        program, [&program, &params] { program.Subtitles->CommandLineStep(params); },
+        program.Form2->BandHeight());
 
-    if (program.ParamCount() >= 2) {
-        const std::string movie = program.ParamStr(2);
+    if (count >= 2) {
+        const std::string& movie = params[1];
         if (IsExistingFile(movie)) {
             state.MovieFileName = movie;
             program.MediaPlayer1->FileName = DisplayName(movie);
@@ -40,7 +54,7 @@ void HandleCommandLine(Program& program)
         }
     }
 
-    if (program.ParamCount() >= 1 && program.ParamStr(1) == "fullscreen")
+    if (count >= 1 && params[0] == "fullscreen")
         EnterFullscreenFromCommandLine(program);
 }
 

@@ -40,11 +40,4 @@ struct Program
     TForm2* Form2 = nullptr; // movie window
     TForm3* Form3 = nullptr; // about dialog
     TForm4* Form4 = nullptr; // options dialog
-
-    int ParamCount() const { return static_cast<int>(Params.size()); }
-    // 1-based, as the command line counts; empty beyond the count.
-    std::string ParamStr(int index) const
-    {
-        return index >= 1 && index <= ParamCount() ? Params[static_cast<size_t>(index - 1)] : std::string();
-    }
 };

@@ -1,5 +1,7 @@
 #include "app/ProgramParts.h"
 
+#include "app/FileDrops.h"
+#include "app/PlayerKeys.h"
 #include "app/Program.h"
 #include "app/WindowSubtitleView.h"
 #include "dialogs/AboutDialog.h"
@@ -30,10 +32,20 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     program.Form3 = form3_.get();
     form4_ = std::make_unique<TForm4>(program);
     program.Form4 = form4_.get();
+
+    keys_ = std::make_unique<PlayerKeys>(program);
+    drops_ = std::make_unique<FileDrops>(program);
+    for (QWidget* window : {static_cast<QWidget*>(form1_.get()), static_cast<QWidget*>(form2_.get())}) {
+        window->installEventFilter(keys_.get());
+        window->setAcceptDrops(true);
+        window->installEventFilter(drops_.get());
+    }
 }
 
 ProgramParts::~ProgramParts()
 {
+    drops_.reset();
+    keys_.reset();
     player_->Close();
     form4_.reset();
     form3_.reset();

@@ -4,7 +4,9 @@
 #include <memory>
 
 struct Program;
+class FileDrops;
 class MixerApi;
+class PlayerKeys;
 class SubtitleEngine;
 class TForm1;
 class TForm2;
@@ -40,4 +42,6 @@ private:
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<PlayerKeys> keys_;
+    std::unique_ptr<FileDrops> drops_;
 };

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -129,6 +131,20 @@ bool TForm4::DelayEnabled() const
 QString TForm4::DelayText() const
 {
     return Edit1->text();
+}
+
+void TForm4::SetSubtitlesEnabled(bool enabled)
+{
+    CheckBox1->setChecked(enabled); // its handler shows or hides the label
+}
+
+void TForm4::ShiftDelay(int frames)
+{
+    bool isNumber = false;
+    const qlonglong delay = Edit1->text().trimmed().toLongLong(&isNumber);
+    const qlonglong shifted = std::clamp<qlonglong>((isNumber ? delay : 0) + frames, INT32_MIN, INT32_MAX);
+    Edit1->setText(QString::number(shifted));
+    CheckBox2->setChecked(true);
 }
 
 void TForm4::FormActivate()

@@ -37,6 +37,11 @@ public:
     bool DelayEnabled() const;
     QString DelayText() const; // as typed: the engine decides whether it is a number
 
+    // The keyboard's changes: the boxes follow, as if the user had ticked and typed them.
+    void SetSubtitlesEnabled(bool enabled);
+    // Adds `frames` to the delay (a text that is no number counts as 0) and applies it.
+    void ShiftDelay(int frames);
+
     void FormActivate();
     void CheckBox1Click();
     void Edit1Enter();

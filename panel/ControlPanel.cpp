@@ -137,17 +137,18 @@ void TForm1::MakeSkin()
 
 void TForm1::MakeButtons()
 {
-    Playbutton = MakeButton("Playbutton", "play", PanelGeometry::PlayButton, QStringLiteral("Play"),
+    Playbutton = MakeButton("Playbutton", "play", PanelGeometry::PlayButton, QStringLiteral("Play (Space)"),
                             &TForm1::PlaybuttonMouseDown, &TForm1::PlaybuttonMouseUp);
-    Pausebutton = MakeButton("Pausebutton", "pause", PanelGeometry::PauseButton, QStringLiteral("Pause"),
-                             &TForm1::PausebuttonMouseDown, &TForm1::PausebuttonMouseUp);
+    Pausebutton =
+        MakeButton("Pausebutton", "pause", PanelGeometry::PauseButton, QStringLiteral("Pause (Space)"),
+                   &TForm1::PausebuttonMouseDown, &TForm1::PausebuttonMouseUp);
     Stopbutton = MakeButton("Stopbutton", "stop", PanelGeometry::StopButton, QStringLiteral("Stop"),
                             &TForm1::StopbuttonMouseDown, &TForm1::StopbuttonMouseUp);
     Ejectbutton = MakeButton("Ejectbutton", "eject", PanelGeometry::EjectButton,
-                             QStringLiteral("Open DivX movie and subtitle"), &TForm1::EjectbuttonMouseDown,
-                             &TForm1::EjectbuttonMouseUp);
+                             QStringLiteral("Open DivX movie and subtitle (O)"),
+                             &TForm1::EjectbuttonMouseDown, &TForm1::EjectbuttonMouseUp);
     fullscreenbutton = MakeButton("fullscreenbutton", "fullscreen", PanelGeometry::FullscreenButton,
-                                  QStringLiteral("Fullscreen / Windowed mode"),
+                                  QStringLiteral("Fullscreen / Windowed mode (F)"),
                                   &TForm1::fullscreenbuttonMouseDown, &TForm1::fullscreenbuttonMouseUp);
     Hidebutton = MakeButton("Hidebutton", "hide", PanelGeometry::HideButton, QStringLiteral("Hide player"),
                             &TForm1::HidebuttonMouseDown, &TForm1::HidebuttonMouseUp);
@@ -156,7 +157,7 @@ void TForm1::MakeButtons()
     Optionsbutton =
         MakeButton("Optionsbutton", "options", PanelGeometry::OptionsButton, QStringLiteral("Options"),
                    &TForm1::OptionsbuttonMouseDown, &TForm1::OptionsbuttonMouseUp);
-    Quitbutton = MakeButton("Quitbutton", "quit", PanelGeometry::QuitButton, QStringLiteral("Quit"),
+    Quitbutton = MakeButton("Quitbutton", "quit", PanelGeometry::QuitButton, QStringLiteral("Quit (Q)"),
                             &TForm1::QuitbuttonMouseDown, &TForm1::QuitbuttonMouseUp);
 }
 
@@ -480,10 +481,24 @@ void TForm1::EjectbuttonMouseUp()
     OpenSequence();
 }
 
+void TForm1::OpenMovie()
+{
+    OpenSequence();
+}
+
+void TForm1::Quit()
+{
+    Outro();
+}
+
 void TForm1::OpenSequence()
 {
-    if (!OpenMovieFromDialogs(program_))
-        return;
+    if (OpenMovieFromDialogs(program_))
+        ShowOpenedMovie();
+}
+
+void TForm1::ShowOpenedMovie()
+{
     LightUp(Playbutton); // the movie is playing
     Start(Pausebutton);
     Look(Pausebutton, 1);
@@ -515,6 +530,9 @@ void TForm1::ShowTransportState()
     } else {
         DarkenPlayAndPause();
     }
+    // The fullscreen button stays lit while the movie is fullscreen, whatever switched it.
+    Start(fullscreenbutton);
+    Look(fullscreenbutton, program_.State.IsFullscreen ? 100 : 0);
 }
 
 void TForm1::fullscreenbuttonMouseDown()

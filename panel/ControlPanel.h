@@ -115,6 +115,14 @@ public:
     void QuitbuttonMouseUp();
 
     // The title strip's drag takes the pointer's place on the screen, not in the moving window.
+    // What the keyboard asks of the panel: Eject's open sequence without the button, and the
+    // Quit button's outro.
+    void OpenMovie();
+    void Quit();
+    // The looks after a movie was opened, by Eject or otherwise: Play lit, the information area
+    // and the position slider shown, the panel in front.
+    void ShowOpenedMovie();
+
     void Image6MouseDown(QPoint point);
     void Image6MouseMove(QPoint globalPoint);
     void Image6MouseUp(QPoint globalPoint);

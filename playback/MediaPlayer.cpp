@@ -676,6 +676,11 @@ QSize TMediaPlayer::DefaultDisplaySize() const
     return d_->native;
 }
 
+double TMediaPlayer::FrameRate() const
+{
+    return d_->fps;
+}
+
 QImage TMediaPlayer::LastPicture() const
 {
     return d_->surface ? d_->picture.copy() : QImage();

@@ -70,6 +70,9 @@ public:
 
     // The picture's native size reported by the engine right after the last Open.
     QSize DefaultDisplaySize() const;
+    // Frames per second of the open movie's picture: the rate frame positions count in (25 for a
+    // movie without a known rate, or without a picture).
+    double FrameRate() const;
 
     // For tests and diagnostics: the picture last rendered into the display window (null without
     // one), the engine's error-level log lines since Open, and the sound output in use ("null"

@@ -1,6 +1,8 @@
 #include "playback/MovieOperations.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 
 #include "app/ErrorBox.h"
 #include "app/FilePaths.h"
@@ -37,12 +39,50 @@ bool OpenMovieFromDialogs(Program& program)
     program.Form2->SetBandHeight(0);
     state.MovieFileName = movie;
 
-    LoadSubtitlesOrSay(program, [&program] { program.Subtitles->DialogStep(); }, 0);
+    LoadSubtitlesOrSay(
+        program, [&program] { program.Subtitles->DialogStep(); }, 0);
 
     program.MediaPlayer1->FileName = DisplayName(state.MovieFileName);
     StartMovie(program);
     ShowMovieLength(program);
     return true;
+}
+
+bool OpenMovieFiles(Program& program, const std::string& movie, const std::string& subtitles)
+{
+    PlayerState& state = program.State;
+    if (!IsExistingFile(movie)) {
+        program.Prompts->ShowMessage(DisplayName(movie) + QStringLiteral(" does not exist as a movie file!"));
+        return false;
+    }
+    state.SubtitlesLoaded = false;
+    state.SubtitleFileName.clear();
+    program.Form2->SetBandHeight(0);
+    state.MovieFileName = movie;
+    if (!subtitles.empty()) {
+        state.SubtitleFileName = subtitles;
+        LoadSubtitlesOrSay(
+            program, [&program] { program.Subtitles->Load(); }, 0);
+    }
+    program.MediaPlayer1->FileName = DisplayName(state.MovieFileName);
+    StartMovie(program);
+    ShowMovieLength(program);
+    return true;
+}
+
+void LoadSubtitlesForMovie(Program& program, const std::string& subtitles)
+{
+    PlayerState& state = program.State;
+    if (state.MovieFileName.empty()) {
+        program.Prompts->ShowMessage(
+            QStringLiteral("There is no movie for these subtitles: open a movie first."));
+        return;
+    }
+    state.SubtitleFileName = subtitles;
+    LoadSubtitlesOrSay(
+        program, [&program] { program.Subtitles->Load(); }, program.Form2->BandHeight());
+    if (!state.IsFullscreen)
+        SizeWindowedMovie(program); // room for the band under the picture
 }
 
 void LoadSubtitlesOrSay(Program& program, const std::function<void()>& step, int bandWithout)
@@ -124,4 +164,54 @@ void StopAction(Program& program)
 {
     if (!program.State.MovieFileName.empty())
         program.MediaPlayer1->Stop();
+}
+
+void TogglePlayPause(Program& program)
+{
+    if (program.State.MovieFileName.empty())
+        return;
+    TMediaPlayer& player = *program.MediaPlayer1;
+    const TMediaPlayer::Mode mode = player.GetMode();
+    if (mode == TMediaPlayer::Mode::Playing || mode == TMediaPlayer::Mode::Paused)
+        player.Pause();
+    else
+        player.Play();
+    program.Panel->ShowTransportState();
+}
+
+namespace {
+
+void SeekTo(Program& program, int64_t target)
+{
+    TMediaPlayer& player = *program.MediaPlayer1;
+    const int32_t before = player.Position();
+    const bool playing = player.GetMode() == TMediaPlayer::Mode::Playing;
+    const auto to = static_cast<int32_t>(std::clamp<int64_t>(target, 0, player.Length()));
+    player.Seek(to);
+    if (playing)
+        player.Play();
+    // The subtitle file is only read forward: going back means starting it again.
+    if (to < before && !program.State.SubtitleFileName.empty())
+        program.Subtitles->Rewind();
+}
+
+} // namespace
+
+void SeekBy(Program& program, int32_t frames)
+{
+    if (program.State.MovieFileName.empty())
+        return;
+    SeekTo(program, static_cast<int64_t>(program.MediaPlayer1->Position()) + frames);
+}
+
+void StepFrame(Program& program, int32_t frames)
+{
+    if (program.State.MovieFileName.empty() || program.MediaPlayer1->GetMode() == TMediaPlayer::Mode::Playing)
+        return;
+    SeekTo(program, static_cast<int64_t>(program.MediaPlayer1->Position()) + frames);
+}
+
+int32_t FramesOf(const Program& program, double seconds)
+{
+    return static_cast<int32_t>(std::lround(seconds * program.MediaPlayer1->FrameRate()));
 }

@@ -246,6 +246,18 @@ void TForm2::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
+// A single click keeps its meaning (the control panel comes back); a double click on the picture
+// switches between the window and fullscreen, as desktop players do.
+void TForm2::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        RunHandler(*program_.Prompts, [this] {
+            if (ToggleFullscreen(program_))
+                program_.Panel->ShowTransportState();
+        });
+    QWidget::mouseDoubleClickEvent(event);
+}
+
 void TForm2::contextMenuEvent(QContextMenuEvent* event)
 {
     if (PopupMenu)

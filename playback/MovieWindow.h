@@ -75,6 +75,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -83,6 +84,6 @@ private:
     int bandHeight_ = 73;
     std::string subtitleBytes_;
     bool shownBefore_ = false;
-    std::optional<QPoint> reshowAt_; // a visible window whose border changed: shown again once sized
+    std::optional<QPoint> reshowAt_;      // a visible window whose border changed: shown again once sized
     std::optional<QPoint> windowedPlace_; // the frame's corner before the last fullscreen layout
 };

@@ -50,6 +50,7 @@ public:
         CommandLineSubtitleStep(state_, view_, params);
     }
     void DialogStep() { SubtitleDialogStep(state_, view_); }
+    void Load() { LoadSubtitles(state_, view_); }
     void Rewind() { RewindSubtitles(state_, view_); }
     void Tick() { FollowSubtitles(state_, view_); }
 

@@ -52,6 +52,12 @@ void TVolumeSlider::MoveKnob(int x)
     knob_->move(left, knob_->y());
 }
 
+void TVolumeSlider::StepVolume(int steps)
+{
+    knob_->move(std::clamp(knob_->x() + steps * KeyStep, KnobMinLeft, KnobMaxLeft), knob_->y());
+    WriteVolume();
+}
+
 void TVolumeSlider::WriteVolume()
 {
     const auto value = static_cast<uint32_t>(VolumeForLeft(knob_->x()));

@@ -33,6 +33,11 @@ public:
     // The volume for a knob's left edge: 1600 per pixel from 269, at most 65534.
     static int32_t VolumeForLeft(int left);
 
+    // The keys and the mouse wheel move the knob by steps of 4 pixels (6400 of the volume, about a
+    // tenth of the range) and write the volume of its new place.
+    static constexpr int KeyStep = 4;
+    void StepVolume(int steps);
+
     // Coordinates in the knob's client area, as the mouse events bring them.
     void Image3MouseDown(int x, int y);
     void Image3MouseMove(int x, int y);

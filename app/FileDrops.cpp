@@ -1,0 +1,84 @@
+#include "app/FileDrops.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+#include "app/ErrorBox.h"
+#include "app/Program.h"
+#include "panel/ControlPanel.h"
+#include "playback/MovieOperations.h"
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (data == nullptr || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+std::string Bytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+FileDrops::FileDrops(Program& program, QObject* parent) : QObject(parent), program_(program)
+{}
+
+bool FileDrops::IsSubtitleFile(const QString& path)
+{
+    static const QStringList extensions{"sub", "srt", "vtt", "ass", "ssa"};
+    return extensions.contains(QFileInfo(path).suffix().toLower());
+}
+
+void FileDrops::Drop(const QStringList& paths)
+{
+    QString movie;
+    QString subtitles;
+    for (const QString& path : paths) {
+        QString& slot = IsSubtitleFile(path) ? subtitles : movie;
+        if (slot.isEmpty())
+            slot = path;
+    }
+    if (!movie.isEmpty()) {
+        if (OpenMovieFiles(program_, Bytes(movie), Bytes(subtitles)))
+            program_.Form1->ShowOpenedMovie();
+    } else if (!subtitles.isEmpty()) {
+        LoadSubtitlesForMovie(program_, Bytes(subtitles));
+    }
+}
+
+bool FileDrops::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (LocalFiles(drag->mimeData()).isEmpty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList paths = LocalFiles(drop->mimeData());
+        if (paths.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        RunHandler(*program_.Prompts, [&] { Drop(paths); });
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <string>
+
+struct Program;
+
+// Files dropped on the control panel or the movie window: a movie opens as Eject would, without
+// the dialogs; a subtitle file is loaded for the open movie; both together do both. Only local
+// files are taken. Start-up installs it on both windows.
+class FileDrops : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FileDrops(Program& program, QObject* parent = nullptr);
+
+    // The files of one drop, as paths of the file system.
+    void Drop(const QStringList& paths);
+
+    // Whether a path names a subtitle file by its extension (.sub, .srt, .vtt, .ass, .ssa in any
+    // case); every other file is taken for a movie.
+    static bool IsSubtitleFile(const QString& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Program& program_;
+};

@@ -1,0 +1,194 @@
+// The keys, the wheel and dropped files on the real windows with a real movie: each reaches the
+// same operations as the panel's buttons, the options window and the sliders, whose looks follow.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/Program.h"
+#include "dialogs/OptionsDialog.h"
+#include "panel/ControlPanel.h"
+#include "panel/PicShow.h"
+#include "playback/MediaPlayer.h"
+#include "playback/MovieWindow.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestMovies.h"
+#include "tests/support/TestParts.h"
+
+namespace {
+
+class PlayerKeys : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir();
+        movie = MakeTestMovie(folder->path(), "keys.avi", "avi", "320x240", "25", 500);
+        subtitles = QDir(folder->path()).filePath("keys.sub");
+        QFile file(subtitles);
+        file.open(QIODevice::WriteOnly);
+        file.write("{10}{20}first\n{300}{400}second\n");
+    }
+    static void TearDownTestSuite() { delete folder; }
+
+    void SetUp() override
+    {
+        program.Prompts = &prompts;
+        parts = std::make_unique<TestParts>(program);
+        program.Form1->show();
+        QCoreApplication::processEvents(); // the first showing handles the (empty) command line
+    }
+
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(program.Form2, static_cast<Qt::Key>(key), modifiers);
+    }
+    TMediaPlayer& player() { return *program.MediaPlayer1; }
+
+    static inline QTemporaryDir* folder = nullptr;
+    static inline QString movie;
+    static inline QString subtitles;
+    ScriptedPrompts prompts;
+    Program program;
+    std::unique_ptr<TestParts> parts;
+};
+
+TEST_F(PlayerKeys, SpacePausesAndPlaysWithTheButtonsLooksFollowing)
+{
+    prompts.Files = {movie, ""};
+    Press(Qt::Key_O); // the open sequence, as Eject
+    ASSERT_EQ(player().GetMode(), TMediaPlayer::Mode::Playing);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(player().GetMode(), TMediaPlayer::Mode::Paused);
+    EXPECT_EQ(program.Form1->Pausebutton->Progress(), 100);
+    EXPECT_EQ(program.Form1->Playbutton->Progress(), 0);
+    Press(Qt::Key_P);
+    EXPECT_EQ(player().GetMode(), TMediaPlayer::Mode::Playing);
+    EXPECT_EQ(program.Form1->Playbutton->Progress(), 100);
+    EXPECT_EQ(program.Form1->Pausebutton->Progress(), 0);
+}
+
+TEST_F(PlayerKeys, ArrowsJumpFiveSecondsAndGoingBackRewindsTheSubtitles)
+{
+    prompts.Files = {movie, subtitles};
+    Press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+    Press(Qt::Key_Space); // paused, so the positions are exact
+    player().Seek(200);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(player().Position(), 325) << "5 s at 25 frames a second";
+    for (int tick = 0; tick < 3; ++tick)
+        program.Form1->Timer2Timer(); // the engine passes the first line
+    ASSERT_NE(program.State.SubtitleLine, "{10}{20}first");
+    Press(Qt::Key_Left);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(player().Position(), 75);
+    EXPECT_EQ(program.State.SubtitleLine, "{10}{20}first") << "the subtitles start again";
+    Press(Qt::Key_Left);
+    EXPECT_EQ(player().Position(), 0) << "not before the first frame";
+
+    // One frame at a time while the movie does not play.
+    Press(Qt::Key_Period);
+    Press(Qt::Key_Period);
+    Press(Qt::Key_Comma);
+    EXPECT_EQ(player().Position(), 1);
+}
+
+TEST_F(PlayerKeys, FullscreenKeysAndTheDoubleClickSwitchTheLayout)
+{
+    prompts.Files = {movie, ""};
+    Press(Qt::Key_O);
+    Press(Qt::Key_F);
+    EXPECT_TRUE(program.State.IsFullscreen);
+    EXPECT_EQ(program.Form1->fullscreenbutton->Progress(), 100);
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(program.State.IsFullscreen);
+    EXPECT_EQ(program.Form1->fullscreenbutton->Progress(), 0);
+    Press(Qt::Key_Escape); // windowed already: nothing
+    EXPECT_FALSE(program.State.IsFullscreen);
+    QTest::mouseDClick(program.Form2, Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(program.State.IsFullscreen);
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(program.State.IsFullscreen);
+}
+
+TEST_F(PlayerKeys, SubtitleAndVolumeKeysMoveTheirControls)
+{
+    TForm4& options = *program.Form4;
+    Press(Qt::Key_S);
+    EXPECT_FALSE(options.CheckBox1->isChecked());
+    EXPECT_FALSE(program.Form2->Label1->isVisibleTo(program.Form2));
+    Press(Qt::Key_S);
+    EXPECT_TRUE(options.CheckBox1->isChecked());
+
+    Press(Qt::Key_Plus);
+    Press(Qt::Key_Plus);
+    Press(Qt::Key_Minus);
+    EXPECT_EQ(options.Edit1->text(), "1");
+    EXPECT_TRUE(options.CheckBox2->isChecked()) << "the delay applies";
+
+    QWidget& knob = *program.Form1->Image3;
+    const int start = knob.x();
+    Press(Qt::Key_Down);
+    EXPECT_EQ(knob.x(), start - 4);
+    QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(program.Form2, &up);
+    EXPECT_EQ(knob.x(), std::min(start + 4, 325)) << "two notches up";
+}
+
+TEST_F(PlayerKeys, DroppedFilesOpenAMovieAndItsSubtitles)
+{
+    auto drop = [&](const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        // As the window system brings them: the drag enters the window, then it is dropped.
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(program.Form1, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(program.Form1, &event);
+    };
+    drop({subtitles});
+    EXPECT_EQ(prompts.Messages.size(), 1) << "subtitles alone need a movie";
+    drop({subtitles, movie}); // both at once, in any order
+    ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+    EXPECT_EQ(program.State.MovieFileName, movie.toStdString());
+    EXPECT_TRUE(program.State.SubtitlesLoaded);
+    EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73));
+    EXPECT_TRUE(program.Form1->Label1->isVisible()) << "the information area as after Eject";
+    EXPECT_EQ(program.Form1->Playbutton->Progress(), 100);
+}
+
+TEST(CommandLineForms, OneOrTwoFilesMeanAMovieWindowed)
+{
+    QTemporaryDir folder;
+    const std::string movie = QDir(folder.path()).filePath("movie.avi").toStdString();
+    QFile(QString::fromStdString(movie)).open(QIODevice::WriteOnly);
+    using Params = std::vector<std::string>;
+    const std::pair<Params, Params> table[] = {
+        {{movie}, {"windowed", movie}},
+        {{movie, "movie.sub"}, {"windowed", movie, "movie.sub"}},
+        {{"windowed", movie}, {"windowed", movie}},
+        {{"fullscreen"}, {"fullscreen"}},
+        {{"/no/such.avi"}, {"/no/such.avi"}},                           // not a file: as designed
+        {{movie, "a.sub", "more"}, {movie, "a.sub", "more"}},           // three: as designed
+        {{folder.path().toStdString()}, {folder.path().toStdString()}}, // a folder is no movie
+        {{}, {}},
+    };
+    for (const auto& [given, designed] : table)
+        EXPECT_EQ(DesignedParameters(given), designed) << (given.empty() ? "" : given[0]);
+}
+
+} // namespace
