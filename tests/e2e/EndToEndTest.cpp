@@ -171,7 +171,8 @@ protected:
         const QRect ejectButton(268, 67, 35, 36);
         const QImage closed = Screenshot().copy(panel);
         Click(panel.topLeft() + QPoint(256 + 63, 16 + 78));
-        ASSERT_TRUE(WaitUntil([&] { return Screenshot().copy(panel).copy(ejectButton) != closed.copy(ejectButton); }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return Screenshot().copy(panel).copy(ejectButton) != closed.copy(ejectButton); }));
         QImage opened = Screenshot().copy(panel);
         WaitUntil([&] { // the intro's last steps
             const QImage now = Screenshot().copy(panel);
@@ -329,12 +330,13 @@ TEST_F(EndToEnd, AMovieLargerThanTheScreenIsScaledDownIntoIt)
     const QRect window = WaitForWindow("Zarvio - large.avi");
     const QRect screen(QPoint(0, 0), Screenshot().size());
     ASSERT_TRUE(window.isValid());
-    EXPECT_TRUE(screen.contains(window)) << "client " << window.x() << "," << window.y() << " "
-                                         << window.width() << "x" << window.height();
+    EXPECT_TRUE(screen.contains(window))
+        << "client " << window.x() << "," << window.y() << " " << window.width() << "x" << window.height();
     const QSize picture(window.width(), window.height() - 73);
     EXPECT_NEAR(picture.width() * 3.0 / (picture.height() * 4.0), 1.0, 0.01) << "the aspect is kept";
-    EXPECT_TRUE(WaitUntil([&] { return ReadFrameNumber(Screenshot(), QRect(window.topLeft(), picture)) > 0; }))
-        << "the scaled picture plays";
+    EXPECT_TRUE(WaitUntil([&] {
+        return ReadFrameNumber(Screenshot(), QRect(window.topLeft(), picture)) > 0;
+    })) << "the scaled picture plays";
 }
 
 TEST_F(EndToEnd, CancellingEjectLeavesThePlayingMovieInTheUsersHands)
@@ -375,7 +377,8 @@ TEST_F(EndToEnd, CancellingEjectLeavesThePlayingMovieInTheUsersHands)
         const bool still = now >= 0 && now == ReadFrameNumber(Screenshot(), picture);
         paused = now;
         return still;
-    })) << "Pause stops the movie, last frame " << paused;
+    })) << "Pause stops the movie, last frame "
+        << paused;
 }
 
 TEST_F(EndToEnd, TheRecalledPanelOfACommandLineMovieShowsItsInformation)
@@ -392,6 +395,50 @@ TEST_F(EndToEnd, TheRecalledPanelOfACommandLineMovieShowsItsInformation)
     OpenCover(panel);
     EXPECT_TRUE(WaitUntil([&] { return NavyPixels(Screenshot().copy(panel)) > before + 100; }))
         << "the movie's name, size, length and position are shown";
+}
+
+TEST_F(EndToEnd, AFileAloneOnTheCommandLinePlaysAndTheKeysDriveIt)
+{
+    Start({movie}); // what a file manager runs
+    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    ASSERT_EQ(window.size(), QSize(320, 240 + 73)) << "windowed, with the design band";
+    const QRect picture(window.topLeft(), QSize(320, 240));
+    auto frameNow = [&] { return ReadFrameNumber(Screenshot(), picture); };
+    ASSERT_TRUE(WaitUntil([&] { return frameNow() > 0; })) << "it plays";
+    ASSERT_TRUE(WaitUntil([] { return !WindowVisible(PanelTitle); })) << "the panel hides itself";
+    RunTool("xdotool",
+            {"mousemove", QString::number(window.center().x()), QString::number(window.center().y())});
+    auto key = [&](const QString& name) {
+        const QString id = RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Zarvio - e2e\\.avi$"});
+        RunTool("xdotool", {"key", "--window", id.split('\n').constFirst(), name});
+    };
+    RunTool("xdotool",
+            {"search", "--onlyvisible", "--name", "^Zarvio - e2e\\.avi$", "windowfocus", "--sync"});
+
+    // Space pauses: two looks a third of a second apart show the same frame.
+    key("space");
+    int paused = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        const int first = frameNow();
+        QThread::msleep(300);
+        paused = frameNow();
+        return first >= 0 && first == paused;
+    })) << "Space pauses";
+
+    // Right jumps 5 s (125 frames at 25 a second) and stays paused.
+    key("Right");
+    EXPECT_TRUE(WaitUntil([&] { return frameNow() == paused + 125; })) << "from frame " << paused;
+
+    // Space plays again.
+    key("space");
+    EXPECT_TRUE(WaitUntil([&] { return frameNow() > paused + 130; })) << "Space plays on";
+
+    // F goes fullscreen, Escape comes back to the window at its size.
+    key("f");
+    const QSize screen = Screenshot().size();
+    EXPECT_TRUE(WaitUntil([&] { return WaitForWindow("Zarvio - e2e.avi", 2000).size() == screen; }));
+    key("Escape");
+    EXPECT_TRUE(WaitUntil([&] { return WaitForWindow("Zarvio - e2e.avi", 2000).size() == QSize(320, 313); }));
 }
 
 } // namespace
