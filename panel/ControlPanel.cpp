@@ -89,7 +89,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
     Image3 = MakeImage("Image3", "volume_knob", PanelGeometry::VolumeKnob.topLeft());
     for (QLabel* hidden : {Image14, Image2, Image1, Image3})
         hidden->hide();
-    PositionSlider = new TPositionSlider(program_, Image2, Label8, this);
+    PositionSlider1 = new PositionSlider(program_, Image2, Label8, this);
     VolumeSlider = new TVolumeSlider(program_.State, Image3, *program_.MidiMixer1, *program_.Prompts);
 
     MakeTimers();
@@ -271,7 +271,7 @@ void TForm1::FormShow()
 
 void TForm1::Timer1Timer()
 {
-    PositionSlider->Timer1Timer();
+    PositionSlider1->Timer1Timer();
 }
 
 void TForm1::Timer2Timer()

@@ -11,7 +11,7 @@ class QLabel;
 class QTimer;
 class TDisplaySwitcher;
 class TPicShow;
-class TPositionSlider;
+class PositionSlider;
 class TVolumeSlider;
 struct Program;
 
@@ -70,7 +70,7 @@ public:
     QTimer* Timer2 = nullptr; // 10 ms, subtitle engine
     QTimer* Timer3 = nullptr; // 2000 ms, one-shot auto-hide
 
-    TPositionSlider* PositionSlider = nullptr;
+    PositionSlider* PositionSlider1 = nullptr;
     TVolumeSlider* VolumeSlider = nullptr;
 
     // PanelView

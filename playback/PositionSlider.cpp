@@ -11,7 +11,7 @@
 #include "playback/PanelView.h"
 #include "subtitles/SubtitleEngine.h"
 
-TPositionSlider::TPositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent)
+PositionSlider::PositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent)
     : QObject(parent), program_(program), knob_(knob), positionLabel_(positionLabel)
 {
     MoviePosition = [&program] { return program.MediaPlayer1->Position(); };
@@ -19,7 +19,7 @@ TPositionSlider::TPositionSlider(Program& program, QWidget* knob, QLabel* positi
     knob_->installEventFilter(this);
 }
 
-void TPositionSlider::Timer1Timer()
+void PositionSlider::Timer1Timer()
 {
     PlayerState& state = program_.State;
     if (state.Seeking || state.MovieFileName.empty())
@@ -32,19 +32,19 @@ void TPositionSlider::Timer1Timer()
     knob_->move(std::clamp(MoviePosition() / state.FramesPerPixel + LeftEnd, LeftEnd, RightEnd), knob_->y());
 }
 
-void TPositionSlider::FollowPointer(QPoint point)
+void PositionSlider::FollowPointer(QPoint point)
 {
     // The knob's own coordinates, taken into the panel's, where the knob is placed.
     const QPoint place = Drag::Follow(program_.State, knob_->mapToParent(point));
     knob_->move(std::clamp(place.x(), LeftEnd, RightEnd), knob_->y());
 }
 
-void TPositionSlider::Image2MouseDown(QPoint point)
+void PositionSlider::Image2MouseDown(QPoint point)
 {
     Drag::Begin(program_.State, point); // Qt keeps the mouse on the pressed knob until the release
 }
 
-void TPositionSlider::Image2MouseMove(QPoint point)
+void PositionSlider::Image2MouseMove(QPoint point)
 {
     PlayerState& state = program_.State;
     if (!state.Dragging)
@@ -54,7 +54,7 @@ void TPositionSlider::Image2MouseMove(QPoint point)
     positionLabel_->setText(QString::number((knob_->x() - LeftEnd) * state.FramesPerPixel));
 }
 
-void TPositionSlider::Image2MouseUp(QPoint point)
+void PositionSlider::Image2MouseUp(QPoint point)
 {
     PlayerState& state = program_.State;
     // Whatever fails below, the knob follows the movie again afterwards.
@@ -79,7 +79,7 @@ void TPositionSlider::Image2MouseUp(QPoint point)
         program_.Subtitles->Rewind();
 }
 
-bool TPositionSlider::eventFilter(QObject* watched, QEvent* event)
+bool PositionSlider::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != knob_)
         return QObject::eventFilter(watched, event);

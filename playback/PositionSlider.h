@@ -12,14 +12,14 @@ struct Program;
 // The control panel's position slider: the knob follows the movie's position on every tick, and
 // dragging it shows the frame under it; the release seeks there and plays. The knob travels 157
 // pixels, from left 32 (frame 0) to 189.
-class TPositionSlider : public QObject
+class PositionSlider : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int LeftEnd = 32;
     static constexpr int RightEnd = 189;
 
-    TPositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent = nullptr);
+    PositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent = nullptr);
 
     // Where the slider reads the movie's position: the media player's Position, unless a test
     // drives the slider with positions of its own.

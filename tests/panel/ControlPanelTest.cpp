@@ -234,7 +234,7 @@ TEST_F(ControlPanel, TheLitButtonFollowsWhatThePlayerDoes)
     ASSERT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
     panel().Timer1Timer();
     // Releasing the position knob plays: Play lights up and Pause goes out.
-    TPositionSlider& slider = *panel().PositionSlider;
+    PositionSlider& slider = *panel().PositionSlider1;
     slider.Image2MouseDown({10, 5});
     slider.Image2MouseUp({10 + 20, 5});
     EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
@@ -311,7 +311,7 @@ TEST_P(PositionKnob, FollowsThePositionAndStopsAtTheTrackEnd)
     const KnobCase c = GetParam();
     program.State.MovieFileName = "driven";
     program.State.FramesPerPixel = c.length / 157;
-    panel().PositionSlider->MoviePosition = [&] { return c.position; };
+    panel().PositionSlider1->MoviePosition = [&] { return c.position; };
     panel().Timer1Timer();
     EXPECT_EQ(panel().Image2->x(), c.knobLeft);
     EXPECT_EQ(program.State.FramesPerPixel, c.framesPerPixel);
@@ -328,7 +328,7 @@ TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackw
     Open(movie, subtitles);
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     panel().Timer1Timer(); // FramesPerPixel becomes 1: 100 frames are shorter than the travel
-    TPositionSlider& slider = *panel().PositionSlider;
+    PositionSlider& slider = *panel().PositionSlider1;
     QLabel& knob = *panel().Image2;
 
     // Past both ends: the knob stops at 189 and 32.
