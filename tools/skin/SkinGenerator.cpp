@@ -5,7 +5,9 @@
 // it. So the pieces meet without seams whatever order they are drawn in, and the knobs carry the
 // very background of the groove they slide along.
 //
-// Usage: zarvio_skingen <skin folder>   (writes <name>.jpg for every picture and zarvio.png)
+// Usage: zarvio_skingen <skin folder> [<icon folder>]
+//   writes <name>.jpg for every picture and zarvio.png into the skin folder, and the desktop's
+//   icon sizes, org.zarvio.Zarvio-<size>.png, into the icon folder.
 
 #include <QColor>
 #include <QFile>
@@ -734,8 +736,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <skin folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <skin folder> [<icon folder>]\n", argv[0]);
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -812,6 +814,18 @@ int main(int argc, char** argv)
     if (!ok) {
         std::fprintf(stderr, "cannot write the skin into %s\n", argv[1]);
         return 1;
+    }
+    if (argc == 3) {
+        // The hicolor theme's sizes, each drawn at its own size rather than scaled from one.
+        const QString icons = QString::fromLocal8Bit(argv[2]);
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString name = QStringLiteral("/org.zarvio.Zarvio-%1.png").arg(size);
+            ok = DrawIcon(size).save(icons + name) && ok;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "cannot write the icons into %s\n", argv[2]);
+            return 1;
+        }
     }
     return 0;
 }
