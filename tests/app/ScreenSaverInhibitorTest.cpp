@@ -245,18 +245,15 @@ TEST_F(ScreenSaverInhibitorTest, WithoutTheServiceNothingIsHeldAndALaterServiceI
 
 TEST(ScreenSaverInhibitorWithoutBus, DoesNothing)
 {
-    const QString name = QStringLiteral("nowhere");
-    {
-        const QDBusConnection none =
-            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), name);
-        ASSERT_FALSE(none.isConnected());
-        ScreenSaverInhibitor inhibitor(none);
-        inhibitor.Inhibit();
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(inhibitor.IsHeld());
-        inhibitor.Release();
-    }
-    QDBusConnection::disconnectFromBus(name);
+    // The user's session bus, when the address it is given leads nowhere; nothing before this in
+    // the process has asked for the session bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    ScreenSaverInhibitor inhibitor;
+    inhibitor.Inhibit();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(inhibitor.IsHeld());
+    inhibitor.Release();
+    EXPECT_FALSE(inhibitor.IsHeld());
 }
 
 } // namespace
