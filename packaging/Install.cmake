@@ -14,6 +14,8 @@ foreach(size IN LISTS ZARVIO_ICON_SIZES)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
         RENAME ${ZARVIO_APP_ID}.png)
 endforeach()
+install(FILES ${ZARVIO_DESKTOP_DIR}/icons/${ZARVIO_APP_ID}.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The description and the manual page carry the build's version.
 configure_file(${ZARVIO_DESKTOP_DIR}/${ZARVIO_APP_ID}.metainfo.xml.in

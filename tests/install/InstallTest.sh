@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR under two prefixes and checks what a desktop needs:
 # exactly the expected files, a valid desktop entry and software-centre description, every icon
-# size, a clean manual page and a program that answers --version from its installed place.
+# size and the scalable one, a clean manual page and a program that answers --version from its
+# installed place.
 # Usage: InstallTest.sh <build folder> <version>
 set -euo pipefail
 build=$1
@@ -30,7 +31,8 @@ for prefix in /usr /opt/zarvio; do
     expected="bin/zarvio
 share/applications/$id.desktop
 share/man/man1/zarvio.1.gz
-share/metainfo/$id.metainfo.xml"
+share/metainfo/$id.metainfo.xml
+share/icons/hicolor/scalable/apps/$id.svg"
     for size in $sizes; do
         expected+=$'\n'"share/icons/hicolor/${size}x${size}/apps/$id.png"
     done
@@ -63,6 +65,9 @@ share/metainfo/$id.metainfo.xml"
         got=$(identify -format '%m %wx%h' "$icon")
         [ "$got" = "PNG ${size}x${size}" ] || fail "$icon is '$got'"
     done
+
+    grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$root/share/icons/hicolor/scalable/apps/$id.svg" ||
+        fail "the scalable icon is not an SVG drawing"
 
     # The software-centre description: valid, naming the desktop entry and the version.
     metainfo="$root/share/metainfo/$id.metainfo.xml"
