@@ -21,6 +21,8 @@ void SendUnInhibit(QDBusConnection& bus, uint cookie)
 
 } // namespace
 
+// FIXME: Qt makes the process's first connection to the session bus synchronously; a bus daemon
+// that is stopped would hold the caller until libdbus gives up (25 s). Make it at start-up.
 ScreenSaverInhibitor::ScreenSaverInhibitor(QObject* parent)
     : ScreenSaverInhibitor(QDBusConnection::sessionBus(), parent)
 {}
