@@ -1,5 +1,6 @@
 #include "app/OpenDialog.h"
 
+#include <QFileDialog>
 #include <QStringList>
 
 #include "app/UserPrompts.h"
@@ -13,16 +14,11 @@ bool TOpenDialog::Execute(UserPrompts& prompts)
     return true;
 }
 
-static QString CaseInsensitivePattern(const QString& pattern)
+QString MovieFileFilter()
 {
-    QString out;
-    for (const QChar c : pattern) {
-        if (c.isLetter() && c.toLower() != c.toUpper())
-            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-        else
-            out += c;
-    }
-    return out;
+    return QStringLiteral(
+        "Movie files|*.avi;*.mpg;*.asf;*.mpeg;*.mp4;*.m4v;*.mkv;*.webm;*.mov;*.wmv;*.ogv;*.ts;"
+        "*.m2ts;*.flv;*.divx;*.vob|All files|*.*");
 }
 
 QStringList QtNameFilters(const QString& filter)
@@ -30,11 +26,26 @@ QStringList QtNameFilters(const QString& filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList result;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns;
-        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*")
-                                                         : CaseInsensitivePattern(pattern));
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
         result << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return result;
+}
+
+void SetUpFileDialog(QFileDialog& files, const TOpenDialog& dialog)
+{
+    files.setWindowTitle(dialog.Title);
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    files.setFileMode(QFileDialog::AnyFile); // a typed name is taken without testing it
+    // Qt's own dialog matches its name filters with the case sensitivity of its entry filter.
+    files.setFilter(files.filter() & ~QDir::CaseSensitive);
+    const QStringList filters = QtNameFilters(dialog.Filter);
+    files.setNameFilters(filters);
+    if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())
+        files.selectNameFilter(filters[dialog.FilterIndex - 1]);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class QFileDialog;
 class UserPrompts;
 
 // An open-file dialog component: its settings persist between runs of the dialog, as the control
@@ -17,7 +19,13 @@ struct TOpenDialog
     bool Execute(UserPrompts& prompts);
 };
 
-// "Movie files|*.avi;*.mpg" -> "Movie files (*.avi *.mpg)" entries for a file dialog. Patterns
-// match without regard to case, as users of the program expect, so each letter becomes a
-// [xX] set.
+// The movie dialog's filter: "Movie files" with the containers people have today, then "All files".
+QString MovieFileFilter();
+
+// "Movie files|*.avi;*.mpg" -> "Movie files (*.avi *.mpg)" entries for a file dialog, as the user
+// reads them; "*.*" becomes "*".
 QStringList QtNameFilters(const QString& filter);
+
+// Readies Qt's own file dialog to show this dialog: its title, its filters with the selected one,
+// and name patterns that match without regard to case ("*.avi" takes MOVIE.AVI), as users expect.
+void SetUpFileDialog(QFileDialog& files, const TOpenDialog& dialog);

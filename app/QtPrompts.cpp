@@ -30,16 +30,10 @@ void QtPrompts::ShowError(const QString& text)
 
 QString QtPrompts::RunOpenDialog(TOpenDialog& dialog)
 {
-    QFileDialog files(nullptr, dialog.Title);
-    files.setOption(QFileDialog::DontUseNativeDialog);
-    files.setAcceptMode(QFileDialog::AcceptOpen);
-    files.setFileMode(QFileDialog::AnyFile); // a typed name is taken without testing it
-    const QStringList filters = QtNameFilters(dialog.Filter);
-    files.setNameFilters(filters);
-    if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())
-        files.selectNameFilter(filters[dialog.FilterIndex - 1]);
+    QFileDialog files;
+    SetUpFileDialog(files, dialog);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
         return {};
-    dialog.FilterIndex = static_cast<int>(filters.indexOf(files.selectedNameFilter())) + 1;
+    dialog.FilterIndex = static_cast<int>(files.nameFilters().indexOf(files.selectedNameFilter())) + 1;
     return files.selectedFiles().constFirst();
 }

@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <clocale>
 #include <iostream>
 
 #include "app/Program.h"
 #include "app/ProgramParts.h"
 #include "app/QtPrompts.h"
+#include "app/ScreenSaverInhibitor.h"
 #include "app/WindowPlacement.h"
 #include "panel/ControlPanel.h"
+#include "playback/MediaPlayer.h"
 #include "volume/AlsaMixerApi.h"
 
 int RunZarvio(int argc, char** argv)
@@ -26,7 +29,8 @@ int RunZarvio(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C"); // libmpv parses numbers in the C locale
     QApplication::setApplicationName(QStringLiteral("Zarvio"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/zarvio.png")));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("org.zarvio.Zarvio"), QIcon(QStringLiteral(":/skin/zarvio.png"))));
 
     QtPrompts prompts;
     program.Prompts = &prompts;
@@ -36,6 +40,19 @@ int RunZarvio(int argc, char** argv)
 
     QObject::connect(program.Form1, &TForm1::Closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+
+    // The screen saver stays off while a movie plays. The player's mode is looked at twice a
+    // second, which catches every way of starting and stopping: buttons, keys, the slider, the
+    // movie's end, a closed movie window.
+    ScreenSaverInhibitor screenSaver;
+    QTimer playWatch;
+    QObject::connect(&playWatch, &QTimer::timeout, [&program, &screenSaver] {
+        if (program.MediaPlayer1->GetMode() == TMediaPlayer::Mode::Playing)
+            screenSaver.Inhibit();
+        else
+            screenSaver.Release();
+    });
+    playWatch.start(500);
 
     CentreOnScreen(program.Form1);
     program.Form1->show();

@@ -8,30 +8,32 @@
 #include <QtMath>
 
 #include "app/Program.h"
+#include "app/Version.h"
 #include "app/WindowPlacement.h"
 #include "dialogs/DialogLook.h"
 
 QStringList TForm3::AboutLines()
 {
-    // Lines 2 to 17 are kept as they have always read, spelling and trailing spaces included.
     return {
-        QStringLiteral("Zarvio by the Zarvio developers - a movie player with subtitle support V0.08"),
+        QStringLiteral("Zarvio by the Zarvio developers - a movie player with subtitle support V") +
+            QLatin1String(ZarvioVersion),
         QString(),
-        QStringLiteral("This player is based on the Windows Mediaplayer with the DivX codecs installed. It "
-                       "plays your favourite  "),
         QStringLiteral(
-            "movies and has support for subtitles. The subtitle file can be extracted from the DVD "
-            "VOB-files with numerous "),
-        QStringLiteral("extractors, availlable on the internet. "),
+            "This player is based on libmpv, which plays whatever ffmpeg can decode: no codec packs "
+            "needed. It plays your"),
+        QStringLiteral(
+            "favourite movies and has support for subtitles. The subtitle file can be extracted from "
+            "the DVD VOB files with"),
+        QStringLiteral("numerous extractors, available on the internet."),
         QString(),
-        QStringLiteral("command-line support : zarvio.exe <moviesize> <moviefile> <subtitlefile>"),
-        QStringLiteral("(zarvio.exe fullscreen/windowed c:\\blade.avi c:\\blade.sub)"),
+        QStringLiteral("command-line support : zarvio <moviesize> <moviefile> <subtitlefile>"),
+        QStringLiteral("(zarvio fullscreen/windowed ~/Videos/movie.avi ~/Videos/movie.sub)"),
         QString(),
         QStringLiteral("What's new or fixed in this version:"),
-        QStringLiteral("- Totaly re-designed interface!!! Since it's my own design, it gives me a lot more "
-                       "flexibilty when it "),
+        QStringLiteral("- Totally re-designed interface!!! Since it's my own design, it gives me a lot more "
+                       "flexibility when it"),
         QStringLiteral(
-            "  comes to adding all sorts of controls and stuff... Furthermore, it doesn't give my any "
+            "  comes to adding all sorts of controls and stuff... Furthermore, it doesn't give me any "
             "future problems"),
         QStringLiteral("  regarding copyrights."),
         QString(),

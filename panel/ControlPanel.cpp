@@ -15,6 +15,7 @@
 #include "app/Program.h"
 #include "app/ProgramFont.h"
 #include "app/UserPrompts.h"
+#include "app/Version.h"
 #include "app/WindowPlacement.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
@@ -65,7 +66,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), program_(program)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Zarvio V0.075"));
+    setWindowTitle(QStringLiteral("Zarvio V") + QLatin1String(ZarvioVersion));
     setFixedSize(PanelGeometry::Window);
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -75,7 +76,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
 
     DisplaySwitcher1 = new TDisplaySwitcher(this);
     movieDialog_.Title = QStringLiteral("Zarvio - Open movie...");
-    movieDialog_.Filter = QStringLiteral("Movie files|*.avi;*.mpg;*.asf;*.mpeg|All files|*.*");
+    movieDialog_.Filter = MovieFileFilter();
     subtitleDialog_.Title = QStringLiteral("Zarvio - Open subtitle...");
     subtitleDialog_.Filter = QStringLiteral("All files|*.*");
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Program.h"
+#include "app/Version.h"
 #include "dialogs/AboutDialog.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -28,22 +29,24 @@ QString MemoLine(const QPlainTextEdit& memo, int line)
 
 TEST_F(AboutDialog, ShowsItsTextLineForLine)
 {
-    // Lines 2 to 17 as users of earlier versions know them, trailing spaces and spelling included.
+    // Lines 2 to 17: what the program is built on, the command line with a path of this system,
+    // what is new and what is planned.
     const char* fixed[] = {
         "",
-        "This player is based on the Windows Mediaplayer with the DivX codecs installed. It plays your "
-        "favourite  ",
-        "movies and has support for subtitles. The subtitle file can be extracted from the DVD VOB-files "
-        "with numerous ",
-        "extractors, availlable on the internet. ",
+        "This player is based on libmpv, which plays whatever ffmpeg can decode: no codec packs needed. It "
+        "plays your",
+        "favourite movies and has support for subtitles. The subtitle file can be extracted from the DVD VOB "
+        "files with",
+        "numerous extractors, available on the internet.",
         "",
-        "command-line support : zarvio.exe <moviesize> <moviefile> <subtitlefile>",
-        "(zarvio.exe fullscreen/windowed c:\\blade.avi c:\\blade.sub)",
+        "command-line support : zarvio <moviesize> <moviefile> <subtitlefile>",
+        "(zarvio fullscreen/windowed ~/Videos/movie.avi ~/Videos/movie.sub)",
         "",
         "What's new or fixed in this version:",
-        "- Totaly re-designed interface!!! Since it's my own design, it gives me a lot more flexibilty when "
-        "it ",
-        "  comes to adding all sorts of controls and stuff... Furthermore, it doesn't give my any future "
+        "- Totally re-designed interface!!! Since it's my own design, it gives me a lot more flexibility "
+        "when "
+        "it",
+        "  comes to adding all sorts of controls and stuff... Furthermore, it doesn't give me any future "
         "problems",
         "  regarding copyrights.",
         "",
@@ -55,9 +58,10 @@ TEST_F(AboutDialog, ShowsItsTextLineForLine)
     for (int line = 2; line <= 17; ++line)
         EXPECT_EQ(MemoLine(*form.Memo1, line), QString::fromLatin1(fixed[line - 2])) << "line " << line;
 
+    // The title ends in the build's version, the one --version and the panel's title show.
     const QString title = MemoLine(*form.Memo1, 1);
     EXPECT_TRUE(title.startsWith(QStringLiteral("Zarvio"))) << title.toStdString();
-    EXPECT_TRUE(title.endsWith(QStringLiteral("V0.08"))) << title.toStdString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral(" V") + QLatin1String(ZarvioVersion))) << title.toStdString();
     EXPECT_TRUE(MemoLine(*form.Memo1, 20).isEmpty());
     // Addresses in the text point only at the reserved example domain.
     const QString text = form.Memo1->toPlainText();

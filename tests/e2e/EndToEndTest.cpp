@@ -12,11 +12,12 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+#include "app/Version.h"
 #include "tests/support/TestMovies.h"
 
 namespace {
 
-const QString PanelTitle = QStringLiteral("Zarvio V0.075");
+const QString PanelTitle = QStringLiteral("Zarvio V") + QLatin1String(ZarvioVersion);
 
 QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
 {

@@ -5,7 +5,10 @@
 // it. So the pieces meet without seams whatever order they are drawn in, and the knobs carry the
 // very background of the groove they slide along.
 //
-// Usage: zarvio_skingen <skin folder>   (writes <name>.jpg for every picture and zarvio.png)
+// Usage: zarvio_skingen <skin folder> [<icon folder>]
+//   writes <name>.jpg for every picture and zarvio.png into the skin folder, and the desktop's
+//   icon sizes, org.zarvio.Zarvio-<size>.png, and the scalable org.zarvio.Zarvio.svg into the icon
+//   folder.
 
 #include <QColor>
 #include <QFile>
@@ -667,6 +670,44 @@ void DrawVolumeKnob(QImage& image, int left)
     p.drawLine(QPointF(cx, 117.5), QPointF(cx, 122.5));
 }
 
+// The icon's parts in a 128 x 128 box, shared by the pictures and the scalable drawing.
+const QRectF IconFace(6, 6, 116, 116);
+const QColor IconShadow(0, 0, 0, 90);
+const QColor IconTop(58, 96, 160), IconBottom(12, 26, 58);
+const QRectF IconGlossEllipse(-30, -70, 190, 128);
+const QColor IconGloss(255, 255, 255, 40);
+const QColor IconRim(150, 190, 250, 160);
+const QColor IconGlow(90, 170, 255);
+const int IconGlowRadius = 5, IconGlowStrength = 2;
+const QColor IconPlayTop(255, 255, 255), IconPlayBottom(190, 212, 245);
+const QColor IconLinesColour(255, 214, 90);
+
+QPainterPath IconBody()
+{
+    QPainterPath body;
+    body.addRoundedRect(IconFace, 26, 26);
+    return body;
+}
+
+QPainterPath IconPlay()
+{
+    QPainterPath play;
+    play.moveTo(48, 30);
+    play.lineTo(92, 56);
+    play.lineTo(48, 82);
+    play.closeSubpath();
+    return play.united(Stroke(play, 8));
+}
+
+// Two subtitle lines under the picture.
+QPainterPath IconLines()
+{
+    QPainterPath lines;
+    lines.addRoundedRect(QRectF(30, 92, 68, 7), 3.5, 3.5);
+    lines.addRoundedRect(QRectF(42, 104, 44, 7), 3.5, 3.5);
+    return lines;
+}
+
 QImage DrawIcon(int size)
 {
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -674,33 +715,106 @@ QImage DrawIcon(int size)
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 128.0, size / 128.0);
-    const QRectF r(6, 6, 116, 116);
-    QPainterPath body;
-    body.addRoundedRect(r, 26, 26);
-    p.fillPath(body.translated(0, 2), QColor(0, 0, 0, 90));
-    p.fillPath(body, Vertical(r, QColor(58, 96, 160), QColor(12, 26, 58)));
+    const QPainterPath body = IconBody();
+    p.fillPath(body.translated(0, 2), IconShadow);
+    p.fillPath(body, Vertical(IconFace, IconTop, IconBottom));
     p.save();
     p.setClipPath(body);
     QPainterPath gloss;
-    gloss.addEllipse(QRectF(-30, -70, 190, 128));
-    p.fillPath(gloss, QColor(255, 255, 255, 40));
+    gloss.addEllipse(IconGlossEllipse);
+    p.fillPath(gloss, IconGloss);
     p.restore();
-    p.setPen(QPen(QColor(150, 190, 250, 160), 2));
+    p.setPen(QPen(IconRim, 2));
     p.drawPath(body);
-    QPainterPath play;
-    play.moveTo(48, 30);
-    play.lineTo(92, 56);
-    play.lineTo(48, 82);
-    play.closeSubpath();
-    play = play.united(Stroke(play, 8));
-    Glow(p, play, QColor(90, 170, 255), 5, 2);
-    p.fillPath(play, Vertical(play.boundingRect(), QColor(255, 255, 255), QColor(190, 212, 245)));
-    // Two subtitle lines under the picture.
-    QPainterPath lines;
-    lines.addRoundedRect(QRectF(30, 92, 68, 7), 3.5, 3.5);
-    lines.addRoundedRect(QRectF(42, 104, 44, 7), 3.5, 3.5);
-    p.fillPath(lines, QColor(255, 214, 90));
+    const QPainterPath play = IconPlay();
+    Glow(p, play, IconGlow, IconGlowRadius, IconGlowStrength);
+    p.fillPath(play, Vertical(play.boundingRect(), IconPlayTop, IconPlayBottom));
+    p.fillPath(IconLines(), IconLinesColour);
     return icon;
+}
+
+QString SvgNumber(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString SvgPathData(const QPainterPath& path)
+{
+    QString d;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QString point = SvgNumber(e.x) + QLatin1Char(' ') + SvgNumber(e.y);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            d += QStringLiteral("M") + point;
+            break;
+        case QPainterPath::LineToElement:
+            d += QStringLiteral("L") + point;
+            break;
+        case QPainterPath::CurveToElement:
+            d += QStringLiteral("C") + point;
+            break;
+        case QPainterPath::CurveToDataElement:
+            d += QLatin1Char(' ') + point;
+            break;
+        }
+    }
+    return d;
+}
+
+QString SvgColour(const QColor& colour)
+{
+    return QStringLiteral("fill=\"%1\" fill-opacity=\"%2\"")
+        .arg(colour.name(QColor::HexRgb), SvgNumber(colour.alphaF()));
+}
+
+QString SvgStops(const QColor& top, const QColor& bottom)
+{
+    return QStringLiteral("<stop offset=\"0\" stop-color=\"%1\"/><stop offset=\"1\" stop-color=\"%2\"/>")
+        .arg(top.name(QColor::HexRgb), bottom.name(QColor::HexRgb));
+}
+
+// The same icon as a scalable drawing: the same paths and colours; the glow's three box blurs
+// of radius r are a Gaussian blur of deviation sqrt(r (r + 1)).
+QString IconSvg()
+{
+    const QPainterPath body = IconBody();
+    const QPainterPath play = IconPlay();
+    const QRectF playBox = play.boundingRect();
+    QPainterPath gloss;
+    gloss.addEllipse(IconGlossEllipse);
+    const QString fillRule = QStringLiteral(" fill-rule=\"nonzero\"");
+    QString svg;
+    svg += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" "
+                          "viewBox=\"0 0 128 128\">\n<defs>\n");
+    svg += QStringLiteral("<linearGradient id=\"face\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"%1\" "
+                          "x2=\"0\" y2=\"%2\">%3</linearGradient>\n")
+               .arg(SvgNumber(IconFace.top()), SvgNumber(IconFace.bottom()), SvgStops(IconTop, IconBottom));
+    svg += QStringLiteral("<linearGradient id=\"play\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"%1\" "
+                          "x2=\"0\" y2=\"%2\">%3</linearGradient>\n")
+               .arg(SvgNumber(playBox.top()), SvgNumber(playBox.bottom()),
+                    SvgStops(IconPlayTop, IconPlayBottom));
+    svg += QStringLiteral("<clipPath id=\"body\"><path d=\"%1\"/></clipPath>\n").arg(SvgPathData(body));
+    svg += QStringLiteral("<filter id=\"glow\" x=\"-50%\" y=\"-50%\" width=\"200%\" height=\"200%\">"
+                          "<feGaussianBlur stdDeviation=\"%1\"/></filter>\n</defs>\n")
+               .arg(SvgNumber(std::sqrt(IconGlowRadius * (IconGlowRadius + 1.0))));
+    svg += QStringLiteral("<path d=\"%1\" %2 transform=\"translate(0 2)\"/>\n")
+               .arg(SvgPathData(body), SvgColour(IconShadow));
+    svg += QStringLiteral("<path d=\"%1\" fill=\"url(#face)\"/>\n").arg(SvgPathData(body));
+    svg += QStringLiteral("<path d=\"%1\" %2 clip-path=\"url(#body)\"/>\n")
+               .arg(SvgPathData(gloss), SvgColour(IconGloss));
+    svg += QStringLiteral(
+               "<path d=\"%1\" fill=\"none\" stroke=\"%2\" stroke-opacity=\"%3\" stroke-width=\"2\"/>\n")
+               .arg(SvgPathData(body), IconRim.name(QColor::HexRgb), SvgNumber(IconRim.alphaF()));
+    for (int i = 0; i < IconGlowStrength; ++i) {
+        svg += QStringLiteral("<path d=\"%1\"%2 %3 filter=\"url(#glow)\"/>\n")
+                   .arg(SvgPathData(play), fillRule, SvgColour(IconGlow));
+    }
+    svg += QStringLiteral("<path d=\"%1\"%2 fill=\"url(#play)\"/>\n").arg(SvgPathData(play), fillRule);
+    svg += QStringLiteral("<path d=\"%1\" %2/>\n</svg>\n")
+               .arg(SvgPathData(IconLines()), SvgColour(IconLinesColour));
+    return svg;
 }
 
 // --- output ---------------------------------------------------------------------------------------
@@ -740,8 +854,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <skin folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <skin folder> [<icon folder>]\n", argv[0]);
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -818,6 +932,21 @@ int main(int argc, char** argv)
     if (!ok) {
         std::fprintf(stderr, "cannot write the skin into %s\n", argv[1]);
         return 1;
+    }
+    if (argc == 3) {
+        // The hicolor theme's sizes, each drawn at its own size rather than scaled from one.
+        const QString icons = QString::fromLocal8Bit(argv[2]);
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString name = QStringLiteral("/org.zarvio.Zarvio-%1.png").arg(size);
+            ok = DrawIcon(size).save(icons + name) && ok;
+        }
+        QFile scalable(icons + QStringLiteral("/org.zarvio.Zarvio.svg"));
+        ok = scalable.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+             scalable.write(IconSvg().toUtf8()) > 0 && ok;
+        if (!ok) {
+            std::fprintf(stderr, "cannot write the icons into %s\n", argv[2]);
+            return 1;
+        }
     }
     return 0;
 }

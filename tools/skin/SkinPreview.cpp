@@ -84,7 +84,7 @@ QImage Dialog(QSize size)
     p.setPen(QColor(0, 0, 128));
     p.drawText(dialog.rect().adjusted(16, 16, -16, -16), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                QStringLiteral(
-                   "Zarvio V0.075\nA movie player with subtitles.\n\n[x] Show subtitles    Delay: 0 frames"));
+                   "Zarvio V0.08\nA movie player with subtitles.\n\n[x] Show subtitles    Delay: 0 frames"));
     return dialog;
 }
 

@@ -1,0 +1,55 @@
+# Zarvio as an installed desktop program: cmake --install puts the program, its desktop entry, its
+# icons, its software-centre description and its manual page under the prefix (DESTDIR honoured),
+# and cpack -G DEB makes a Debian package of the same files.
+include(GNUInstallDirs)
+
+set(ZARVIO_APP_ID org.zarvio.Zarvio)
+set(ZARVIO_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
+set(ZARVIO_ICON_SIZES 16 22 24 32 48 64 128 256)
+
+install(TARGETS zarvio RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${ZARVIO_DESKTOP_DIR}/${ZARVIO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size IN LISTS ZARVIO_ICON_SIZES)
+    install(FILES ${ZARVIO_DESKTOP_DIR}/icons/${ZARVIO_APP_ID}-${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+        RENAME ${ZARVIO_APP_ID}.png)
+endforeach()
+install(FILES ${ZARVIO_DESKTOP_DIR}/icons/${ZARVIO_APP_ID}.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The description and the manual page carry the build's version.
+configure_file(${ZARVIO_DESKTOP_DIR}/${ZARVIO_APP_ID}.metainfo.xml.in
+    ${PROJECT_BINARY_DIR}/packaging/${ZARVIO_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/${ZARVIO_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+configure_file(${ZARVIO_DESKTOP_DIR}/zarvio.1.in ${PROJECT_BINARY_DIR}/packaging/zarvio.1 @ONLY)
+# Manual pages are installed compressed, without a name or time stamp, so the package is the
+# same on every build.
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/zarvio.1.gz
+    COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/packaging/zarvio.1
+    DEPENDS ${PROJECT_BINARY_DIR}/packaging/zarvio.1
+    COMMENT "Compressing the manual page"
+    VERBATIM)
+add_custom_target(zarvio_manual ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/zarvio.1.gz)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/zarvio.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The Debian package: zarvio_<version>_<architecture>.deb. dpkg-shlibdeps finds the libraries
+# the program links; the platform plugins Qt loads at run time are named here.
+set(CPACK_PACKAGE_NAME zarvio)
+set(CPACK_PACKAGE_VENDOR "The Zarvio developers")
+set(CPACK_PACKAGE_CONTACT "The Zarvio developers <zarvio@example.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://zarvio.example.org/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small movie player with subtitles")
+# Debian shows the description's lines as they are: keep them under 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Zarvio plays whatever libmpv can play and shows the subtitles of a frame-based
+subtitle file in a black band under the picture, windowed or fullscreen, driven
+from a small skinned control panel.")
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins, fonts-dejavu-core")
+include(CPack)

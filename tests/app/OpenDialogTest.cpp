@@ -1,0 +1,69 @@
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "app/OpenDialog.h"
+
+namespace {
+
+TEST(OpenDialogFilters, ReadAsPlainPatterns)
+{
+    EXPECT_EQ(QtNameFilters(QStringLiteral("Movie files|*.avi;*.mpg|All files|*.*")),
+              (QStringList{QStringLiteral("Movie files (*.avi *.mpg)"), QStringLiteral("All files (*)")}));
+
+    // The containers people have today, as the user reads them in the dialog.
+    EXPECT_EQ(QtNameFilters(MovieFileFilter()),
+              (QStringList{
+                  QStringLiteral("Movie files (*.avi *.mpg *.asf *.mpeg *.mp4 *.m4v *.mkv *.webm *.mov *.wmv "
+                                 "*.ogv *.ts *.m2ts *.flv *.divx *.vob)"),
+                  QStringLiteral("All files (*)")}));
+}
+
+// The names Qt's own dialog lists in its folder, sorted and joined by blanks.
+std::string ListedNames(QFileDialog& files)
+{
+    QStringList names;
+    auto* view = files.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (view == nullptr)
+        return "no list";
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        names << view->model()->index(row, 0, root).data().toString();
+    names.sort();
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(OpenDialogFilters, MatchNamesWithoutRegardToCase)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"HOLIDAY.AVI", "clip.Mkv", "talk.webm", "disc.M2TS", "notes.txt", "movie.sub"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    TOpenDialog dialog;
+    dialog.Filter = MovieFileFilter();
+    QFileDialog files;
+    SetUpFileDialog(files, dialog);
+    files.setDirectory(folder.path());
+    files.show();
+    // Sorted as QString sorts: upper case first.
+    const std::string movies = "HOLIDAY.AVI clip.Mkv disc.M2TS talk.webm";
+    (void)QTest::qWaitFor([&] { return ListedNames(files) == movies; });
+    EXPECT_EQ(ListedNames(files), movies);
+
+    files.selectNameFilter(QtNameFilters(dialog.Filter)[1]);
+    const std::string everything = "HOLIDAY.AVI clip.Mkv disc.M2TS movie.sub notes.txt talk.webm";
+    (void)QTest::qWaitFor([&] { return ListedNames(files) == everything; });
+    EXPECT_EQ(ListedNames(files), everything);
+    files.hide();
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Makes the Debian package with CPack into a temporary folder and checks its name, its files and
+# that its dependencies name the libraries the program links and the Qt platform plugins.
+# Usage: DebianPackageTest.sh <build folder> <version>
+set -euo pipefail
+build=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || {
+    cat "$work/cpack.log"
+    fail "cpack failed"
+}
+architecture=$(dpkg --print-architecture)
+package="$work/zarvio_${version}_${architecture}.deb"
+[ -f "$package" ] || fail "no $package; made: $(ls "$work")"
+
+depends=$(dpkg-deb --field "$package" Depends)
+echo "Depends: $depends"
+for library in libmpv2 libasound2 libturbojpeg0 libqt6widgets6 libc6 qt6-qpa-plugins; do
+    [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library"
+done
+[ "$(dpkg-deb --field "$package" Package)" = zarvio ] || fail "package name"
+[ "$(dpkg-deb --field "$package" Version)" = "$version" ] || fail "package version"
+
+contents=$(dpkg-deb --contents "$package")
+for file in ./usr/bin/zarvio ./usr/share/applications/org.zarvio.Zarvio.desktop \
+    ./usr/share/metainfo/org.zarvio.Zarvio.metainfo.xml ./usr/share/man/man1/zarvio.1.gz \
+    ./usr/share/icons/hicolor/256x256/apps/org.zarvio.Zarvio.png; do
+    grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
+done
+# Installed files belong to root, as dpkg expects.
+if grep -v ' root/root ' <<<"$contents" | grep -q .; then
+    fail "files not owned by root: $(grep -v ' root/root ' <<<"$contents")"
+fi
+echo "package checks passed"
