@@ -6,9 +6,13 @@
 
 #include <alsa/asoundlib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -69,12 +73,12 @@ std::optional<Wave> ParseWave(const QByteArray& file)
 void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...)
 {}
 
-// Plays through ALSA's "default" device and waits until the sound has been heard. Every failure
-// (no card, no sound server, a device that goes away) ends the sound silently.
-void PlayOnDevice(const Wave& wave)
+// Plays through ALSA's "default" device and waits until the sound has been heard; `started` is
+// called once the device has taken the first samples. Every failure (no card, no sound server, a
+// device that goes away) ends the sound silently.
+template <class Started>
+void PlayOnDevice(const Wave& wave, Started started)
 {
-    // alsa-lib prints its own complaints to stderr when there is no device; we stay silent.
-    snd_lib_error_set_handler(&IgnoreAlsaMessage);
     snd_pcm_t* pcm = nullptr;
     // Opened without blocking so a device held by another program fails at once instead of
     // waiting; the writes then block as playing needs.
@@ -96,6 +100,7 @@ void PlayOnDevice(const Wave& wave)
                 failed = snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0;
                 continue;
             }
+            started();
             at += static_cast<snd_pcm_uframes_t>(written) * frameBytes;
             left -= static_cast<snd_pcm_uframes_t>(written);
         }
@@ -105,6 +110,89 @@ void PlayOnDevice(const Wave& wave)
     }
     snd_pcm_close(pcm);
 }
+
+// The sound device, played on a thread of its own: through a sound server, opening, writing and
+// draining wait for as long as the server does not answer (a stopped server: for good), and the
+// UI thread must not wait with them.
+//
+// A sound is played to its end as the design asks, but the caller waits at most `StartPatience`
+// for the device to take it and then at most the sound's length plus `EndPatience` for its end.
+// While the device is stuck on a sound that overran, a new sound waits its turn without anyone
+// waiting for it; only the newest waits, and it plays when the device answers again.
+class SoundDevice
+{
+public:
+    static constexpr std::chrono::milliseconds StartPatience{100};
+    static constexpr std::chrono::milliseconds EndPatience{100};
+
+    // The one device of the process, never destroyed: its thread may still be stuck in a sound
+    // server when the program ends, and it must not take the program's end with it.
+    static SoundDevice& Instance()
+    {
+        static SoundDevice* const device = new SoundDevice;
+        return *device;
+    }
+
+    void Play(const Wave& wave)
+    {
+        std::unique_lock lock(mutex_);
+        next_ = wave;
+        const uint64_t ticket = ++asked_;
+        changed_.notify_all();
+        if (busy_) {
+            return;
+        }
+        if (!changed_.wait_for(lock, StartPatience, [this, ticket] { return started_ >= ticket; })) {
+            return;
+        }
+        const auto frames = wave.samples.size() / (2 * wave.channels);
+        const auto length = std::chrono::milliseconds(1000 * frames / wave.rate);
+        changed_.wait_for(lock, length + EndPatience, [this, ticket] { return finished_ >= ticket; });
+    }
+
+private:
+    SoundDevice()
+    {
+        // alsa-lib prints its own complaints to stderr when there is no device; we stay silent.
+        snd_lib_error_set_handler(&IgnoreAlsaMessage);
+        std::thread([this] { Run(); }).detach();
+    }
+
+    void Run()
+    {
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return next_.has_value(); });
+            const Wave wave = std::move(*next_);
+            next_.reset();
+            const uint64_t ticket = asked_;
+            busy_ = true;
+            lock.unlock();
+
+            PlayOnDevice(wave, [this, ticket] {
+                std::lock_guard started(mutex_);
+                if (started_ < ticket) {
+                    started_ = ticket;
+                    changed_.notify_all();
+                }
+            });
+
+            lock.lock();
+            started_ = ticket;
+            finished_ = ticket;
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<Wave> next_;
+    uint64_t asked_ = 0;    // ticket of the newest sound asked for
+    uint64_t started_ = 0;  // ticket of the newest sound the device took (or gave up)
+    uint64_t finished_ = 0; // ticket of the newest sound that ended
+    bool busy_ = false;     // the thread is on a sound
+};
 
 void Play(PanelSound sound)
 {
@@ -118,7 +206,7 @@ void Play(PanelSound sound)
         return;
     }
     if (const std::optional<Wave> wave = ParseWave(file.readAll())) {
-        PlayOnDevice(*wave);
+        SoundDevice::Instance().Play(*wave);
     }
 }
 

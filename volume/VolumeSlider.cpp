@@ -3,25 +3,57 @@
 #include <algorithm>
 #include <exception>
 
+#include <cmath>
+
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/ErrorBox.h"
 #include "app/PlayerState.h"
 #include "app/UserPrompts.h"
-#include "volume/MidiMixer.h"
+
+namespace {
+
+// The first place of the full volume: 310 would give 65600.
+constexpr int FirstFullLeft = TVolumeSlider::KnobMinLeft + 41;
+
+uint32_t Loudest(MixerValue volume)
+{
+    return std::max(volume.Left, volume.Right);
+}
+
+} // namespace
 
 TVolumeSlider::TVolumeSlider(PlayerState& state, QWidget* knob, TMidiMixer& mixer, UserPrompts& prompts)
     : QObject(knob), state_(state), knob_(knob), mixer_(mixer), prompts_(prompts)
 {
     knob_->setMouseTracking(true);
     knob_->installEventFilter(this);
+    // Without an output volume the knob keeps its place: there is nothing for it to show.
+    if (mixer_.HasControl(mctOutputVolume))
+        PlaceKnob(mixer_.ControlValue(mctOutputVolume));
+    // The guard, not a destructor, ends the following: the mixer may be gone before the slider.
+    mixer_.OnControlChange = [slider = QPointer<TVolumeSlider>(this),
+                              passOn = std::move(mixer_.OnControlChange)](TMidiMixer& sender,
+                                                                          TMixerControlType control) {
+        if (slider && control == mctOutputVolume)
+            slider->FollowVolume(sender.ControlValue(control));
+        if (passOn)
+            passOn(sender, control);
+    };
 }
 
 int32_t TVolumeSlider::VolumeForLeft(int left)
 {
     // No lower clamp: the knob never goes left of 269. 310 would give 65600.
     return std::min<int32_t>((left - KnobMinLeft) * 1600, 65534);
+}
+
+int TVolumeSlider::LeftForVolume(uint32_t volume)
+{
+    const int left = KnobMinLeft + static_cast<int>(std::lround(volume / 1600.0));
+    return left < FirstFullLeft ? left : KnobMaxLeft;
 }
 
 void TVolumeSlider::Image3MouseDown(int x, int y)
@@ -54,11 +86,39 @@ void TVolumeSlider::MoveKnob(int x)
     knob_->move(left, knob_->y());
 }
 
+void TVolumeSlider::PlaceKnob(MixerValue volume)
+{
+    knob_->move(LeftForVolume(Loudest(volume)), knob_->y());
+}
+
+void TVolumeSlider::FollowVolume(MixerValue volume)
+{
+    // The hand on the knob decides while it drags.
+    if (state_.Dragging)
+        return;
+    // The notice of our own write leaves the knob where the hand left it (a release may have moved
+    // it on without writing).
+    if (written_ && LeftForVolume(Loudest(volume)) == LeftForVolume(Loudest(*written_)))
+        return;
+    written_.reset();
+    PlaceKnob(volume);
+}
+
 void TVolumeSlider::WriteVolume()
 {
-    const auto value = static_cast<uint32_t>(VolumeForLeft(knob_->x()));
+    // A mixer that went away is opened again first; a knob at rest then shows what it found, so the
+    // write below keeps that volume.
+    if (mixer_.ReopenIfLost() && !state_.Dragging && mixer_.HasControl(mctOutputVolume))
+        PlaceKnob(mixer_.ControlValue(mctOutputVolume));
+    // A knob that stands at the system's volume writes that very volume, both channels as they are:
+    // the knob's 1600 steps would otherwise nudge it on every pass.
+    const MixerValue system = mixer_.ControlValue(mctOutputVolume);
+    const auto placed = static_cast<uint32_t>(VolumeForLeft(knob_->x()));
+    const MixerValue value =
+        LeftForVolume(Loudest(system)) == LeftForVolume(placed) ? system : MixerValue{placed, placed};
     try {
-        mixer_.SetControlValue(mctOutputVolume, {value, value});
+        mixer_.SetControlValue(mctOutputVolume, value);
+        written_ = value;
         writeErrorShown_ = false;
     } catch (const std::exception& error) {
         // Every move over the knob writes again; one box per run of failures is enough.

@@ -1,20 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QObject>
 
+#include "volume/MidiMixer.h"
+
 struct PlayerState;
 class QWidget;
-class TMidiMixer;
 class UserPrompts;
 
 // The volume knob `Image3`: dragged along the groove of `Image1`, its left edge (269..325) sets
 // the output volume of both channels, on every mouse move that reaches it, drag or not.
 //
+// The knob stands for the system's output volume: it is placed at the mixer's volume when the
+// slider is made and follows the mixer's change notices (it takes over `OnControlChange` and
+// passes every notice on to the handler that was there). A move that reaches the knob while it
+// stands at the system's volume writes that volume back unchanged, so passing the pointer over it
+// changes nothing; a drag sets the volume of the knob's place along the whole groove.
+//
 // Attaches to any knob widget as an event filter and turns on its mouse tracking, so that moves
-// without a button reach it too. The control panel creates and places the knob (29 x 10, top 115,
-// left 325 at start) and keeps `Dragging`/`DragOriginX`/`DragOriginY` in the shared player state.
+// without a button reach it too. The control panel creates the knob (29 x 10, top 115, left 325
+// before it is placed) and keeps `Dragging`/`DragOriginX`/`DragOriginY` in the shared player state.
 class TVolumeSlider : public QObject
 {
     Q_OBJECT
@@ -27,11 +35,14 @@ public:
     static constexpr int KnobWidth = 29;
     static constexpr int KnobHeight = 10;
 
-    // The slider belongs to the knob and goes with it.
+    // The slider belongs to the knob and goes with it; the mixer may go before or after it.
     TVolumeSlider(PlayerState& state, QWidget* knob, TMidiMixer& mixer, UserPrompts& prompts);
 
     // The volume for a knob's left edge: 1600 per pixel from 269, at most 65534.
     static int32_t VolumeForLeft(int left);
+    // The knob's place for a volume: the place from 269 to 309 nearest to it, or the right end
+    // where the full volume is nearer (every place from 310 on gives 65534).
+    static int LeftForVolume(uint32_t volume);
 
     // Coordinates in the knob's client area, as the mouse events bring them.
     void Image3MouseDown(int x, int y);
@@ -44,10 +55,13 @@ protected:
 private:
     void MoveKnob(int x);
     void WriteVolume();
+    void PlaceKnob(MixerValue volume);
+    void FollowVolume(MixerValue volume);
 
     PlayerState& state_;
     QWidget* knob_;
     TMidiMixer& mixer_;
     UserPrompts& prompts_;
-    bool writeErrorShown_ = false; // until a write succeeds again, failures stay quiet
+    bool writeErrorShown_ = false;      // until a write succeeds again, failures stay quiet
+    std::optional<MixerValue> written_; // the last write, to know its notice coming back
 };
