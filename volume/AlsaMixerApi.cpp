@@ -517,6 +517,9 @@ struct AlsaMixerApi::Worker
     bool Running = false;
     Clock::time_point RunningSince;
     std::map<MixerHandle, Writes> WritesOf;
+    // Mixers whose open answered after its caller had stopped waiting, by what was asked; the
+    // next open of the same device takes one at once.
+    std::map<std::pair<uint32_t, MixerOpenBy>, std::pair<MixerHandle, std::shared_ptr<Model>>> Late;
     AlsaMixerApi* Api = nullptr; // null once the API goes: no more notices
     QObject* Context = nullptr;
 
@@ -738,21 +741,39 @@ MixerResult AlsaMixerApi::Open(MixerHandle& handle, uint32_t deviceId, MixerOpen
         std::shared_ptr<Model> Lines;
     };
     auto reply = std::make_shared<Reply>();
-    const MixerHandle opened = nextHandle_++;
     Worker& worker = *worker_;
     std::unique_lock lock(worker.Mutex);
+    // A mixer that came too late for an earlier open is taken as it is: its values are current,
+    // since the worker has been following its events.
+    if (auto late = worker.Late.find({deviceId, by}); late != worker.Late.end()) {
+        const auto [opened, lines] = late->second;
+        worker.Late.erase(late);
+        if (lines->Gone) {
+            worker.Post([&worker, opened] { worker.Mixers.erase(opened); });
+            return MixerCodes::NoDriver;
+        }
+        lock.unlock();
+        mixers_[opened] = Opened{lines, std::move(notice)};
+        handle = opened;
+        return MixerCodes::NoError;
+    }
     if (worker.Stuck(patience_))
         return MixerCodes::NoDriver;
+    const MixerHandle opened = nextHandle_++;
     worker.Post([&worker, reply, opened, deviceId, by] {
         std::unique_ptr<OpenMixer> mixer;
         const MixerResult code = OpenMixer::Open(deviceId, by, mixer);
-        // Declared after the mixer: an unwanted mixer is closed after the lock is let go.
         std::lock_guard replied(worker.Mutex);
-        if (reply->Abandoned)
-            return;
         reply->Code = code;
         if (code == MixerCodes::NoError) {
             reply->Lines = mixer->Lines;
+            if (reply->Abandoned) {
+                // One late mixer per device is enough; an older one is closed.
+                auto& late = worker.Late[{deviceId, by}];
+                if (late.second)
+                    worker.Mixers.erase(late.first);
+                late = {opened, mixer->Lines};
+            }
             worker.Mixers[opened] = std::move(mixer);
         }
         reply->Done = true;

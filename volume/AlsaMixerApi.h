@@ -22,7 +22,8 @@
 // them can wait for as long as the server does not answer (a stopped server: for good). The
 // caller waits for an answer at most `patience`, and not at all while the thread is still stuck
 // on an earlier call:
-// - an open that gets no answer in time reports `NoDriver`, and its late result is dropped;
+// - an open that gets no answer in time reports `NoDriver`; if the mixer opens later after all,
+//   the next open of the same device takes it at once;
 // - a write that gets no answer in time reports success: it stays queued, later writes of the
 //   same control replace its values, and the newest values reach the mixer when it answers again;
 // - line records, controls and values are answered at once from what the thread last saw.

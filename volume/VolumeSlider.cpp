@@ -104,12 +104,18 @@ void TVolumeSlider::FollowVolume(MixerValue volume)
     PlaceKnob(volume);
 }
 
-void TVolumeSlider::WriteVolume()
+void TVolumeSlider::ReopenMixer()
 {
-    // A mixer that went away is opened again first; a knob at rest then shows what it found, so the
-    // write below keeps that volume.
+    // A knob at rest shows what a reopened mixer found.
     if (mixer_.ReopenIfLost() && !state_.Dragging && mixer_.HasControl(mctOutputVolume))
         PlaceKnob(mixer_.ControlValue(mctOutputVolume));
+}
+
+void TVolumeSlider::WriteVolume()
+{
+    // A mixer that went away (or was too slow to answer at start) is opened again first, so the
+    // write below keeps the volume it finds.
+    ReopenMixer();
     // A knob that stands at the system's volume writes that very volume, both channels as they are:
     // the knob's 1600 steps would otherwise nudge it on every pass.
     const MixerValue system = mixer_.ControlValue(mctOutputVolume);
@@ -136,6 +142,10 @@ bool TVolumeSlider::eventFilter(QObject* watched, QEvent* event)
     if (watched != knob_)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::Show:
+        // The knob shows the system's volume from the moment it can be seen.
+        ReopenMixer();
+        return QObject::eventFilter(watched, event);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

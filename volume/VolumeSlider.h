@@ -18,7 +18,9 @@ class UserPrompts;
 // slider is made and follows the mixer's change notices (it takes over `OnControlChange` and
 // passes every notice on to the handler that was there). A move that reaches the knob while it
 // stands at the system's volume writes that volume back unchanged, so passing the pointer over it
-// changes nothing; a drag sets the volume of the knob's place along the whole groove.
+// changes nothing; a drag sets the volume of the knob's place along the whole groove. A mixer that
+// is lost (it went away, or answered too late at start) is opened again when the knob is shown
+// and before each write, and a knob at rest then moves to the volume it finds.
 //
 // Attaches to any knob widget as an event filter and turns on its mouse tracking, so that moves
 // without a button reach it too. The control panel creates the knob (29 x 10, top 115, left 325
@@ -56,6 +58,7 @@ private:
     void MoveKnob(int x);
     void WriteVolume();
     void PlaceKnob(MixerValue volume);
+    void ReopenMixer();
     void FollowVolume(MixerValue volume);
 
     PlayerState& state_;

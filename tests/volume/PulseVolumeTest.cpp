@@ -89,7 +89,7 @@ protected:
         return false;
     }
 
-    AlsaMixerApi Api;
+    AlsaMixerApi Api{std::chrono::seconds(5)}; // a slow first connection is no stall here
     ScriptedPrompts Prompts;
     std::ostringstream Errors;
     PlayerState State;

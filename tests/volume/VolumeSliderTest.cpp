@@ -218,4 +218,18 @@ TEST_F(VolumeSliderTest, AServerThatGoesAwayShowsOneErrorAndTheKnobWritesAgainWh
     EXPECT_EQ(Prompts.Errors.size(), 1);
 }
 
+TEST_F(VolumeSliderTest, AMixerThatDidNotAnswerAtStartPlacesTheKnobWhenItIsShown)
+{
+    Api.BeginOutage();
+    Start({16000, 16000});
+    EXPECT_EQ(Image3->x(), 325);
+    Image3->hide();
+    Panel.show();
+    Api.EndOutage();
+    Image3->show();
+    EXPECT_EQ(Image3->x(), 279);
+    Move(285);
+    EXPECT_EQ(Volume(), (std::vector<uint32_t>{16000, 16000}));
+}
+
 } // namespace
