@@ -190,9 +190,15 @@ struct AlsaControl
             snd_mixer_selem_get_capture_volume_range(Element, &minimum, &maximum);
             snd_mixer_selem_get_capture_volume(Element, channel, &value);
         }
+        return Scaled(value, minimum, maximum);
+    }
+
+    // An element's raw value in 0..65535.
+    static uint32_t Scaled(long raw, long minimum, long maximum)
+    {
         if (maximum <= minimum)
             return 0;
-        const double scaled = std::round(double(value - minimum) * FullScale / double(maximum - minimum));
+        const double scaled = std::round(double(raw - minimum) * FullScale / double(maximum - minimum));
         return static_cast<uint32_t>(std::clamp(scaled, 0.0, double(FullScale)));
     }
 
@@ -214,7 +220,16 @@ struct AlsaControl
             snd_mixer_selem_get_capture_volume_range(Element, &minimum, &maximum);
         // ALSA ignores values outside the element's range, so they are clamped here.
         const double share = double(std::min(value, FullScale)) / FullScale;
-        const long raw = minimum + std::lround(share * double(maximum - minimum));
+        long raw = minimum + std::lround(share * double(maximum - minimum));
+        // Of the nearest raw values, the lowest that reads back as this very value: writing what
+        // was read must change nothing (a sound server's 32768 of 65536 reads as 32768, which
+        // would be written as 32769; both read as 32768).
+        for (long candidate : {raw - 1, raw, raw + 1})
+            if (candidate >= minimum && candidate <= maximum &&
+                Scaled(candidate, minimum, maximum) == value) {
+                raw = candidate;
+                break;
+            }
         if (IsPlayback())
             return channel ? snd_mixer_selem_set_playback_volume(Element, *channel, raw)
                            : snd_mixer_selem_set_playback_volume_all(Element, raw);
