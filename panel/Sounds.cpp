@@ -6,6 +6,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -93,8 +94,11 @@ void PlayOnDevice(const Wave& wave, Started started)
         const snd_pcm_uframes_t frameBytes = 2 * static_cast<snd_pcm_uframes_t>(wave.channels);
         snd_pcm_uframes_t left = static_cast<snd_pcm_uframes_t>(wave.samples.size()) / frameBytes;
         bool failed = false;
+        // In pieces that the device's 50 ms buffer takes at once, so that the first returns as
+        // soon as the sound has started.
+        constexpr snd_pcm_uframes_t piece = 512;
         while (left > 0 && !failed) {
-            snd_pcm_sframes_t written = snd_pcm_writei(pcm, at, left);
+            snd_pcm_sframes_t written = snd_pcm_writei(pcm, at, std::min(left, piece));
             if (written < 0) {
                 // An underrun or a suspend can be mended once; anything else ends the sound.
                 failed = snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0;
@@ -115,15 +119,14 @@ void PlayOnDevice(const Wave& wave, Started started)
 // draining wait for as long as the server does not answer (a stopped server: for good), and the
 // UI thread must not wait with them.
 //
-// A sound is played to its end as the design asks, but the caller waits at most `StartPatience`
-// for the device to take it and then at most the sound's length plus `EndPatience` for its end.
+// A sound is played to its end as the design asks, but the caller waits at most `Patience` for
+// the device to take it, and at most the sound's length and `Patience` in all.
 // While the device is stuck on a sound that overran, a new sound waits its turn without anyone
 // waiting for it; only the newest waits, and it plays when the device answers again.
 class SoundDevice
 {
 public:
-    static constexpr std::chrono::milliseconds StartPatience{100};
-    static constexpr std::chrono::milliseconds EndPatience{100};
+    static constexpr std::chrono::milliseconds Patience{100};
 
     // The one device of the process, never destroyed: its thread may still be stuck in a sound
     // server when the program ends, and it must not take the program's end with it.
@@ -142,12 +145,14 @@ public:
         if (busy_) {
             return;
         }
-        if (!changed_.wait_for(lock, StartPatience, [this, ticket] { return started_ >= ticket; })) {
+        const auto frames = wave.samples.size() / (2 * wave.channels);
+        const auto now = std::chrono::steady_clock::now();
+        const auto end = now + std::chrono::milliseconds(1000 * frames / wave.rate) + Patience;
+        if (!changed_.wait_until(lock, std::min(now + Patience, end),
+                                 [this, ticket] { return started_ >= ticket; })) {
             return;
         }
-        const auto frames = wave.samples.size() / (2 * wave.channels);
-        const auto length = std::chrono::milliseconds(1000 * frames / wave.rate);
-        changed_.wait_for(lock, length + EndPatience, [this, ticket] { return finished_ >= ticket; });
+        changed_.wait_until(lock, end, [this, ticket] { return finished_ >= ticket; });
     }
 
 private:

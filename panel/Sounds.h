@@ -5,7 +5,7 @@
 // sound device they return at once, silently: a sound that cannot be played is ignored.
 //
 // The waiting is bounded: a sound device (a sound server) that takes no sound within 100 ms, or
-// does not finish it within its length and 100 ms more, is no longer waited for. The sound then
+// has not finished it 100 ms after its length, is no longer waited for. The sound then
 // plays when the device answers again, as does the newest sound asked for in the meantime.
 void PlayClickSound();
 void PlayWhooshSound();

@@ -731,7 +731,7 @@ AlsaMixerApi::~AlsaMixerApi()
     worker_->WakeUp();
     // A thread stuck in a sound server that does not answer is left to end on its own; it keeps
     // what it uses.
-    const bool exited = worker_->Answered.wait_for(lock, patience_ * 5, [this] { return worker_->Exited; });
+    const bool exited = worker_->Answered.wait_for(lock, patience_, [this] { return worker_->Exited; });
     lock.unlock();
     context_.reset();
     if (exited)
