@@ -1,9 +1,8 @@
 #include "volume/VolumeSlider.h"
 
 #include <algorithm>
-#include <exception>
-
 #include <cmath>
+#include <exception>
 
 #include <QMouseEvent>
 #include <QPointer>

@@ -37,7 +37,8 @@ public:
     static constexpr int KnobWidth = 29;
     static constexpr int KnobHeight = 10;
 
-    // The slider belongs to the knob and goes with it; the mixer may go before or after it.
+    // The slider belongs to the knob and goes with it. The mixer must be there while the knob gets
+    // events; when both go together, either may go first.
     TVolumeSlider(PlayerState& state, QWidget* knob, TMidiMixer& mixer, UserPrompts& prompts);
 
     // The volume for a knob's left edge: 1600 per pixel from 269, at most 65534.
