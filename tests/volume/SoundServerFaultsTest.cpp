@@ -164,7 +164,7 @@ protected:
         if (!started)
             GTEST_SKIP() << "no PulseAudio to start";
         ASSERT_TRUE(PrivateSoundServer::Pactl({"set-sink-volume", "testsink", "30%"}));
-        Api = std::make_unique<AlsaMixerApi>();
+        Api = std::make_unique<AlsaMixerApi>(Patience());
         MidiMixer1 = CreateMidiMixer1(*Api, &Prompts, Errors);
         // The first connection of a process may take longer than a caller waits on a busy machine.
         ASSERT_TRUE(WaitFor([this] {
@@ -177,6 +177,9 @@ protected:
                             TVolumeSlider::KnobHeight);
         new TVolumeSlider(State, Image3, *MidiMixer1, Prompts);
     }
+
+    // How long the mixer's callers wait for the sound server.
+    virtual std::chrono::milliseconds Patience() const { return std::chrono::milliseconds(100); }
 
     void TearDown() override
     {
@@ -214,7 +217,15 @@ protected:
     QWidget* Image3 = nullptr;
 };
 
-TEST_F(SoundServerFaults, AfterARestartTheNextWriteReachesTheNewServerAndAnOutageShowsOneError)
+// Restarts are about reopening, not about waiting: a slow first connection to the new server (a
+// busy machine, a sanitizer build) must not make the next write miss it.
+class SoundServerRestarts : public SoundServerFaults
+{
+protected:
+    std::chrono::milliseconds Patience() const override { return std::chrono::seconds(3); }
+};
+
+TEST_F(SoundServerRestarts, AfterARestartTheNextWriteReachesTheNewServerAndAnOutageShowsOneError)
 {
     // 30% stands at place 281 (19660 of 65535).
     ASSERT_EQ(Image3->x(), 281);
@@ -245,9 +256,7 @@ TEST_F(SoundServerFaults, AfterARestartTheNextWriteReachesTheNewServerAndAnOutag
     const uint32_t onServer = static_cast<uint32_t>(std::lround(wanted * 65536.0 / 65535.0));
     EXPECT_TRUE(WaitFor([onServer] {
         return PrivateSoundServer::SinkVolume() == std::vector<uint32_t>{onServer, onServer};
-    })) << wanted
-        << " " << (PrivateSoundServer::SinkVolume().empty() ? -1 : int(PrivateSoundServer::SinkVolume()[0]))
-        << " " << Prompts.Errors.join("/").toStdString();
+    }));
     EXPECT_EQ(Prompts.Errors.size(), 1);
 }
 
