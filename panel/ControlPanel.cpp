@@ -91,7 +91,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
     for (QLabel* hidden : {Image14, Image2, Image1, Image3})
         hidden->hide();
     PositionSlider1 = new PositionSlider(program_, Image2, Label8, this);
-    VolumeSlider = new TVolumeSlider(program_.State, Image3, *program_.MidiMixer1, *program_.Prompts);
+    VolumeSlider1 = new VolumeSlider(program_.State, Image3, *program_.MidiMixer1, *program_.Prompts);
 
     MakeTimers();
     FormCreate();

@@ -12,7 +12,7 @@ class QTimer;
 class TDisplaySwitcher;
 class TPicShow;
 class PositionSlider;
-class TVolumeSlider;
+class VolumeSlider;
 struct Program;
 
 // The control panel: the program's main window, 400 x 190, borderless, its whole face a JPEG
@@ -71,7 +71,7 @@ public:
     QTimer* Timer3 = nullptr; // 2000 ms, one-shot auto-hide
 
     PositionSlider* PositionSlider1 = nullptr;
-    TVolumeSlider* VolumeSlider = nullptr;
+    VolumeSlider* VolumeSlider1 = nullptr;
 
     // PanelView
     void ShowMovieName(const QString& name) override;

@@ -3,6 +3,10 @@
 // The panel's two sounds. Both calls are synchronous: they return when the sound has ended (about
 // 13 ms for the click, about 301 ms for the whoosh) and block the UI thread meanwhile. Without a
 // sound device they return at once, silently: a sound that cannot be played is ignored.
+//
+// The waiting is bounded: a sound device (a sound server) that takes no sound within 100 ms, or
+// has not finished it 100 ms after its length, is no longer waited for. The sound then
+// plays when the device answers again, as does the newest sound asked for in the meantime.
 void PlayClickSound();
 void PlayWhooshSound();
 

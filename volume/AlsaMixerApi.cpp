@@ -2,17 +2,21 @@
 
 #include <alsa/asoundlib.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
-#include <cstdarg>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
-
-#include <QPointer>
-#include <QSocketNotifier>
 
 namespace {
 
@@ -21,6 +25,8 @@ void SilentAlsaErrors(const char*, int, const char*, int, const char*, ...)
 {}
 
 constexpr uint32_t FullScale = 65535;
+
+using Clock = std::chrono::steady_clock;
 
 MixerResult ResultOf(int error)
 {
@@ -103,18 +109,63 @@ bool NameStartsWith(const std::string& name, const char* prefix)
 
 } // namespace
 
-// One control of the classic model on one ALSA simple element.
+// What both threads know of one open mixer. The lines and the controls' descriptions are fixed
+// once the mixer is open; the values, the removals and the loss of the mixer change later and are
+// guarded by the worker's mutex.
+struct AlsaMixerApi::Model
+{
+    struct Line
+    {
+        MixerLine Record;
+        std::vector<size_t> Controls; // indexes into Controls
+    };
+    struct Control
+    {
+        uint32_t Id = 0; // index + 1
+        uint32_t LineId = 0;
+        uint32_t Type = 0;
+        bool Mute = false;
+        bool Uniform = false;
+    };
+
+    std::string ProductName;
+    std::vector<Line> Destinations;
+    std::vector<std::vector<Line>> Sources; // per destination
+    std::vector<Control> Controls;
+
+    std::vector<std::vector<uint32_t>> Values; // per control, one value of 0..65535 per channel
+    std::vector<char> Removed;                 // per control: ALSA removed its element
+    bool Gone = false;                         // the device or the sound server went away
+
+    const Control* FindControl(uint32_t id) const
+    {
+        return id >= 1 && id <= Controls.size() ? &Controls[id - 1] : nullptr;
+    }
+
+    const Line* FindLine(uint32_t lineId) const
+    {
+        for (const Line& line : Destinations)
+            if (line.Record.LineId == lineId)
+                return &line;
+        for (const std::vector<Line>& sources : Sources)
+            for (const Line& line : sources)
+                if (line.Record.LineId == lineId)
+                    return &line;
+        return nullptr;
+    }
+};
+
+namespace {
+
+// One control of the classic model on one ALSA simple element; the worker's side.
 struct AlsaControl
 {
     enum class Kind { PlaybackVolume, PlaybackMute, CaptureVolume, CaptureMute };
 
     uint32_t Id = 0;
-    uint32_t LineId = 0;
-    uint32_t Type = 0;
     Kind What = Kind::PlaybackVolume;
     snd_mixer_elem_t* Element = nullptr; // null once ALSA removed the element
     std::vector<snd_mixer_selem_channel_id_t> Channels;
-    bool Uniform = false;
     std::vector<uint32_t> LastSeen; // values in 0..65535, to tell a real change from an echo
 
     bool IsPlayback() const { return What == Kind::PlaybackVolume || What == Kind::PlaybackMute; }
@@ -139,9 +190,15 @@ struct AlsaControl
             snd_mixer_selem_get_capture_volume_range(Element, &minimum, &maximum);
             snd_mixer_selem_get_capture_volume(Element, channel, &value);
         }
+        return Scaled(value, minimum, maximum);
+    }
+
+    // An element's raw value in 0..65535.
+    static uint32_t Scaled(long raw, long minimum, long maximum)
+    {
         if (maximum <= minimum)
             return 0;
-        const double scaled = std::round(double(value - minimum) * FullScale / double(maximum - minimum));
+        const double scaled = std::round(double(raw - minimum) * FullScale / double(maximum - minimum));
         return static_cast<uint32_t>(std::clamp(scaled, 0.0, double(FullScale)));
     }
 
@@ -163,7 +220,16 @@ struct AlsaControl
             snd_mixer_selem_get_capture_volume_range(Element, &minimum, &maximum);
         // ALSA ignores values outside the element's range, so they are clamped here.
         const double share = double(std::min(value, FullScale)) / FullScale;
-        const long raw = minimum + std::lround(share * double(maximum - minimum));
+        long raw = minimum + std::lround(share * double(maximum - minimum));
+        // Of the nearest raw values, the lowest that reads back as this very value: writing what
+        // was read must change nothing (a sound server's 32768 of 65536 reads as 32768, which
+        // would be written as 32769; both read as 32768).
+        for (long candidate : {raw - 1, raw, raw + 1})
+            if (candidate >= minimum && candidate <= maximum &&
+                Scaled(candidate, minimum, maximum) == value) {
+                raw = candidate;
+                break;
+            }
         if (IsPlayback())
             return channel ? snd_mixer_selem_set_playback_volume(Element, *channel, raw)
                            : snd_mixer_selem_set_playback_volume_all(Element, raw);
@@ -181,56 +247,85 @@ struct AlsaControl
     }
 };
 
-struct AlsaLine
-{
-    MixerLine Record;
-    std::vector<size_t> Controls; // indexes into OpenMixer::Controls
-};
+} // namespace
 
+// One open ALSA mixer: owned and used by the worker thread only.
 struct AlsaMixerApi::OpenMixer
 {
     snd_mixer_t* Mixer = nullptr;
-    std::string ProductName;
-    std::vector<AlsaLine> Destinations;
-    std::vector<std::vector<AlsaLine>> Sources; // per destination
-    std::vector<AlsaControl> Controls;
-    std::vector<QPointer<QSocketNotifier>> Notifiers;
-    ChangeNotice Notice;
-    std::vector<uint32_t> Pending; // collected while alsa-lib dispatches, delivered afterwards
+    std::shared_ptr<Model> Lines = std::make_shared<Model>();
+    std::vector<AlsaControl> Controls; // index = control identifier - 1
+    std::vector<uint32_t> Changed;     // collected while alsa-lib dispatches, published afterwards
+    bool Gone = false;
 
+    OpenMixer() = default;
+    OpenMixer(const OpenMixer&) = delete;
+    OpenMixer& operator=(const OpenMixer&) = delete;
     ~OpenMixer()
     {
-        StopWatching();
         if (Mixer != nullptr)
             snd_mixer_close(Mixer);
     }
 
-    void StopWatching()
+    static MixerResult Open(uint32_t deviceId, MixerOpenBy by, std::unique_ptr<OpenMixer>& opened)
     {
-        // A notifier may be the very sender whose signal is being handled.
-        for (QPointer<QSocketNotifier>& notifier : Notifiers)
-            if (notifier) {
-                notifier->setEnabled(false);
-                notifier->deleteLater();
-            }
-        Notifiers.clear();
+        const std::optional<std::string> name = DeviceName(deviceId, by);
+        if (!name)
+            return MixerCodes::BadDeviceId;
+        auto mixer = std::make_unique<OpenMixer>();
+        int error = snd_mixer_open(&mixer->Mixer, 0);
+        if (error < 0)
+            return ResultOf(error);
+        if ((error = snd_mixer_attach(mixer->Mixer, name->c_str())) < 0 ||
+            (error = snd_mixer_selem_register(mixer->Mixer, nullptr, nullptr)) < 0 ||
+            (error = snd_mixer_load(mixer->Mixer)) < 0)
+            return ResultOf(error);
+
+        std::string& product = mixer->Lines->ProductName;
+        product = *name;
+        snd_hctl_t* hctl = nullptr;
+        snd_ctl_card_info_t* info = nullptr;
+        if (snd_mixer_get_hctl(mixer->Mixer, name->c_str(), &hctl) == 0 &&
+            snd_ctl_card_info_malloc(&info) == 0) {
+            if (snd_ctl_card_info(snd_hctl_ctl(hctl), info) == 0 && *snd_ctl_card_info_get_name(info) != '\0')
+                product = snd_ctl_card_info_get_name(info);
+            snd_ctl_card_info_free(info);
+        }
+        product.resize(std::min<size_t>(product.size(), 31));
+        mixer->BuildLines();
+        opened = std::move(mixer);
+        return MixerCodes::NoError;
     }
 
-    AlsaControl* FindControl(uint32_t id)
+    // Caller holds the worker's mutex.
+    void Publish(const AlsaControl& control)
     {
-        return id >= 1 && id <= Controls.size() ? &Controls[id - 1] : nullptr;
+        Lines->Values[control.Id - 1] = control.LastSeen;
+        Lines->Removed[control.Id - 1] = control.Element == nullptr;
     }
 
-    AlsaLine* FindLine(uint32_t lineId)
+    MixerResult Write(uint32_t controlId, const std::vector<uint32_t>& values)
     {
-        for (AlsaLine& line : Destinations)
-            if (line.Record.LineId == lineId)
-                return &line;
-        for (std::vector<AlsaLine>& sources : Sources)
-            for (AlsaLine& line : sources)
-                if (line.Record.LineId == lineId)
-                    return &line;
-        return nullptr;
+        if (controlId < 1 || controlId > Controls.size() || Controls[controlId - 1].Element == nullptr)
+            return MixerCodes::InvalidControl;
+        AlsaControl& control = Controls[controlId - 1];
+        // Every element write is a round trip to a sound server (8 ms to 14 ms measured through
+        // PulseAudio on a busy machine), so equal values go out in one write.
+        const size_t channels = std::min(values.size(), control.Channels.size());
+        const bool allEqual =
+            std::all_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(channels),
+                        [&values](uint32_t value) { return value == values[0]; });
+        int error = 0;
+        if (values.size() == 1 || (allEqual && channels == control.Channels.size())) {
+            error = control.Write(std::nullopt, values[0]);
+        } else {
+            for (size_t index = 0; index < channels && error >= 0; ++index)
+                error = control.Write(control.Channels[index], values[index]);
+        }
+        if (error < 0)
+            return ResultOf(error);
+        control.LastSeen = control.ReadAll();
+        return MixerCodes::NoError;
     }
 
     static int ElementChanged(snd_mixer_elem_t* element, unsigned int mask)
@@ -241,6 +336,8 @@ struct AlsaMixerApi::OpenMixer
                 continue;
             if (mask == SND_CTL_EVENT_MASK_REMOVE) {
                 control.Element = nullptr;
+                control.LastSeen.clear();
+                self->Changed.push_back(control.Id);
                 continue;
             }
             if ((mask & (SND_CTL_EVENT_MASK_VALUE | SND_CTL_EVENT_MASK_INFO)) == 0)
@@ -248,19 +345,17 @@ struct AlsaMixerApi::OpenMixer
             std::vector<uint32_t> now = control.ReadAll();
             if (now != control.LastSeen) {
                 control.LastSeen = std::move(now);
-                if (std::find(self->Pending.begin(), self->Pending.end(), control.Id) == self->Pending.end())
-                    self->Pending.push_back(control.Id);
+                if (std::find(self->Changed.begin(), self->Changed.end(), control.Id) == self->Changed.end())
+                    self->Changed.push_back(control.Id);
             }
         }
         return 0;
     }
 
-    void AddControl(AlsaLine& line, uint32_t type, AlsaControl::Kind what, snd_mixer_elem_t* element)
+    void AddControl(Model::Line& line, uint32_t type, AlsaControl::Kind what, snd_mixer_elem_t* element)
     {
         AlsaControl control;
         control.Id = static_cast<uint32_t>(Controls.size() + 1);
-        control.LineId = line.Record.LineId;
-        control.Type = type;
         control.What = what;
         control.Element = element;
         const bool playback = control.IsPlayback();
@@ -293,10 +388,18 @@ struct AlsaMixerApi::OpenMixer
             joined = snd_mixer_selem_has_capture_switch_joined(element);
             break;
         }
-        control.Uniform = mono || joined || control.Channels.size() == 1;
         control.LastSeen = control.ReadAll();
         snd_mixer_elem_set_callback(element, &OpenMixer::ElementChanged);
         snd_mixer_elem_set_callback_private(element, this);
+
+        Model::Control& record = Lines->Controls.emplace_back();
+        record.Id = control.Id;
+        record.LineId = line.Record.LineId;
+        record.Type = type;
+        record.Mute = control.IsMute();
+        record.Uniform = mono || joined || control.Channels.size() == 1;
+        Lines->Values.push_back(control.LastSeen);
+        Lines->Removed.push_back(0);
         line.Controls.push_back(Controls.size());
         Controls.push_back(std::move(control));
     }
@@ -347,18 +450,20 @@ struct AlsaMixerApi::OpenMixer
                 break;
             }
 
-        auto addDestination = [this](uint32_t componentType, uint32_t channels) -> AlsaLine& {
-            AlsaLine& line = Destinations.emplace_back();
-            line.Record.Destination = static_cast<uint32_t>(Destinations.size() - 1);
+        std::vector<Model::Line>& destinations = Lines->Destinations;
+        auto addDestination = [this, &destinations](uint32_t componentType,
+                                                    uint32_t channels) -> Model::Line& {
+            Model::Line& line = destinations.emplace_back();
+            line.Record.Destination = static_cast<uint32_t>(destinations.size() - 1);
             line.Record.LineId = 0xFFFF0000u | line.Record.Destination;
             line.Record.ComponentType = componentType;
             line.Record.Channels = channels;
-            Sources.emplace_back();
+            Lines->Sources.emplace_back();
             return line;
         };
 
         if (speakers != nullptr) {
-            AlsaLine& line = addDestination(MixerTypes::DstSpeakers, ChannelsOf(speakers, true));
+            Model::Line& line = addDestination(MixerTypes::DstSpeakers, ChannelsOf(speakers, true));
             const uint32_t destination = line.Record.Destination;
             if (snd_mixer_selem_has_playback_volume(speakers))
                 AddControl(line, MixerTypes::ControlVolume, AlsaControl::Kind::PlaybackVolume, speakers);
@@ -373,8 +478,8 @@ struct AlsaMixerApi::OpenMixer
             for (auto& [name, element] : elements) {
                 if (element == speakers || name == "Treble" || name == "Bass" || !isPlayback(element))
                     continue;
-                std::vector<AlsaLine>& sources = Sources[destination];
-                AlsaLine& source = sources.emplace_back();
+                std::vector<Model::Line>& sources = Lines->Sources[destination];
+                Model::Line& source = sources.emplace_back();
                 source.Record.Destination = destination;
                 source.Record.Source = static_cast<uint32_t>(sources.size() - 1);
                 source.Record.LineId = ((source.Record.Source + 1) << 16) | destination;
@@ -391,10 +496,11 @@ struct AlsaMixerApi::OpenMixer
                     AddControl(source, MixerTypes::ControlMute, AlsaControl::Kind::PlaybackMute, element);
             }
             // The destination's record is copied out by value, so its source count is set last.
-            Destinations[destination].Record.Connections = static_cast<uint32_t>(Sources[destination].size());
+            destinations[destination].Record.Connections =
+                static_cast<uint32_t>(Lines->Sources[destination].size());
         }
         if (capture != nullptr) {
-            AlsaLine& line = addDestination(MixerTypes::DstWaveIn, ChannelsOf(capture, false));
+            Model::Line& line = addDestination(MixerTypes::DstWaveIn, ChannelsOf(capture, false));
             if (snd_mixer_selem_has_capture_volume(capture))
                 AddControl(line, MixerTypes::ControlVolume, AlsaControl::Kind::CaptureVolume, capture);
             if (snd_mixer_selem_has_capture_switch(capture))
@@ -403,117 +509,336 @@ struct AlsaMixerApi::OpenMixer
     }
 };
 
-AlsaMixerApi::AlsaMixerApi() : context_(std::make_unique<QObject>())
+// The thread that makes every ALSA call, and what it shares with the caller's thread. Tasks run in
+// the order they were queued; between tasks the thread waits on the open mixers' descriptors.
+struct AlsaMixerApi::Worker
+{
+    // The newest values asked for each control of one mixer, and how far they have gone out.
+    struct Writes
+    {
+        std::map<uint32_t, std::vector<uint32_t>> Pending; // control identifier: one value per channel
+        uint64_t Queued = 0;                               // ticket of the newest write asked for
+        uint64_t Applied = 0; // ticket of the newest write that went out (or failed)
+        MixerResult Result = MixerCodes::NoError;
+        bool TaskQueued = false;
+    };
+
+    std::mutex Mutex;
+    std::condition_variable Answered;
+    // Guarded by Mutex.
+    std::deque<std::function<void()>> Tasks;
+    bool Quit = false;
+    bool Exited = false;
+    bool Running = false;
+    Clock::time_point RunningSince;
+    std::map<MixerHandle, Writes> WritesOf;
+    // Mixers whose open answered after its caller had stopped waiting, by what was asked; the
+    // next open of the same device takes one at once.
+    std::map<std::pair<uint32_t, MixerOpenBy>, std::pair<MixerHandle, std::shared_ptr<Model>>> Late;
+    AlsaMixerApi* Api = nullptr; // null once the API goes: no more notices
+    QObject* Context = nullptr;
+
+    // The worker thread's own.
+    std::map<MixerHandle, std::unique_ptr<OpenMixer>> Mixers;
+
+    const int Wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+
+    Worker() = default;
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+    ~Worker()
+    {
+        if (Wake >= 0)
+            close(Wake);
+    }
+
+    // Caller holds Mutex.
+    void Post(std::function<void()> task)
+    {
+        Tasks.push_back(std::move(task));
+        WakeUp();
+    }
+
+    void WakeUp() const
+    {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(Wake, &one, sizeof one);
+    }
+
+    // Caller holds Mutex. The thread has been inside one call for longer than a caller waits.
+    bool Stuck(std::chrono::milliseconds patience) const
+    {
+        return Running && Clock::now() - RunningSince > patience;
+    }
+
+    // Caller holds Mutex.
+    void Announce(MixerHandle handle, uint32_t controlId)
+    {
+        if (Context == nullptr)
+            return;
+        AlsaMixerApi* api = Api;
+        QMetaObject::invokeMethod(
+            Context, [api, handle, controlId] { api->Deliver(handle, controlId); }, Qt::QueuedConnection);
+    }
+
+    void Run()
+    {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::lock_guard lock(Mutex);
+                if (!Tasks.empty()) {
+                    task = std::move(Tasks.front());
+                    Tasks.pop_front();
+                    Running = true;
+                    RunningSince = Clock::now();
+                } else if (Quit) {
+                    break;
+                }
+            }
+            if (task) {
+                task();
+                std::lock_guard lock(Mutex);
+                Running = false;
+                continue;
+            }
+            Watch();
+        }
+        Mixers.clear();
+        std::lock_guard lock(Mutex);
+        Exited = true;
+        Answered.notify_all();
+    }
+
+    // Waits for a task or for a mixer's event, and handles the events.
+    void Watch()
+    {
+        std::vector<pollfd> descriptors{{Wake, POLLIN, 0}};
+        std::vector<std::tuple<MixerHandle, size_t, unsigned>> owners; // handle, first descriptor, count
+        for (auto& [handle, mixer] : Mixers) {
+            if (mixer->Gone)
+                continue;
+            const int count = snd_mixer_poll_descriptors_count(mixer->Mixer);
+            if (count <= 0)
+                continue;
+            const size_t first = descriptors.size();
+            descriptors.resize(first + static_cast<size_t>(count));
+            const int filled =
+                snd_mixer_poll_descriptors(mixer->Mixer, &descriptors[first], static_cast<unsigned>(count));
+            descriptors.resize(first + static_cast<size_t>(std::max(filled, 0)));
+            owners.emplace_back(handle, first, static_cast<unsigned>(std::max(filled, 0)));
+        }
+        if (poll(descriptors.data(), descriptors.size(), -1) <= 0)
+            return;
+        if (descriptors[0].revents != 0) {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = read(Wake, &count, sizeof count);
+        }
+        for (const auto& [handle, first, count] : owners) {
+            auto found = Mixers.find(handle);
+            if (found == Mixers.end() || count == 0)
+                continue;
+            unsigned short revents = 0;
+            snd_mixer_poll_descriptors_revents(found->second->Mixer, &descriptors[first], count, &revents);
+            if (revents != 0)
+                HandleEvents(handle, *found->second, (revents & (POLLERR | POLLHUP | POLLNVAL)) != 0);
+        }
+    }
+
+    void HandleEvents(MixerHandle handle, OpenMixer& mixer, bool hungUp)
+    {
+        {
+            std::lock_guard lock(Mutex);
+            Running = true;
+            RunningSince = Clock::now();
+        }
+        // A negative result or a hang-up means the device or the sound server went away; its
+        // descriptors would only report the same again and again.
+        const bool gone = snd_mixer_handle_events(mixer.Mixer) < 0 || hungUp;
+        std::vector<uint32_t> changed;
+        changed.swap(mixer.Changed);
+        std::lock_guard lock(Mutex);
+        Running = false;
+        if (gone) {
+            mixer.Gone = true;
+            mixer.Lines->Gone = true;
+        }
+        for (uint32_t controlId : changed) {
+            const AlsaControl& control = mixer.Controls[controlId - 1];
+            mixer.Publish(control);
+            if (control.Element != nullptr)
+                Announce(handle, controlId);
+        }
+    }
+
+    // Sends the newest values asked for the controls of one mixer.
+    void ApplyWrites(MixerHandle handle)
+    {
+        std::map<uint32_t, std::vector<uint32_t>> pending;
+        uint64_t ticket = 0;
+        {
+            std::lock_guard lock(Mutex);
+            auto found = WritesOf.find(handle);
+            if (found == WritesOf.end())
+                return;
+            pending.swap(found->second.Pending);
+            ticket = found->second.Queued;
+            found->second.TaskQueued = false;
+        }
+        auto open = Mixers.find(handle);
+        OpenMixer* mixer = open == Mixers.end() ? nullptr : open->second.get();
+        MixerResult result = MixerCodes::NoError;
+        std::vector<uint32_t> written;
+        for (const auto& [controlId, values] : pending) {
+            const MixerResult code = mixer == nullptr ? MixerCodes::InvalidHandle
+                                     : mixer->Gone    ? MixerCodes::NoDriver
+                                                      : mixer->Write(controlId, values);
+            if (code == MixerCodes::NoError)
+                written.push_back(controlId);
+            else if (result == MixerCodes::NoError)
+                result = code;
+        }
+        std::lock_guard lock(Mutex);
+        // ALSA tells the other programs but not the writer; the notice is raised here, queued like
+        // any other, and the echo that some servers send back is recognised as no change.
+        for (uint32_t controlId : written) {
+            mixer->Publish(mixer->Controls[controlId - 1]);
+            Announce(handle, controlId);
+        }
+        if (auto found = WritesOf.find(handle); found != WritesOf.end()) {
+            found->second.Applied = ticket;
+            found->second.Result = result;
+        }
+        Answered.notify_all();
+    }
+};
+
+AlsaMixerApi::AlsaMixerApi(std::chrono::milliseconds patience)
+    : patience_(patience), context_(std::make_unique<QObject>()), worker_(std::make_shared<Worker>())
 {
     snd_lib_error_set_handler(&SilentAlsaErrors);
+    worker_->Api = this;
+    worker_->Context = context_.get();
+    thread_ = std::thread([worker = worker_] { worker->Run(); });
 }
 
 AlsaMixerApi::~AlsaMixerApi()
 {
-    mixers_.clear();
+    std::unique_lock lock(worker_->Mutex);
+    worker_->Api = nullptr;
+    worker_->Context = nullptr;
+    worker_->Quit = true;
+    worker_->WakeUp();
+    // A thread stuck in a sound server that does not answer is left to end on its own; it keeps
+    // what it uses.
+    const bool exited = worker_->Answered.wait_for(lock, patience_, [this] { return worker_->Exited; });
+    lock.unlock();
     context_.reset();
+    if (exited)
+        thread_.join();
+    else
+        thread_.detach();
 }
 
-AlsaMixerApi::OpenMixer* AlsaMixerApi::Find(MixerHandle handle)
+AlsaMixerApi::Opened* AlsaMixerApi::Find(MixerHandle handle)
 {
     auto found = mixers_.find(handle);
-    return found == mixers_.end() ? nullptr : found->second.get();
+    return found == mixers_.end() ? nullptr : &found->second;
 }
 
 MixerResult AlsaMixerApi::Open(MixerHandle& handle, uint32_t deviceId, MixerOpenBy by, ChangeNotice notice)
 {
-    const std::optional<std::string> name = DeviceName(deviceId, by);
-    if (!name)
-        return MixerCodes::BadDeviceId;
-
-    auto mixer = std::make_unique<OpenMixer>();
-    int error = snd_mixer_open(&mixer->Mixer, 0);
-    if (error < 0)
-        return ResultOf(error);
-    if ((error = snd_mixer_attach(mixer->Mixer, name->c_str())) < 0 ||
-        (error = snd_mixer_selem_register(mixer->Mixer, nullptr, nullptr)) < 0 ||
-        (error = snd_mixer_load(mixer->Mixer)) < 0)
-        return ResultOf(error);
-
-    mixer->ProductName = *name;
-    snd_hctl_t* hctl = nullptr;
-    snd_ctl_card_info_t* info = nullptr;
-    if (snd_mixer_get_hctl(mixer->Mixer, name->c_str(), &hctl) == 0 && snd_ctl_card_info_malloc(&info) == 0) {
-        if (snd_ctl_card_info(snd_hctl_ctl(hctl), info) == 0 && *snd_ctl_card_info_get_name(info) != '\0')
-            mixer->ProductName = snd_ctl_card_info_get_name(info);
-        snd_ctl_card_info_free(info);
+    struct Reply
+    {
+        bool Done = false;
+        bool Abandoned = false;
+        MixerResult Code = MixerCodes::NoError;
+        std::shared_ptr<Model> Lines;
+    };
+    auto reply = std::make_shared<Reply>();
+    Worker& worker = *worker_;
+    std::unique_lock lock(worker.Mutex);
+    // A mixer that came too late for an earlier open is taken as it is: its values are current,
+    // since the worker has been following its events.
+    if (auto late = worker.Late.find({deviceId, by}); late != worker.Late.end()) {
+        const auto [opened, lines] = late->second;
+        worker.Late.erase(late);
+        if (lines->Gone) {
+            worker.Post([&worker, opened] { worker.Mixers.erase(opened); });
+            return MixerCodes::NoDriver;
+        }
+        lock.unlock();
+        mixers_[opened] = Opened{lines, std::move(notice)};
+        handle = opened;
+        return MixerCodes::NoError;
     }
-    mixer->ProductName.resize(std::min<size_t>(mixer->ProductName.size(), 31));
-    mixer->BuildLines();
-    mixer->Notice = std::move(notice);
-
+    if (worker.Stuck(patience_))
+        return MixerCodes::NoDriver;
     const MixerHandle opened = nextHandle_++;
-    const int count = snd_mixer_poll_descriptors_count(mixer->Mixer);
-    std::vector<pollfd> descriptors(static_cast<size_t>(std::max(count, 0)));
-    const int filled =
-        snd_mixer_poll_descriptors(mixer->Mixer, descriptors.data(), static_cast<unsigned>(count));
-    for (int index = 0; index < filled; ++index) {
-        const pollfd& descriptor = descriptors[static_cast<size_t>(index)];
-        const auto type = (descriptor.events & POLLOUT) != 0 && (descriptor.events & POLLIN) == 0
-                              ? QSocketNotifier::Write
-                              : QSocketNotifier::Read;
-        auto* notifier = new QSocketNotifier(descriptor.fd, type, context_.get());
-        QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                         [this, opened] { HandleEvents(opened); });
-        mixer->Notifiers.emplace_back(notifier);
+    worker.Post([&worker, reply, opened, deviceId, by] {
+        std::unique_ptr<OpenMixer> mixer;
+        const MixerResult code = OpenMixer::Open(deviceId, by, mixer);
+        std::lock_guard replied(worker.Mutex);
+        reply->Code = code;
+        if (code == MixerCodes::NoError) {
+            reply->Lines = mixer->Lines;
+            if (reply->Abandoned) {
+                // One late mixer per device is enough; an older one is closed.
+                auto& late = worker.Late[{deviceId, by}];
+                if (late.second)
+                    worker.Mixers.erase(late.first);
+                late = {opened, mixer->Lines};
+            }
+            worker.Mixers[opened] = std::move(mixer);
+        }
+        reply->Done = true;
+        worker.Answered.notify_all();
+    });
+    if (!worker.Answered.wait_for(lock, patience_, [&reply] { return reply->Done; })) {
+        reply->Abandoned = true;
+        return MixerCodes::NoDriver;
     }
-    mixers_[opened] = std::move(mixer);
+    if (reply->Code != MixerCodes::NoError)
+        return reply->Code;
+    lock.unlock();
+    mixers_[opened] = Opened{reply->Lines, std::move(notice)};
     handle = opened;
     return MixerCodes::NoError;
-}
-
-void AlsaMixerApi::HandleEvents(MixerHandle handle)
-{
-    OpenMixer* mixer = Find(handle);
-    if (mixer == nullptr)
-        return;
-    // A negative result means the device or the sound server went away; its descriptors would
-    // only report the same again and again.
-    if (snd_mixer_handle_events(mixer->Mixer) < 0)
-        mixer->StopWatching();
-    std::vector<uint32_t> pending;
-    pending.swap(mixer->Pending);
-    for (uint32_t controlId : pending)
-        Deliver(handle, controlId);
 }
 
 void AlsaMixerApi::Deliver(MixerHandle handle, uint32_t controlId)
 {
     // The handle may have been closed by an earlier notice or since this one was queued.
-    OpenMixer* mixer = Find(handle);
-    if (mixer == nullptr || !mixer->Notice)
+    Opened* opened = Find(handle);
+    if (opened == nullptr || !opened->Notice)
         return;
-    const ChangeNotice notice = mixer->Notice;
+    const ChangeNotice notice = opened->Notice;
     notice(controlId);
 }
 
 MixerResult AlsaMixerApi::GetDevCaps(MixerHandle handle, MixerCaps& caps)
 {
-    OpenMixer* mixer = Find(handle);
-    if (mixer == nullptr)
+    Opened* opened = Find(handle);
+    if (opened == nullptr)
         return MixerCodes::InvalidHandle;
-    caps.ProductName = mixer->ProductName;
-    caps.Destinations = static_cast<uint32_t>(mixer->Destinations.size());
+    caps.ProductName = opened->Lines->ProductName;
+    caps.Destinations = static_cast<uint32_t>(opened->Lines->Destinations.size());
     return MixerCodes::NoError;
 }
 
 MixerResult AlsaMixerApi::GetLineInfo(MixerHandle handle, MixerLine& line, MixerLineBy by)
 {
-    OpenMixer* mixer = Find(handle);
-    if (mixer == nullptr)
+    Opened* opened = Find(handle);
+    if (opened == nullptr)
         return MixerCodes::InvalidHandle;
-    if (line.Destination >= mixer->Destinations.size())
+    const Model& lines = *opened->Lines;
+    if (line.Destination >= lines.Destinations.size())
         return MixerCodes::InvalidLine;
     if (by == MixerLineBy::Destination) {
-        line = mixer->Destinations[line.Destination].Record;
+        line = lines.Destinations[line.Destination].Record;
         return MixerCodes::NoError;
     }
-    const std::vector<AlsaLine>& sources = mixer->Sources[line.Destination];
+    const std::vector<Model::Line>& sources = lines.Sources[line.Destination];
     if (line.Source >= sources.size())
         return MixerCodes::InvalidLine;
     line = sources[line.Source].Record;
@@ -523,14 +848,15 @@ MixerResult AlsaMixerApi::GetLineInfo(MixerHandle handle, MixerLine& line, Mixer
 MixerResult AlsaMixerApi::GetLineControl(MixerHandle handle, uint32_t lineId, uint32_t controlType,
                                          MixerControl& control)
 {
-    OpenMixer* mixer = Find(handle);
-    if (mixer == nullptr)
+    Opened* opened = Find(handle);
+    if (opened == nullptr)
         return MixerCodes::InvalidHandle;
-    AlsaLine* line = mixer->FindLine(lineId);
+    const Model& lines = *opened->Lines;
+    const Model::Line* line = lines.FindLine(lineId);
     if (line == nullptr)
         return MixerCodes::InvalidLine;
     for (size_t index : line->Controls) {
-        const AlsaControl& candidate = mixer->Controls[index];
+        const Model::Control& candidate = lines.Controls[index];
         if (candidate.Type != controlType)
             continue;
         control = {};
@@ -539,76 +865,73 @@ MixerResult AlsaMixerApi::GetLineControl(MixerHandle handle, uint32_t lineId, ui
         control.Flags = candidate.Uniform ? MixerTypes::ControlFlagUniform : 0;
         control.MultipleItems = 0;
         control.Minimum = 0;
-        control.Maximum = candidate.IsMute() ? 1 : static_cast<int32_t>(FullScale);
+        control.Maximum = candidate.Mute ? 1 : static_cast<int32_t>(FullScale);
         return MixerCodes::NoError;
     }
     return MixerCodes::InvalidControl;
 }
 
-namespace {
-
-// The control a details request names, checked before the mixer is touched.
-MixerResult ResolveControl(AlsaMixerApi::OpenMixer* mixer, const MixerDetails& details, size_t bufferSize,
-                           AlsaControl*& control)
-{
-    if (mixer == nullptr)
-        return MixerCodes::InvalidHandle;
-    control = mixer->FindControl(details.ControlId);
-    if (control == nullptr || control->Element == nullptr)
-        return MixerCodes::InvalidControl;
-    if (details.Channels == 0 || bufferSize < details.Channels)
-        return MixerCodes::InvalidParam;
-    return MixerCodes::NoError;
-}
-
-} // namespace
-
 MixerResult AlsaMixerApi::GetControlDetails(MixerHandle handle, const MixerDetails& details,
                                             std::span<uint32_t> values)
 {
-    AlsaControl* control = nullptr;
-    if (MixerResult code = ResolveControl(Find(handle), details, values.size(), control))
-        return code;
+    Opened* opened = Find(handle);
+    if (opened == nullptr)
+        return MixerCodes::InvalidHandle;
+    const Model& lines = *opened->Lines;
+    if (lines.FindControl(details.ControlId) == nullptr)
+        return MixerCodes::InvalidControl;
+    if (details.Channels == 0 || values.size() < details.Channels)
+        return MixerCodes::InvalidParam;
+    std::lock_guard lock(worker_->Mutex);
+    const std::vector<uint32_t>& seen = lines.Values[details.ControlId - 1];
+    if (lines.Removed[details.ControlId - 1] || seen.empty())
+        return MixerCodes::InvalidControl;
     for (uint32_t channel = 0; channel < details.Channels; ++channel)
-        values[channel] = control->Read(channel);
+        values[channel] = seen[std::min<size_t>(channel, seen.size() - 1)];
     return MixerCodes::NoError;
 }
 
 MixerResult AlsaMixerApi::SetControlDetails(MixerHandle handle, const MixerDetails& details,
                                             std::span<const uint32_t> values)
 {
-    AlsaControl* control = nullptr;
-    if (MixerResult code = ResolveControl(Find(handle), details, values.size(), control))
-        return code;
-    // Every element write is a round trip to a sound server (8 ms to 14 ms measured through
-    // PulseAudio on a busy machine), so equal values go out in one write.
-    const size_t channels = std::min<size_t>(details.Channels, control->Channels.size());
-    const bool allEqual = std::all_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(channels),
-                                      [&values](uint32_t value) { return value == values[0]; });
-    int error = 0;
-    if (details.Channels == 1 || (allEqual && channels == control->Channels.size())) {
-        error = control->Write(std::nullopt, values[0]);
-    } else {
-        for (size_t index = 0; index < channels && error >= 0; ++index)
-            error = control->Write(control->Channels[index], values[index]);
-    }
-    if (error < 0)
-        return ResultOf(error);
+    Opened* opened = Find(handle);
+    if (opened == nullptr)
+        return MixerCodes::InvalidHandle;
+    const Model& lines = *opened->Lines;
+    if (lines.FindControl(details.ControlId) == nullptr)
+        return MixerCodes::InvalidControl;
+    if (details.Channels == 0 || values.size() < details.Channels)
+        return MixerCodes::InvalidParam;
 
-    // ALSA tells the other programs but not the writer; the notice is raised here, queued like
-    // any other, and the echo that some servers send back is recognised as no change.
-    control->LastSeen = control->ReadAll();
-    const uint32_t controlId = control->Id;
-    QMetaObject::invokeMethod(
-        context_.get(), [this, handle, controlId] { Deliver(handle, controlId); }, Qt::QueuedConnection);
-    return MixerCodes::NoError;
+    Worker& worker = *worker_;
+    std::unique_lock lock(worker.Mutex);
+    if (lines.Removed[details.ControlId - 1])
+        return MixerCodes::InvalidControl;
+    if (lines.Gone)
+        return MixerCodes::NoDriver;
+    Worker::Writes& writes = worker.WritesOf[handle];
+    writes.Pending[details.ControlId].assign(values.begin(), values.begin() + details.Channels);
+    const uint64_t ticket = ++writes.Queued;
+    if (!writes.TaskQueued) {
+        writes.TaskQueued = true;
+        worker.Post([&worker, handle] { worker.ApplyWrites(handle); });
+    }
+    // Without an answer in time the write stays queued: the newest values go out when the mixer
+    // answers again.
+    if (worker.Stuck(patience_))
+        return MixerCodes::NoError;
+    if (!worker.Answered.wait_for(lock, patience_, [&writes, ticket] { return writes.Applied >= ticket; }))
+        return MixerCodes::NoError;
+    return writes.Result;
 }
 
 MixerResult AlsaMixerApi::Close(MixerHandle handle)
 {
-    auto found = mixers_.find(handle);
-    if (found == mixers_.end())
+    if (mixers_.erase(handle) == 0)
         return MixerCodes::InvalidHandle;
-    mixers_.erase(found);
+    Worker& worker = *worker_;
+    std::lock_guard lock(worker.Mutex);
+    worker.WritesOf.erase(handle);
+    worker.Post([&worker, handle] { worker.Mixers.erase(handle); });
     return MixerCodes::NoError;
 }

@@ -47,6 +47,8 @@ void TMidiMixer::Loaded()
 
 void TMidiMixer::SetActive(bool value)
 {
+    if (!value)
+        lost_ = false; // closed on purpose: no write reopens it
     if (value == active_)
         return;
     if (loading_) {
@@ -91,9 +93,13 @@ void TMidiMixer::Open()
     const MixerResult opened =
         api_.Open(handle, deviceId, byMixer ? MixerOpenBy::MixerId : MixerOpenBy::MidiOutId,
                   [this](uint32_t controlId) { HandleChangeNotice(controlId); });
-    if (opened != MixerCodes::NoError)
+    if (opened != MixerCodes::NoError) {
+        // Nothing answered: the next write tries again (a sound server may start or come back).
+        lost_ = true;
         throw EMMError(opened, "mixerOpen");
+    }
     handle_ = handle;
+    lost_ = false;
 
     api_.GetDevCaps(handle_, caps_);
 
@@ -195,22 +201,53 @@ uint32_t TMidiMixer::LineChannels(TMixerControlType slot) const
 
 void TMidiMixer::SetControlValue(TMixerControlType control, MixerValue value)
 {
+    ReopenIfLost();
     values_[control] = value;
     if (!present_[control])
         return;
+    MixerResult result = Write(control, value);
+    if (result == MixerCodes::NoDriver) {
+        // The device or the sound server went away, or came back as a new one that the old handle
+        // no longer reaches: a fresh open takes the write if it is back.
+        Close();
+        lost_ = true;
+        if (ReopenIfLost() && present_[control]) {
+            values_[control] = value;
+            result = Write(control, value);
+        }
+    }
+    if (result != MixerCodes::NoError)
+        throw EMMError(result, "mixerSetControlDetails");
+}
+
+bool TMidiMixer::ReopenIfLost()
+{
+    if (!lost_)
+        return false;
+    try {
+        Open();
+    } catch (const std::exception&) {
+        // Sound servers offer no synthesizer line: the output controls found before it count.
+    }
+    lost_ = handle_ == 0;
+    return !lost_;
+}
+
+MixerResult TMidiMixer::Write(TMixerControlType control, MixerValue value)
+{
     const MixerControl& record = controls_[control];
     const MixerDetails details{
         record.ControlId,
         (record.Flags & MixerTypes::ControlFlagUniform) != 0 ? 1 : LineChannels(control),
         record.MultipleItems,
     };
-    // Channels after the second are written as 0.
+    // The pair sets the first two channels; every further channel (centre, rear, LFE of a
+    // surround output) takes the louder of the two, so that a write never silences them.
     std::vector<uint32_t> buffer(BufferValues(WriteBufferValues, details), 0);
+    std::fill_n(buffer.begin(), details.Channels, std::max(value.Left, value.Right));
     buffer[0] = value.Left;
     buffer[1] = value.Right;
-    const MixerResult result = api_.SetControlDetails(handle_, details, buffer);
-    if (result != MixerCodes::NoError)
-        throw EMMError(result, "mixerSetControlDetails");
+    return api_.SetControlDetails(handle_, details, buffer);
 }
 
 void TMidiMixer::MixerControlChange(uint32_t controlId)

@@ -12,7 +12,10 @@ std::unique_ptr<TMidiMixer> CreateMidiMixer1(MixerApi& api, UserPrompts* prompts
     try {
         mixer->Loaded();
     } catch (const std::exception& error) {
-        errors << error.what() << '\n';
+        // Sound servers offer no synthesizer line; that is worth a word only when the output
+        // volume, the one control the program uses, is missing too.
+        if (!mixer->HasControl(mctOutputVolume))
+            errors << error.what() << '\n';
     }
     return mixer;
 }

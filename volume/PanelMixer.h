@@ -12,6 +12,7 @@ class UserPrompts;
 // first mixer device) and `Active` true, read while loading and then opened.
 //
 // A failed open must not stop the program: sound servers offer no synthesizer line, and a machine
-// may have no sound at all. The error's text goes to `errors` once and the component is returned
-// all the same; when the mixer itself opened, its output volume keeps working for the slider.
+// may have no sound at all. The component is returned all the same; when the mixer itself opened,
+// its output volume keeps working for the slider. The error's text goes to `errors` once, and only
+// when the output volume is missing (the slider then has nothing to drive).
 std::unique_ptr<TMidiMixer> CreateMidiMixer1(MixerApi& api, UserPrompts* prompts, std::ostream& errors);

@@ -1,50 +1,81 @@
 #include "volume/VolumeSlider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/Drag.h"
 #include "app/ErrorBox.h"
 #include "app/PlayerState.h"
 #include "app/UserPrompts.h"
-#include "volume/MidiMixer.h"
 
-TVolumeSlider::TVolumeSlider(PlayerState& state, QWidget* knob, TMidiMixer& mixer, UserPrompts& prompts)
+namespace {
+
+// The first place of the full volume: 310 would give 65600.
+constexpr int FirstFullLeft = VolumeSlider::KnobMinLeft + 41;
+
+uint32_t Loudest(MixerValue volume)
+{
+    return std::max(volume.Left, volume.Right);
+}
+
+} // namespace
+
+VolumeSlider::VolumeSlider(PlayerState& state, QWidget* knob, TMidiMixer& mixer, UserPrompts& prompts)
     : QObject(knob), state_(state), knob_(knob), mixer_(mixer), prompts_(prompts)
 {
     knob_->setMouseTracking(true);
     knob_->installEventFilter(this);
+    // Without an output volume the knob keeps its place: there is nothing for it to show.
+    if (mixer_.HasControl(mctOutputVolume))
+        PlaceKnob(mixer_.ControlValue(mctOutputVolume));
+    // The guard, not a destructor, ends the following: the mixer may be gone before the slider.
+    mixer_.OnControlChange = [slider = QPointer<VolumeSlider>(this),
+                              passOn = std::move(mixer_.OnControlChange)](TMidiMixer& sender,
+                                                                          TMixerControlType control) {
+        if (slider && control == mctOutputVolume)
+            slider->FollowVolume(sender.ControlValue(control));
+        if (passOn)
+            passOn(sender, control);
+    };
 }
 
-int32_t TVolumeSlider::VolumeForLeft(int left)
+int32_t VolumeSlider::VolumeForLeft(int left)
 {
     // No lower clamp: the knob never goes left of 269. 310 would give 65600.
     return std::min<int32_t>((left - KnobMinLeft) * 1600, 65534);
 }
 
-void TVolumeSlider::Image3MouseDown(int x, int y)
+int VolumeSlider::LeftForVolume(uint32_t volume)
+{
+    const int left = KnobMinLeft + static_cast<int>(std::lround(volume / 1600.0));
+    return left < FirstFullLeft ? left : KnobMaxLeft;
+}
+
+void VolumeSlider::Image3MouseDown(int x, int y)
 {
     // Qt holds the mouse for the pressed knob until the release (its implicit grab).
     Drag::Begin(state_, {x, y});
 }
 
-void TVolumeSlider::Image3MouseMove(int x, int /*y*/)
+void VolumeSlider::Image3MouseMove(int x, int /*y*/)
 {
     if (state_.Dragging)
         MoveKnob(x);
     WriteVolume();
 }
 
-void TVolumeSlider::Image3MouseUp(int x, int /*y*/)
+void VolumeSlider::Image3MouseUp(int x, int /*y*/)
 {
     if (Drag::End(state_))
         MoveKnob(x);
 }
 
-void TVolumeSlider::MoveKnob(int x)
+void VolumeSlider::MoveKnob(int x)
 {
     // The grab point stays under the pointer; the top never changes.
     const int left =
@@ -52,17 +83,55 @@ void TVolumeSlider::MoveKnob(int x)
     knob_->move(left, knob_->y());
 }
 
-void TVolumeSlider::StepVolume(int steps)
+void VolumeSlider::StepVolume(int steps)
 {
-    knob_->move(std::clamp(knob_->x() + steps * KeyStep, KnobMinLeft, KnobMaxLeft), knob_->y());
+    // Every place from 310 on gives the full volume: a step counts from there, and one that
+    // reaches it goes to the right end, where the full volume puts the knob.
+    constexpr int FullFrom = KnobMinLeft + 41;
+    const int left = std::min(knob_->x(), FullFrom) + steps * KeyStep;
+    knob_->move(left >= FullFrom ? KnobMaxLeft : std::max(left, KnobMinLeft), knob_->y());
     WriteVolume();
 }
 
-void TVolumeSlider::WriteVolume()
+void VolumeSlider::PlaceKnob(MixerValue volume)
 {
-    const auto value = static_cast<uint32_t>(VolumeForLeft(knob_->x()));
+    knob_->move(LeftForVolume(Loudest(volume)), knob_->y());
+}
+
+void VolumeSlider::FollowVolume(MixerValue volume)
+{
+    // The hand on the knob decides while it drags.
+    if (state_.Dragging)
+        return;
+    // The notice of our own write leaves the knob where the hand left it (a release may have moved
+    // it on without writing).
+    if (written_ && LeftForVolume(Loudest(volume)) == LeftForVolume(Loudest(*written_)))
+        return;
+    written_.reset();
+    PlaceKnob(volume);
+}
+
+void VolumeSlider::ReopenMixer()
+{
+    // A knob at rest shows what a reopened mixer found.
+    if (mixer_.ReopenIfLost() && !state_.Dragging && mixer_.HasControl(mctOutputVolume))
+        PlaceKnob(mixer_.ControlValue(mctOutputVolume));
+}
+
+void VolumeSlider::WriteVolume()
+{
+    // A mixer that went away (or was too slow to answer at start) is opened again first, so the
+    // write below keeps the volume it finds.
+    ReopenMixer();
+    // A knob that stands at the system's volume writes that very volume, both channels as they are:
+    // the knob's 1600 steps would otherwise nudge it on every pass.
+    const MixerValue system = mixer_.ControlValue(mctOutputVolume);
+    const auto placed = static_cast<uint32_t>(VolumeForLeft(knob_->x()));
+    const MixerValue value =
+        LeftForVolume(Loudest(system)) == LeftForVolume(placed) ? system : MixerValue{placed, placed};
     try {
-        mixer_.SetControlValue(mctOutputVolume, {value, value});
+        mixer_.SetControlValue(mctOutputVolume, value);
+        written_ = value;
         writeErrorShown_ = false;
     } catch (const std::exception& error) {
         // Every move over the knob writes again; one box per run of failures is enough.
@@ -75,11 +144,15 @@ void TVolumeSlider::WriteVolume()
     }
 }
 
-bool TVolumeSlider::eventFilter(QObject* watched, QEvent* event)
+bool VolumeSlider::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != knob_)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::Show:
+        // The knob shows the system's volume from the moment it can be seen.
+        ReopenMixer();
+        return QObject::eventFilter(watched, event);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

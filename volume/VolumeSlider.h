@@ -1,21 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QObject>
 
+#include "volume/MidiMixer.h"
+
 struct PlayerState;
 class QWidget;
-class TMidiMixer;
 class UserPrompts;
 
 // The volume knob `Image3`: dragged along the groove of `Image1`, its left edge (269..325) sets
 // the output volume of both channels, on every mouse move that reaches it, drag or not.
 //
+// The knob stands for the system's output volume: it is placed at the mixer's volume when the
+// slider is made and follows the mixer's change notices (it takes over `OnControlChange` and
+// passes every notice on to the handler that was there). A move that reaches the knob while it
+// stands at the system's volume writes that volume back unchanged, so passing the pointer over it
+// changes nothing; a drag sets the volume of the knob's place along the whole groove. A mixer that
+// is lost (it went away, or answered too late at start) is opened again when the knob is shown
+// and before each write, and a knob at rest then moves to the volume it finds.
+//
 // Attaches to any knob widget as an event filter and turns on its mouse tracking, so that moves
-// without a button reach it too. The control panel creates and places the knob (29 x 10, top 115,
-// left 325 at start) and keeps `Dragging`/`DragOriginX`/`DragOriginY` in the shared player state.
-class TVolumeSlider : public QObject
+// without a button reach it too. The control panel creates the knob (29 x 10, top 115, left 325
+// before it is placed) and keeps `Dragging`/`DragOriginX`/`DragOriginY` in the shared player state.
+class VolumeSlider : public QObject
 {
     Q_OBJECT
 
@@ -27,11 +37,15 @@ public:
     static constexpr int KnobWidth = 29;
     static constexpr int KnobHeight = 10;
 
-    // The slider belongs to the knob and goes with it.
-    TVolumeSlider(PlayerState& state, QWidget* knob, TMidiMixer& mixer, UserPrompts& prompts);
+    // The slider belongs to the knob and goes with it. The mixer must be there while the knob gets
+    // events; when both go together, either may go first.
+    VolumeSlider(PlayerState& state, QWidget* knob, TMidiMixer& mixer, UserPrompts& prompts);
 
     // The volume for a knob's left edge: 1600 per pixel from 269, at most 65534.
     static int32_t VolumeForLeft(int left);
+    // The knob's place for a volume: the place from 269 to 309 nearest to it, or the right end
+    // where the full volume is nearer (every place from 310 on gives 65534).
+    static int LeftForVolume(uint32_t volume);
 
     // The keys and the mouse wheel move the knob by steps of 4 pixels (6400 of the volume, about a
     // tenth of the range) and write the volume of its new place.
@@ -49,10 +63,14 @@ protected:
 private:
     void MoveKnob(int x);
     void WriteVolume();
+    void PlaceKnob(MixerValue volume);
+    void ReopenMixer();
+    void FollowVolume(MixerValue volume);
 
     PlayerState& state_;
     QWidget* knob_;
     TMidiMixer& mixer_;
     UserPrompts& prompts_;
-    bool writeErrorShown_ = false; // until a write succeeds again, failures stay quiet
+    bool writeErrorShown_ = false;      // until a write succeeds again, failures stay quiet
+    std::optional<MixerValue> written_; // the last write, to know its notice coming back
 };

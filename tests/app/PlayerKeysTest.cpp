@@ -135,14 +135,16 @@ TEST_F(PlayerKeys, SubtitleAndVolumeKeysMoveTheirControls)
     EXPECT_EQ(options.Edit1->text(), "1");
     EXPECT_TRUE(options.CheckBox2->isChecked()) << "the delay applies";
 
+    // From the right end, where the full volume puts the knob, a step down counts from 310, where
+    // the full volume begins.
     QWidget& knob = *program.Form1->Image3;
-    const int start = knob.x();
+    ASSERT_EQ(knob.x(), 325);
     Press(Qt::Key_Down);
-    EXPECT_EQ(knob.x(), start - 4);
+    EXPECT_EQ(knob.x(), 306);
     QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(program.Form2, &up);
-    EXPECT_EQ(knob.x(), std::min(start + 4, 325)) << "two notches up";
+    EXPECT_EQ(knob.x(), 325) << "two notches up reach the full volume again";
 }
 
 TEST_F(PlayerKeys, DroppedFilesOpenAMovieAndItsSubtitles)

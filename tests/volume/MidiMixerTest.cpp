@@ -214,7 +214,7 @@ TEST_F(MidiMixerTest, UniformControlsAreReadAndWrittenWithOneChannel)
 class MidiMixerChannelsTest : public MidiMixerTest, public ::testing::WithParamInterface<uint32_t>
 {};
 
-TEST_P(MidiMixerChannelsTest, ReadsTheFirstTwoChannelsAndWritesZerosAfterTheSecond)
+TEST_P(MidiMixerChannelsTest, ReadsTheFirstTwoChannelsAndWritesEveryChannel)
 {
     const uint32_t channels = GetParam();
     ScriptedDevice card = ScriptedDevice::SoundCard(Api, channels);
@@ -233,11 +233,10 @@ TEST_P(MidiMixerChannelsTest, ReadsTheFirstTwoChannelsAndWritesZerosAfterTheSeco
     ASSERT_EQ(write.BufferSize, 1025u);
     EXPECT_EQ(write.Written[0], 100u);
     EXPECT_EQ(write.Written[1], 200u);
-    EXPECT_EQ(std::count(write.Written.begin() + 2, write.Written.end(), 0u), 1023);
-    std::vector<uint32_t> expected(channels, 0);
+    // A surround output keeps centre, rear and LFE sounding: they take the louder of the pair.
+    EXPECT_EQ(std::count(write.Written.begin() + 2, write.Written.end(), 0u), 1025 - std::max(channels, 2u));
+    std::vector<uint32_t> expected(channels, 200);
     expected[0] = 100;
-    if (channels > 1)
-        expected[1] = 200;
     EXPECT_EQ(Api.ValuesOf(card.OutputVolume->Record.ControlId), expected);
     EXPECT_EQ(mixer.ControlValue(mctOutputVolume), (MixerValue{100, 200}));
 }
@@ -436,8 +435,14 @@ TEST_F(MidiMixerTest, ThePanelsMixerReportsAFailedOpenOnceAndGoesOn)
     };
     const Case cases[] = {
         {"sound card", [](ScriptedMixerApi& api) { ScriptedDevice::SoundCard(api); }, "", true, true},
-        {"sound server", [](ScriptedMixerApi& api) { ScriptedDevice::SoundServer(api); },
-         "Can't find MIDI output source line for PulseAudio\n", false, true},
+        // The missing synthesizer line is worth a word only when the output volume is missing too.
+        {"sound server", [](ScriptedMixerApi& api) { ScriptedDevice::SoundServer(api); }, "", false, true},
+        {"no output volume",
+         [](ScriptedMixerApi& api) {
+             auto& device = api.AddDevice("Mute Only");
+             api.AddControl(api.AddDestination(device, MixerTypes::DstSpeakers, 2), MixerTypes::ControlMute);
+         },
+         "Can't find MIDI output source line for Mute Only\n", false, false},
         {"no sound", [](ScriptedMixerApi&) {},
          "Multimedia System Error 2 - Device ID out of range in mixerOpen\n", false, false},
     };
@@ -458,6 +463,81 @@ TEST_F(MidiMixerTest, ThePanelsMixerReportsAFailedOpenOnceAndGoesOn)
         EXPECT_EQ(api.CallsOf(Call::SetControlDetails).size(), wanted.VolumeWritten ? 1u : 0u);
     }
     EXPECT_TRUE(Prompts.Errors.isEmpty());
+}
+
+// The sound server goes away and comes back (or restarts): the handle of the old server is dead.
+TEST_F(MidiMixerTest, AMixerThatWentAwayIsOpenedAgainByTheNextWriteWithOneErrorPerOutage)
+{
+    ScriptedDevice server = ScriptedDevice::SoundServer(Api);
+    const uint32_t volume = server.OutputVolume->Record.ControlId;
+    std::ostringstream errors;
+    auto mixer = CreateMidiMixer1(Api, &Prompts, errors);
+    // Counts the errors the writes raise and checks what reached the server.
+    int raised = 0;
+    auto write = [&](uint32_t value) {
+        try {
+            mixer->SetControlValue(mctOutputVolume, {value, value});
+        } catch (const EMMError& error) {
+            EXPECT_STREQ(error.what(),
+                         "Multimedia System Error 6 - No device driver present in mixerSetControlDetails");
+            ++raised;
+        }
+    };
+
+    // Restarted while nobody wrote: the next write reopens and reaches the new server.
+    Api.BeginOutage();
+    Api.EndOutage();
+    write(1000);
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(Api.ValuesOf(volume), (std::vector<uint32_t>{1000, 1000}));
+    EXPECT_EQ(Api.CallsOf(Call::Open).size(), 2u);
+    EXPECT_EQ(Api.OpenHandles(), 1u);
+
+    // Away while the knob moves: one error, then the writes wait quietly for the server.
+    Api.BeginOutage();
+    write(2000);
+    write(3000);
+    write(4000);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(mixer->ControlValue(mctOutputVolume), (MixerValue{4000, 4000}));
+    Api.EndOutage();
+    write(5000);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(Api.ValuesOf(volume), (std::vector<uint32_t>{5000, 5000}));
+    EXPECT_EQ(Api.OpenHandles(), 1u);
+
+    // The next outage is told again.
+    Api.BeginOutage();
+    write(6000);
+    write(7000);
+    EXPECT_EQ(raised, 2);
+
+    // Closed on purpose, the mixer stays closed.
+    Api.EndOutage();
+    mixer->SetActive(false);
+    const size_t opens = Api.CallsOf(Call::Open).size();
+    write(8000);
+    EXPECT_EQ(Api.CallsOf(Call::Open).size(), opens);
+    EXPECT_TRUE(Prompts.Errors.isEmpty());
+}
+
+TEST_F(MidiMixerTest, AServerThatWasAwayAtStartIsOpenedByTheFirstWriteAfterItCame)
+{
+    ScriptedDevice server = ScriptedDevice::SoundServer(Api);
+    Api.BeginOutage();
+    std::ostringstream errors;
+    auto mixer = CreateMidiMixer1(Api, &Prompts, errors);
+    EXPECT_EQ(errors.str(), "Multimedia System Error 6 - No device driver present in mixerOpen\n");
+    EXPECT_NO_THROW(mixer->SetControlValue(mctOutputVolume, {1000, 1000}));
+    EXPECT_FALSE(mixer->ReopenIfLost());
+
+    Api.EndOutage();
+    Api.SetValues(server.OutputVolume->Record.ControlId, {30000, 30000});
+    EXPECT_TRUE(mixer->ReopenIfLost());
+    EXPECT_EQ(mixer->ControlValue(mctOutputVolume), (MixerValue{30000, 30000}));
+    EXPECT_FALSE(mixer->ReopenIfLost());
+    mixer->SetControlValue(mctOutputVolume, {2000, 2000});
+    EXPECT_EQ(Api.ValuesOf(server.OutputVolume->Record.ControlId), (std::vector<uint32_t>{2000, 2000}));
 }
 
 } // namespace

@@ -57,13 +57,13 @@ protected:
 
         MidiMixer1 = CreateMidiMixer1(Api, &Prompts, Errors);
         // A sound server has no synthesizer line: Open fails after finding the output volume.
-        EXPECT_EQ(Errors.str(), "Can't find MIDI output source line for PulseAudio\n");
+        EXPECT_EQ(Errors.str(), "");
         ASSERT_TRUE(MidiMixer1->HasControl(mctOutputVolume));
         Panel.resize(400, 160);
         Image3 = new QWidget(&Panel);
-        Image3->setGeometry(TVolumeSlider::KnobStartLeft, TVolumeSlider::KnobTop, TVolumeSlider::KnobWidth,
-                            TVolumeSlider::KnobHeight);
-        new TVolumeSlider(State, Image3, *MidiMixer1, Prompts);
+        Image3->setGeometry(VolumeSlider::KnobStartLeft, VolumeSlider::KnobTop, VolumeSlider::KnobWidth,
+                            VolumeSlider::KnobHeight);
+        new VolumeSlider(State, Image3, *MidiMixer1, Prompts);
         MidiMixer1->OnControlChange = [this](TMidiMixer& sender, TMixerControlType control) {
             EXPECT_EQ(&sender, MidiMixer1.get());
             Changes.push_back({control, sender.ControlValue(control)});
@@ -89,7 +89,7 @@ protected:
         return false;
     }
 
-    AlsaMixerApi Api;
+    AlsaMixerApi Api{std::chrono::seconds(5)}; // a slow first connection is no stall here
     ScriptedPrompts Prompts;
     std::ostringstream Errors;
     PlayerState State;
@@ -101,10 +101,17 @@ protected:
 
 TEST_F(PulseVolumeTest, TheKnobAtItsRightEndSetsTheServersVolume)
 {
-    const QPointF local(5, 5);
-    QMouseEvent move(QEvent::MouseMove, local, Image3->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(Image3, &move);
+    // The knob stands at the server's 30% (place 281); a drag takes it to its right end.
+    ASSERT_EQ(Image3->x(), 281);
+    for (const auto& [type, x, buttons] : {std::tuple{QEvent::MouseButtonPress, 5, Qt::LeftButton},
+                                           std::tuple{QEvent::MouseMove, 200, Qt::LeftButton},
+                                           std::tuple{QEvent::MouseButtonRelease, 200, Qt::NoButton}}) {
+        const QPointF local(x, 5);
+        QMouseEvent event(type, local, Image3->mapToGlobal(local),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(Image3, &event);
+    }
+    ASSERT_EQ(Image3->x(), 325);
 
     // 65534 of 65535 is the server's 65535 of 65536 (its 100% is 65536).
     const std::vector<uint32_t> full{65535, 65535};

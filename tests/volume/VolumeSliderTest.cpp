@@ -18,22 +18,37 @@ namespace {
 
 using Call = ScriptedMixerApi::Call;
 
-// The panel with its knob at the start place, a sound server's mixer behind it, and a pointer
-// that the test moves in panel coordinates; the events reach the knob in its own coordinates,
-// the way the knob holding the mouse receives them.
+// The panel with its knob, a sound server's mixer behind it at full volume (so the knob starts at
+// its right end), and a pointer that the test moves in panel coordinates; the events reach the
+// knob in its own coordinates, the way the knob holding the mouse receives them.
 class VolumeSliderTest : public ::testing::Test
 {
 protected:
     VolumeSliderTest()
     {
         Server = ScriptedDevice::SoundServer(Api);
+        Panel.resize(400, 160);
+        Start({65535, 65535});
+    }
+
+    // Starts the panel's mixer and knob anew with the server's volume at `volume`.
+    void Start(const std::vector<uint32_t>& volume)
+    {
+        Api.SetValues(Server.OutputVolume->Record.ControlId, volume);
+        delete Image3;
         std::ostringstream errors;
         MidiMixer1 = CreateMidiMixer1(Api, &Prompts, errors);
-        Panel.resize(400, 160);
         Image3 = new QWidget(&Panel);
-        Image3->setGeometry(TVolumeSlider::KnobStartLeft, TVolumeSlider::KnobTop, TVolumeSlider::KnobWidth,
-                            TVolumeSlider::KnobHeight);
-        Slider = new TVolumeSlider(State, Image3, *MidiMixer1, Prompts);
+        Image3->setGeometry(VolumeSlider::KnobStartLeft, VolumeSlider::KnobTop, VolumeSlider::KnobWidth,
+                            VolumeSlider::KnobHeight);
+        Slider = new VolumeSlider(State, Image3, *MidiMixer1, Prompts);
+    }
+
+    // Another program sets the server's volume.
+    void SetElsewhere(const std::vector<uint32_t>& volume)
+    {
+        Api.SetValues(Server.OutputVolume->Record.ControlId, volume);
+        Api.Notify(Server.OutputVolume->Record.ControlId);
     }
 
     void Send(QEvent::Type type, int panelX, int panelY, Qt::MouseButtons buttons)
@@ -60,7 +75,7 @@ protected:
     std::unique_ptr<TMidiMixer> MidiMixer1;
     QWidget Panel;
     QWidget* Image3 = nullptr;
-    TVolumeSlider* Slider = nullptr;
+    VolumeSlider* Slider = nullptr;
 };
 
 TEST_F(VolumeSliderTest, TheKnobsPlaceGivesTheVolume)
@@ -70,21 +85,52 @@ TEST_F(VolumeSliderTest, TheKnobsPlaceGivesTheVolume)
     };
     for (const auto& [left, volume] : table) {
         SCOPED_TRACE(left);
-        EXPECT_EQ(TVolumeSlider::VolumeForLeft(left), static_cast<int32_t>(volume));
-        Image3->move(left, TVolumeSlider::KnobTop);
+        EXPECT_EQ(VolumeSlider::VolumeForLeft(left), static_cast<int32_t>(volume));
+        Image3->move(left, VolumeSlider::KnobTop);
         Move(left + 3, 118); // passing over the knob, no button: written, knob stays
         EXPECT_EQ(Image3->x(), left);
         EXPECT_EQ(Volume(), (std::vector<uint32_t>{volume, volume}));
     }
 }
 
-TEST_F(VolumeSliderTest, PassingOverTheKnobAtStartSetsTheFullVolume)
+// The knob stands for the system's volume, so a pass over it keeps that volume to the last step,
+// both channels as they were.
+TEST_F(VolumeSliderTest, PassingOverTheKnobAtStartKeepsTheSystemsVolume)
 {
-    Api.SetValues(Server.OutputVolume->Record.ControlId, {1000, 2000});
-    Move(330);
-    EXPECT_EQ(Volume(), (std::vector<uint32_t>{65534, 65534}));
-    EXPECT_EQ(Image3->pos(), QPoint(325, 115));
+    Start({1000, 2000});
+    EXPECT_EQ(Image3->pos(), QPoint(270, 115));
+    Move(275);
+    EXPECT_EQ(Volume(), (std::vector<uint32_t>{1000, 2000}));
+    EXPECT_EQ(Image3->pos(), QPoint(270, 115));
     EXPECT_FALSE(State.Dragging);
+}
+
+TEST_F(VolumeSliderTest, TheKnobStandsAtTheSystemsVolumeAndFollowsChangesMadeElsewhere)
+{
+    const std::pair<uint32_t, int> table[] = {
+        {19661, 281}, {0, 269},     {799, 269},   {800, 270},   {33600, 290},
+        {64000, 309}, {64799, 309}, {64800, 325}, {65535, 325},
+    };
+    for (const auto& [volume, left] : table) {
+        SCOPED_TRACE(volume);
+        EXPECT_EQ(VolumeSlider::LeftForVolume(volume), left);
+        Start({volume, volume});
+        EXPECT_EQ(Image3->x(), left);
+        SetElsewhere({65535, 65535});
+        EXPECT_EQ(Image3->x(), 325);
+        SetElsewhere({volume, volume});
+        EXPECT_EQ(Image3->x(), left);
+        Move(left + 3); // a pass writes what the system has
+        EXPECT_EQ(Volume(), (std::vector<uint32_t>{volume, volume}));
+    }
+
+    // While the hand drags the knob, it decides; the next change after the drag moves the knob.
+    Press(VolumeSlider::LeftForVolume(19661) + 10);
+    SetElsewhere({0, 0});
+    EXPECT_NE(Image3->x(), 269);
+    Release(200);
+    SetElsewhere({33600, 33600});
+    EXPECT_EQ(Image3->x(), 290);
 }
 
 TEST_F(VolumeSliderTest, DraggingPinsTheKnobAtEitherEndAndFollowsTheGrabPointBack)
@@ -148,6 +194,42 @@ TEST_F(VolumeSliderTest, AFailingWriteIsShownOnceUntilAWriteSucceeds)
     EXPECT_EQ(Prompts.Errors,
               (QStringList{
                   shown, "Multimedia System Error 5 - Device handle is invalid in mixerSetControlDetails."}));
+}
+
+TEST_F(VolumeSliderTest, AServerThatGoesAwayShowsOneErrorAndTheKnobWritesAgainWhenItIsBack)
+{
+    Api.BeginOutage();
+    Press(335);
+    for (int x = 330; x > 300; x -= 5)
+        Move(x);
+    EXPECT_EQ(Prompts.Errors,
+              QStringList{"Multimedia System Error 6 - No device driver present in mixerSetControlDetails."});
+    EXPECT_FALSE(State.Dragging);
+
+    // Back after a restart at another volume: the knob at rest shows it, and the pass keeps it.
+    Api.EndOutage();
+    Api.SetValues(Server.OutputVolume->Record.ControlId, {16000, 16000});
+    Move(300);
+    EXPECT_EQ(Image3->x(), 279);
+    EXPECT_EQ(Volume(), (std::vector<uint32_t>{16000, 16000}));
+    Press(289);
+    Move(319);
+    EXPECT_EQ(Volume(), (std::vector<uint32_t>{64000, 64000}));
+    EXPECT_EQ(Prompts.Errors.size(), 1);
+}
+
+TEST_F(VolumeSliderTest, AMixerThatDidNotAnswerAtStartPlacesTheKnobWhenItIsShown)
+{
+    Api.BeginOutage();
+    Start({16000, 16000});
+    EXPECT_EQ(Image3->x(), 325);
+    Image3->hide();
+    Panel.show();
+    Api.EndOutage();
+    Image3->show();
+    EXPECT_EQ(Image3->x(), 279);
+    Move(285);
+    EXPECT_EQ(Volume(), (std::vector<uint32_t>{16000, 16000}));
 }
 
 } // namespace

@@ -1,0 +1,158 @@
+// The real zarvio's volume knob on the X server and the sound server of the test script
+// ($DISPLAY, $PULSE_SERVER), moved with xdotool like a user, checked on the sound server's volume.
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(timeoutMs);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// The client area of the visible window whose title matches, waiting for it to appear.
+QRect WaitForWindow(const QString& titlePattern, int timeoutMs = 20000)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 200) {
+        const QString ids = RunTool("xdotool", {"search", "--onlyvisible", "--name", titlePattern});
+        if (!ids.isEmpty()) {
+            QRect geometry;
+            for (const QString& line :
+                 RunTool("xwininfo", {"-id", ids.split('\n').constFirst()}).split('\n')) {
+                const QStringList pair = line.trimmed().split(':');
+                if (pair.size() != 2)
+                    continue;
+                const int value = pair[1].trimmed().toInt();
+                if (pair[0] == "Absolute upper-left X")
+                    geometry.moveLeft(value);
+                else if (pair[0] == "Absolute upper-left Y")
+                    geometry.moveTop(value);
+                else if (pair[0] == "Width")
+                    geometry.setWidth(value);
+                else if (pair[0] == "Height")
+                    geometry.setHeight(value);
+            }
+            return geometry;
+        }
+        QThread::msleep(200);
+    }
+    return {};
+}
+
+// The raw volumes of the default sink's channels ("front-left: 19660 /  30% / ...").
+std::vector<uint32_t> SinkVolume()
+{
+    std::vector<uint32_t> volumes;
+    static const QRegularExpression channel(R"(:\s*(\d+)\s*/)");
+    for (const auto& match : channel.globalMatch(RunTool("pactl", {"get-sink-volume", "@DEFAULT_SINK@"})))
+        volumes.push_back(match.captured(1).toUInt());
+    return volumes;
+}
+
+bool SinkVolumeBecomes(uint32_t volume, int timeoutMs = 3000)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        if (SinkVolume() == std::vector<uint32_t>{volume, volume})
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+class VolumeKnobEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            GTEST_SKIP() << "needs the X server and the sound server the test script starts";
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        zarvio.setProcessEnvironment(environment);
+    }
+
+    void TearDown() override
+    {
+        if (zarvio.state() != QProcess::NotRunning) {
+            zarvio.terminate();
+            if (!zarvio.waitForFinished(5000))
+                zarvio.kill();
+            zarvio.waitForFinished();
+        }
+    }
+
+    // Starts zarvio with the sink at `percent` and opens the panel's buttons; the panel's place.
+    QRect StartAndOpenThePanel(const QString& percent)
+    {
+        RunTool("pactl", {"set-sink-volume", "@DEFAULT_SINK@", percent});
+        zarvio.start(ZARVIO_BINARY, {});
+        if (!zarvio.waitForStarted())
+            return {};
+        const QRect panel = WaitForWindow("^Zarvio V[0-9.]+$");
+        if (!panel.isValid())
+            return {};
+        QThread::msleep(500);
+        Mouse(panel.topLeft() + QPoint(256 + 63, 16 + 78), {"click", "1"}); // the cover
+        QThread::msleep(1500);                                              // the intro
+        return panel;
+    }
+
+    static void Mouse(QPoint at, const QStringList& then = {})
+    {
+        RunTool("xdotool", QStringList{"mousemove", QString::number(at.x()), QString::number(at.y())} + then);
+    }
+
+    // The pointer crosses the whole groove without a button, over the knob wherever it is.
+    static void PassOverTheGroove(const QRect& panel)
+    {
+        for (int x = 250; x <= 380; x += 3)
+            Mouse(panel.topLeft() + QPoint(x, 120));
+        Mouse(panel.topLeft() + QPoint(200, 60));
+    }
+
+    static void Drag(const QRect& panel, int fromX, int toX)
+    {
+        Mouse(panel.topLeft() + QPoint(fromX, 120), {"mousedown", "1"});
+        for (int step = 1; step <= 10; ++step)
+            Mouse(panel.topLeft() + QPoint(fromX + (toX - fromX) * step / 10, 120));
+        Mouse(panel.topLeft() + QPoint(toX, 120), {"mouseup", "1"});
+    }
+
+    QProcess zarvio;
+};
+
+TEST_F(VolumeKnobEndToEnd, TheKnobShowsTheSystemsVolumeSoAPassKeepsItAndADragSetsIt)
+{
+    const QRect panel = StartAndOpenThePanel("30%");
+    ASSERT_TRUE(panel.isValid());
+    ASSERT_EQ(SinkVolume(), (std::vector<uint32_t>{19660, 19660}));
+
+    PassOverTheGroove(panel);
+    QThread::msleep(500);
+    EXPECT_EQ(SinkVolume(), (std::vector<uint32_t>{19660, 19660})) << "a pass over the knob keeps the volume";
+
+    // Another program sets 50%: the knob follows, so a pass keeps that too.
+    RunTool("pactl", {"set-sink-volume", "@DEFAULT_SINK@", "50%"});
+    QThread::msleep(500);
+    PassOverTheGroove(panel);
+    QThread::msleep(500);
+    EXPECT_EQ(SinkVolume(), (std::vector<uint32_t>{32768, 32768}))
+        << "the knob follows changes made elsewhere";
+
+    // 50% stands at place 289: a drag from there to the left end is silence, to the right end full.
+    Drag(panel, 289 + 14, 150);
+    EXPECT_TRUE(SinkVolumeBecomes(0));
+    Drag(panel, 269 + 14, 395);
+    EXPECT_TRUE(SinkVolumeBecomes(65535));
+}
+
+} // namespace
