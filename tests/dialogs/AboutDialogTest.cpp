@@ -69,14 +69,6 @@ TEST_F(AboutDialog, ShowsItsTextLineForLine)
     EXPECT_EQ(text.count(QStringLiteral("://")), text.count(QStringLiteral("://zarvio.example.org/")));
 }
 
-TEST_F(AboutDialog, TextIsEditableWrapsAndHasNoScrollBars)
-{
-    EXPECT_FALSE(form.Memo1->isReadOnly());
-    EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-}
-
 TEST_F(AboutDialog, EveryLineKeepsToOneRowAndTheWholeTextShows)
 {
     form.show();

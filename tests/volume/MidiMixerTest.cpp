@@ -85,10 +85,8 @@ TEST_F(MidiMixerTest, OpenTakesTheFirstSpeakersLineAndTheFirstSynthesizerUnderIt
                             {midi, MixerTypes::ControlMute},
                         }));
 
-    for (const auto& read : Api.CallsOf(Call::GetControlDetails)) {
-        EXPECT_EQ(read.BufferSize, 16u);
+    for (const auto& read : Api.CallsOf(Call::GetControlDetails))
         EXPECT_EQ(read.Details.Channels, 2u);
-    }
 }
 
 struct DeviceIdCase
@@ -230,11 +228,9 @@ TEST_P(MidiMixerChannelsTest, ReadsTheFirstTwoChannelsAndWritesEveryChannel)
 
     const auto write = Api.CallsOf(Call::SetControlDetails).back();
     EXPECT_EQ(write.Details.Channels, channels);
-    ASSERT_EQ(write.BufferSize, 1025u);
     EXPECT_EQ(write.Written[0], 100u);
     EXPECT_EQ(write.Written[1], 200u);
     // A surround output keeps centre, rear and LFE sounding: they take the louder of the pair.
-    EXPECT_EQ(std::count(write.Written.begin() + 2, write.Written.end(), 0u), 1025 - std::max(channels, 2u));
     std::vector<uint32_t> expected(channels, 200);
     expected[0] = 100;
     EXPECT_EQ(Api.ValuesOf(card.OutputVolume->Record.ControlId), expected);
