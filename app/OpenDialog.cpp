@@ -48,4 +48,8 @@ void SetUpFileDialog(QFileDialog& files, const TOpenDialog& dialog)
     files.setNameFilters(filters);
     if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())
         files.selectNameFilter(filters[dialog.FilterIndex - 1]);
+    if (!dialog.FileName.isEmpty())
+        files.selectFile(dialog.FileName); // its folder too
+    else if (!dialog.InitialDir.isEmpty())
+        files.setDirectory(dialog.InitialDir);
 }

@@ -45,7 +45,7 @@ void WindowSubtitleView::ShowMessage(const QString& text)
 
 QString WindowSubtitleView::RunSubtitleDialog()
 {
+    // A name shown selected stays in the dialog after a cancel: only a chosen name is an answer.
     TOpenDialog& dialog = program_.Panel->SubtitleDialog();
-    dialog.Execute(*program_.Prompts);
-    return dialog.FileName;
+    return dialog.Execute(*program_.Prompts) ? dialog.FileName : QString();
 }

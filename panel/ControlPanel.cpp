@@ -1,10 +1,12 @@
 #include "panel/ControlPanel.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 
@@ -77,6 +79,11 @@ TForm1::TForm1(Program& program, QWidget* parent)
     DisplaySwitcher1 = new TDisplaySwitcher(this);
     movieDialog_.Title = QStringLiteral("Zarvio - Open movie...");
     movieDialog_.Filter = MovieFileFilter();
+    // Until a movie was opened, the movie dialog starts in the user's movies folder rather than
+    // wherever the program was started from.
+    const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (QFileInfo(movies).isDir())
+        movieDialog_.InitialDir = movies;
     subtitleDialog_.Title = QStringLiteral("Zarvio - Open subtitle...");
     subtitleDialog_.Filter = QStringLiteral("All files|*.*");
 

@@ -1,6 +1,7 @@
 #include "playback/MovieOperations.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -125,6 +126,9 @@ void StartMovie(Program& program)
     // Sized before it is shown, so that its first showing centres it at its real size.
     SizeWindowedMovie(program);
     window.show();
+
+    // The movie dialog opens where the last movie came from.
+    program.Panel->MovieDialog().InitialDir = QFileInfo(DisplayName(state.MovieFileName)).absolutePath();
 
     const QString name = DisplayName(FileNamePart(state.MovieFileName));
     program.Panel->ShowMovieName(name);

@@ -66,4 +66,26 @@ TEST(OpenDialogFilters, MatchNamesWithoutRegardToCase)
     files.hide();
 }
 
+TEST(OpenDialogFolders, OpenInTheGivenFolderOrAtTheNameShownSelected)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString subtitles = folder.filePath(QStringLiteral("movie.srt"));
+    QFile(subtitles).open(QIODevice::WriteOnly);
+
+    TOpenDialog dialog;
+    dialog.Filter = QStringLiteral("All files|*.*");
+    dialog.InitialDir = folder.path();
+    QFileDialog inFolder;
+    SetUpFileDialog(inFolder, dialog);
+    EXPECT_EQ(inFolder.directory().absolutePath(), QDir(folder.path()).absolutePath());
+
+    dialog.InitialDir = QDir::rootPath();
+    dialog.FileName = subtitles; // a name set beforehand wins, with its folder
+    QFileDialog atName;
+    SetUpFileDialog(atName, dialog);
+    EXPECT_EQ(atName.directory().absolutePath(), QDir(folder.path()).absolutePath());
+    EXPECT_EQ(atName.selectedFiles(), QStringList{subtitles});
+}
+
 } // namespace

@@ -166,6 +166,7 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
         EXPECT_TRUE(revealed->isVisible()) << revealed->objectName().toStdString();
     EXPECT_EQ(panel().Label11->text(), "panel.sub");
     EXPECT_EQ(panel().Label4->text(), "100 frames");
+    EXPECT_EQ(panel().MovieDialog().InitialDir, folder->path()) << "the next movie dialog starts here";
     EXPECT_TRUE(program.State.SubtitlesLoaded);
     EXPECT_EQ(program.Form2->BandHeight(), 73);
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73));
