@@ -22,7 +22,11 @@ public:
 
     int32_t MoviePosition() override { return program_.Form1->MediaPlayer1->Position(); }
     void SetBandHeight(int pixels) override { program_.Form2->SetBandHeight(pixels); }
-    void SetSubtitleText(const std::string& bytes) override { program_.Form2->ShowSubtitle(bytes); }
+    void SetSubtitleText(const std::string& bytes, SubtitleFormat format) override
+    {
+        program_.Form2->ShowSubtitle(bytes, format);
+    }
+    double MovieFrameRate() override { return program_.Form1->MediaPlayer1->FrameRate(); }
     void SetFileNameLabel(const QString& name) override { program_.Form1->Label11->setText(name); }
     bool DelayEnabled() override { return program_.Form4->CheckBox2->isChecked(); }
     QString DelayText() override { return program_.Form4->Edit1->text(); }
@@ -62,4 +66,10 @@ void RewindSubtitles(Program& program)
 {
     WindowsSubtitleView view(program);
     RewindSubtitles(program.State, view);
+}
+
+void SubtitleMovieChanged(Program& program)
+{
+    WindowsSubtitleView view(program);
+    SubtitleMovieChanged(program.State, view);
 }

@@ -8,3 +8,4 @@ void CommandLineSubtitleStep(Program& program);
 void SubtitleDialogStep(Program& program);
 void SubtitleTick(Program& program);
 void RewindSubtitles(Program& program);
+void SubtitleMovieChanged(Program& program); // after every movie open

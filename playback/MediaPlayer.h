@@ -50,6 +50,7 @@ public:
     void Seek(int32_t to); // returns when the device stands at that position, not playing
 
     int32_t Position() const; // no device: 0
+    double FrameRate() const; // frames per second of the open movie; no device: 0
     int32_t Length() const;
     Mode GetMode() const;
     bool IsOpen() const;

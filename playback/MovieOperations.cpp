@@ -57,6 +57,7 @@ void StartMovie(Program& program)
         state.MovieFileName.clear();
         throw;
     }
+    SubtitleMovieChanged(program); // time-based subtitles take the new movie's frame rate
     player.Play();
 
     const QSize native = player.DefaultDisplaySize();

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "subtitles/SubtitleFormats.h"
+
 class QLabel;
 class QMenu;
 class QAction;
@@ -34,11 +36,13 @@ public:
     int BandHeight() const;
     void SetBandHeight(int height);
 
-    // Shows a subtitle's bytes in the label. The engine sets the same text on every tick while a
-    // subtitle shows, so the bytes are compared with the last ones before anything is redrawn.
-    void ShowSubtitle(const std::string& bytes);
+    // Shows a subtitle's bytes, in the markup of its file's format, in the label. The engine sets
+    // the same text on every tick while a subtitle shows, so the bytes are compared with the last
+    // ones before anything is redrawn. A text too big for the band at the subtitle font size is
+    // shown in a smaller size that fits.
+    void ShowSubtitle(const std::string& bytes, SubtitleFormat format = SubtitleFormat::FrameBased);
 
-    int SubtitleFontSize() const; // points
+    int SubtitleFontSize() const; // points, as the layouts set it (a text may be shown smaller)
     void SetSubtitleFontSize(int points);
 
     // Outer size as the layouts mean it: for a bordered window the client area is width x height
@@ -64,7 +68,11 @@ private:
     Program& program_;
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     int bandHeight_ = 73;
+    void FitSubtitle();
+
     std::string subtitleBytes_;
+    SubtitleFormat subtitleFormat_ = SubtitleFormat::FrameBased;
+    int subtitlePoints_ = 23;
     bool shownBefore_ = false;
     std::optional<QPoint> reshowAt_; // a visible window whose border changed: shown again once sized
 };

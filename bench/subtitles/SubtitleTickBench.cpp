@@ -1,6 +1,8 @@
-// The cost of one subtitle tick (every 10 ms on the UI thread) on a file with a 10 MB line.
+// The cost of one subtitle tick (every 10 ms on the UI thread) on a file with a 10 MB line, and of
+// loading and following a SubRip file of 100,000 cues.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -16,7 +18,11 @@ class NullView : public SubtitleView
 public:
     int32_t MoviePosition() override { return Position; }
     void SetBandHeight(int) override {}
-    void SetSubtitleText(const std::string& bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+    void SetSubtitleText(const std::string& bytes, SubtitleFormat) override
+    {
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    double MovieFrameRate() override { return 25; }
     void SetFileNameLabel(const QString&) override {}
     bool DelayEnabled() override { return true; }
     QString DelayText() override { return QStringLiteral("25"); }
@@ -108,6 +114,25 @@ void BM_DisplayTextOfHugeLine(benchmark::State& bench)
 }
 BENCHMARK(BM_DisplayTextOfHugeLine)->Unit(benchmark::kMillisecond);
 
+// A tick while the longest line a file may hold (just under 1 MiB) shows: parsed once, when it
+// came in hand, so the tick costs what an ordinary one does.
+void BM_TickShowingLongestLine(benchmark::State& bench)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "zarvio-bench-longest.sub").string();
+    std::string text;
+    while (text.size() < SubtitleReader::MaxLineLength - 100)
+        text += "Some words of a subtitle|";
+    std::ofstream(path, std::ios::binary) << "{100}{1000000}" << text << "\r\n";
+    PlayerState state;
+    NullView view;
+    state.SubtitleFileName = path;
+    LoadSubtitles(state, view);
+    view.Position = 500;
+    for (auto _ : bench)
+        FollowSubtitles(state, view);
+}
+BENCHMARK(BM_TickShowingLongestLine);
+
 // An ordinary tick for comparison.
 void BM_TickShowingShortLine(benchmark::State& bench)
 {
@@ -122,5 +147,79 @@ void BM_TickShowingShortLine(benchmark::State& bench)
         FollowSubtitles(state, view);
 }
 BENCHMARK(BM_TickShowingShortLine);
+
+constexpr int SubRipCues = 100000;
+
+// 100,000 cues of two lines, one every 2 s (55 hours at 25 frames per second: frame 50 k to 50 k + 25).
+std::string WriteSubRipFile()
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "zarvio-bench-100k.srt").string();
+    std::ofstream out(path, std::ios::binary);
+    const auto stamp = [](int64_t ms) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld,%03lld", static_cast<long long>(ms / 3600000),
+                      static_cast<long long>(ms / 60000 % 60), static_cast<long long>(ms / 1000 % 60),
+                      static_cast<long long>(ms % 1000));
+        return std::string(text);
+    };
+    for (int k = 0; k < SubRipCues; ++k) {
+        const int64_t start = int64_t{k} * 2000;
+        out << k + 1 << "\r\n"
+            << stamp(start) << " --> " << stamp(start + 1000) << "\r\n<i>Cue number " << k
+            << "</i>\r\nand its second line\r\n\r\n";
+    }
+    return path;
+}
+
+const std::string& SubRipFile()
+{
+    static const std::string path = WriteSubRipFile();
+    return path;
+}
+
+void BM_LoadSubRip100k(benchmark::State& bench)
+{
+    PlayerState state;
+    NullView view;
+    state.SubtitleFileName = SubRipFile();
+    for (auto _ : bench)
+        LoadSubtitles(state, view);
+}
+BENCHMARK(BM_LoadSubRip100k)->Unit(benchmark::kMillisecond);
+
+// One tick while a cue of the 100,000 shows.
+void BM_TickSubRip100k(benchmark::State& bench)
+{
+    PlayerState state;
+    NullView view;
+    state.SubtitleFileName = SubRipFile();
+    LoadSubtitles(state, view);
+    view.Position = 30; // the delay of 25 included
+    for (auto _ : bench)
+        FollowSubtitles(state, view);
+}
+BENCHMARK(BM_TickSubRip100k);
+
+// After a jump to the last cue: the ticks it takes to show it (each bounded), and their total time.
+void BM_JumpToLastOfSubRip100k(benchmark::State& bench)
+{
+    PlayerState state;
+    NullView view;
+    state.SubtitleFileName = SubRipFile();
+    int64_t ticks = 0;
+    for (auto _ : bench) {
+        LoadSubtitles(state, view);
+        view.Position = (SubRipCues - 1) * 50 + 30;
+        for (int tick = 0; tick < 100000; ++tick) {
+            FollowSubtitles(state, view);
+            ++ticks;
+            if (state.SubtitleStartFrame < view.Position && view.Position < state.SubtitleEndFrame)
+                break;
+        }
+    }
+    bench.counters["ticks"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_JumpToLastOfSubRip100k)->Unit(benchmark::kMillisecond);
 
 } // namespace
