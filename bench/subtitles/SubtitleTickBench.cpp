@@ -2,9 +2,17 @@
 // loading and following a SubRip file of 100,000 cues.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "subtitles/SubtitleDisplayText.h"
 #include "subtitles/SubtitleEngine.h"
@@ -221,5 +229,65 @@ void BM_JumpToLastOfSubRip100k(benchmark::State& bench)
         benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_JumpToLastOfSubRip100k)->Unit(benchmark::kMillisecond);
+
+// A hostile file: 3 GB, sparse, whose second line is 2 GB long. From the load to the subtitle
+// after the long line: the number of ticks, the longest single tick (the UI thread's longest
+// wait) and the process's peak resident memory.
+void BM_FollowPastA2GBLine(benchmark::State& bench)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "zarvio-bench-sparse.sub").string();
+    const std::string before = "{1}{2}first\n{3}{4}";
+    const std::string after = "\n{100}{200}after\n";
+    const off_t lineBytes = off_t{2} << 30;
+    const off_t end = static_cast<off_t>(before.size()) + lineBytes;
+    std::ofstream(path, std::ios::binary) << before;
+    const int descriptor = ::open(path.c_str(), O_WRONLY);
+    if (descriptor < 0 || ::ftruncate(descriptor, end + (off_t{1} << 30)) != 0 ||
+        ::pwrite(descriptor, after.data(), after.size(), end) != static_cast<ssize_t>(after.size())) {
+        bench.SkipWithError("cannot write the sparse file");
+        return;
+    }
+    ::close(descriptor);
+    // The UI thread's own CPU time per tick, apart from the time the shared machine takes it away.
+    const auto threadMs = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
+    int64_t ticks = 0;
+    std::vector<double> wallMs, cpuMs;
+    for (auto _ : bench) {
+        PlayerState state;
+        NullView view;
+        state.SubtitleFileName = path;
+        LoadSubtitles(state, view);
+        view.Position = 150;
+        while (state.SubtitleText != "after" && ticks < 10000000) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadMs();
+            FollowSubtitles(state, view);
+            cpuMs.push_back(threadMs() - cpuStart);
+            wallMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ++ticks;
+        }
+    }
+    bench.counters["tick_cpu_max_at"] = static_cast<double>(std::max_element(cpuMs.begin(), cpuMs.end()) - cpuMs.begin());
+    std::sort(wallMs.begin(), wallMs.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
+    std::filesystem::remove(path);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    bench.counters["ticks"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+    if (!wallMs.empty()) {
+        bench.counters["tick_wall_median_ms"] = wallMs[wallMs.size() / 2];
+        bench.counters["tick_wall_max_ms"] = wallMs.back();
+        bench.counters["tick_cpu_median_ms"] = cpuMs[cpuMs.size() / 2];
+        bench.counters["tick_cpu_max_ms"] = cpuMs.back();
+    }
+    bench.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_FollowPastA2GBLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
