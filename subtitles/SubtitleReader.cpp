@@ -233,6 +233,8 @@ void SubtitleReader::RequireOpen() const
 bool SubtitleReader::Eof()
 {
     RequireOpen();
+    if (!partial_.empty() || skipping_)
+        return false; // an Unfinished line is still to be handed out
     if (begin_ == end_ && !Fill())
         return true;
     return buffer_[begin_] == EndOfFileMark;

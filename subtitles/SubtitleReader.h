@@ -58,8 +58,8 @@ public:
     bool IsOpen() const { return descriptor_ >= 0; }
     Encoding FileEncoding() const { return encoding_; }
 
-    // True when no character is left to read or the next one is 26. Raises InOutError on a read
-    // error or when the reader is not open.
+    // True when no character is left to read or the next one is 26, and no Unfinished line is
+    // waiting to be completed. Raises InOutError on a read error or when the reader is not open.
     bool Eof();
 
     // Reads on with the line in progress until it ends or the deadline has passed (checked after

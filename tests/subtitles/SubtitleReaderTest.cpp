@@ -229,6 +229,21 @@ TEST(SubtitleReader, LineTooLongIsPassedOverWithoutBeingKept)
     EXPECT_EQ(reader.ReadLine(line, never), SubtitleReader::LineStatus::Complete);
     EXPECT_EQ(line, longest);
     EXPECT_EQ(reader.ReadLine(), "b");
+
+    // A last line without a line end, left Unfinished at the file's end, is still to come.
+    const std::string lastPath = folder.Write("last.sub", std::string(10000, 'z'));
+    reader.Open(lastPath);
+    EXPECT_EQ(reader.ReadLine(line, SubtitleReader::Clock::time_point()),
+              SubtitleReader::LineStatus::Unfinished);
+    while (reader.ReadLine(line, SubtitleReader::Clock::time_point()) ==
+           SubtitleReader::LineStatus::Unfinished)
+        EXPECT_FALSE(reader.Eof());
+    EXPECT_EQ(line, std::string(10000, 'z'));
+    EXPECT_TRUE(reader.Eof());
+    reader.Open(path);
+    for (int i = 0; i < 3; ++i) // "a", the line too long, the longest
+        (void)reader.ReadLine(line, never);
+    EXPECT_EQ(reader.ReadLine(), "b");
     EXPECT_THROW(reader.ReadLine(), InOutError); // the whole-line read calls it an error (27)
     EXPECT_TRUE(reader.Eof());
 }
