@@ -19,6 +19,27 @@ constexpr int SubtitleBandHeight = 73;
 constexpr auto TickBudget = std::chrono::milliseconds(4);
 constexpr auto LoadBudget = std::chrono::milliseconds(20);
 
+// The time a tick or a load may take. Reading the clock costs about as much as reading a short
+// line, so it is read every few lines; a long line is bounded by the reader, which reads the
+// clock after every system read.
+class Budget
+{
+public:
+    explicit Budget(Clock::duration allowed) : deadline_(Clock::now() + allowed) {}
+    Clock::time_point Deadline() const { return deadline_; }
+    bool Spent()
+    {
+        constexpr int StepsPerLook = 32;
+        if (++steps_ % StepsPerLook != 0)
+            return false;
+        return Clock::now() >= deadline_;
+    }
+
+private:
+    Clock::time_point deadline_;
+    int steps_ = 0;
+};
+
 // No delay while the switch is off, the text is empty or the text is not a number: a half-typed
 // delay must not produce a message every 10 ms.
 int32_t SubtitleDelay(SubtitleView& view)
@@ -107,14 +128,14 @@ void NoteLongLine(SubtitleTrack& track)
 
 // Takes the next line (frame-based) or cue (time-based) in hand and parses it. False when the
 // deadline came first: the reading goes on at the next call.
-bool TakeNext(PlayerState& state, Clock::time_point deadline)
+bool TakeNext(PlayerState& state, Budget& budget)
 {
     SubtitleTrack& track = state.Subtitles;
     SubtitleReader& file = state.SubtitleFile;
     track.Parsed = false;
     track.LineUnfinished = true;
     if (!IsTimeBased(track)) {
-        const SubtitleReader::LineStatus status = file.ReadLine(state.SubtitleLine, deadline);
+        const SubtitleReader::LineStatus status = file.ReadLine(state.SubtitleLine, budget.Deadline());
         if (status == SubtitleReader::LineStatus::Unfinished) {
             if (file.SkippingLongLine())
                 NoteLongLine(track);
@@ -136,7 +157,7 @@ bool TakeNext(PlayerState& state, Clock::time_point deadline)
             track.CuesFinished = true;
             break;
         }
-        const SubtitleReader::LineStatus status = file.ReadLine(track.LineRead, deadline);
+        const SubtitleReader::LineStatus status = file.ReadLine(track.LineRead, budget.Deadline());
         if (status == SubtitleReader::LineStatus::Unfinished) {
             if (file.SkippingLongLine())
                 NoteLongLine(track);
@@ -148,7 +169,7 @@ bool TakeNext(PlayerState& state, Clock::time_point deadline)
             track.Cue = std::move(cue);
             break;
         }
-        if (Clock::now() >= deadline)
+        if (budget.Spent())
             return false;
     }
     track.LineUnfinished = false;
@@ -185,10 +206,10 @@ void ShowDueMessage(PlayerState& state, SubtitleView& view)
 
 // Shows, clears or passes over the line in hand, passing over every line that has expired, until
 // the deadline.
-void Follow(PlayerState& state, SubtitleView& view, Clock::time_point deadline)
+void Follow(PlayerState& state, SubtitleView& view, Budget& budget)
 {
     SubtitleTrack& track = state.Subtitles;
-    if (track.LineUnfinished && !TakeNext(state, deadline))
+    if (track.LineUnfinished && !TakeNext(state, budget))
         return;
     // Read live at every tick; the frames in hand never include it, so it never accumulates.
     const int32_t delay = SubtitleDelay(view);
@@ -210,7 +231,7 @@ void Follow(PlayerState& state, SubtitleView& view, Clock::time_point deadline)
             view.SetSubtitleText(std::string(), track.Format);
             cleared = true;
         }
-        if (!TakeNext(state, deadline) || Clock::now() >= deadline)
+        if (!TakeNext(state, budget) || budget.Spent())
             return;
     }
 }
@@ -247,13 +268,13 @@ void Load(PlayerState& state, SubtitleView& view, bool rewind)
     file.Open(state.SubtitleFileName);
     // A closed file is how the tick knows that the load failed.
     try {
-        const Clock::time_point deadline = Clock::now() + LoadBudget;
+        Budget budget(LoadBudget);
         if (IsTimeBased(track)) {
             track.Cues.emplace(track.Format);
-            (void)TakeNext(state, deadline);
+            (void)TakeNext(state, budget);
         } else {
             state.SubtitleLine.clear();
-            const SubtitleReader::LineStatus status = file.ReadLine(state.SubtitleLine, deadline);
+            const SubtitleReader::LineStatus status = file.ReadLine(state.SubtitleLine, budget.Deadline());
             if (status == SubtitleReader::LineStatus::Complete) {
                 ParseLineInHand(state); // the first line's conversion error reaches the caller
                 const std::optional<double> rate = ParseFrameRateText(state.SubtitleText);
@@ -341,7 +362,8 @@ void FollowSubtitles(PlayerState& state, SubtitleView& view)
         bool& flag_;
     } scope(track.InTick);
     try {
-        Follow(state, view, Clock::now() + TickBudget);
+        Budget budget(TickBudget);
+        Follow(state, view, budget);
     } catch (const InOutError&) {
         state.SubtitleFile.Close();
     }
