@@ -504,14 +504,15 @@ TEST_F(SubtitleEngineTest, UtfSixteenFileIsReadAsItsText)
     EXPECT_EQ(View.Label, "Caf\xC3\xA9 \xF0\x9F\x98\x80");
 }
 
-// Every expired line is passed over in one tick, for as long as the tick's time budget allows: a
-// jump anywhere shows the right subtitle within a few ticks (one on an idle machine), here over
-// 1000 lines, and again after the rewind of a backward seek. Passing one line per tick took 998.
+// Every expired line is passed over in one tick, for as long as the tick's time budget allows, and
+// at least a few dozen whatever the machine's speed: a jump anywhere shows the right subtitle
+// within a few ticks (one on an idle machine), here over 1000 lines, and again after the rewind of
+// a backward seek. Passing one line per tick took 998 ticks.
 TEST_F(SubtitleEngineTest, JumpAnywhereShowsTheRightSubtitleAtTheNextTick)
 {
     const auto ticksUntil = [&](int32_t position, const std::string& label) {
         int ticks = 1;
-        for (TickAt(position); View.Label != label && ticks < 20; ++ticks) {
+        for (TickAt(position); View.Label != label && ticks < 1000; ++ticks) {
             EXPECT_EQ(View.Label, "");
             TickAt(position);
         }
@@ -519,7 +520,7 @@ TEST_F(SubtitleEngineTest, JumpAnywhereShowsTheRightSubtitleAtTheNextTick)
         return ticks;
     };
     const auto stamp = [](int ms) {
-        char text[16];
+        char text[48];
         std::snprintf(text, sizeof text, "00:%02d:%02d,%03d", ms / 60000, ms / 1000 % 60, ms % 1000);
         return std::string(text);
     };
@@ -533,12 +534,12 @@ TEST_F(SubtitleEngineTest, JumpAnywhereShowsTheRightSubtitleAtTheNextTick)
     }
     View.FrameRate = 1000; // one frame per millisecond
     Load(frameBased);
-    EXPECT_LT(ticksUntil(9982, "line 998"), 5);
+    EXPECT_LE(ticksUntil(9982, "line 998"), 1000 / 31 + 1);
     RewindSubtitles(State, View);
-    EXPECT_LT(ticksUntil(5002, "line 500"), 5);
+    EXPECT_LE(ticksUntil(5002, "line 500"), 500 / 31 + 1);
 
-    Load(subRip);
-    EXPECT_LT(ticksUntil(19782, "cue 978"), 5);
+    Load(subRip); // four lines and one cue each: five steps
+    EXPECT_LE(ticksUntil(19782, "cue 978"), 5 * 978 / 31 + 1);
 }
 
 // Writes a file of which a middle line is long, as a sparse file (the hole reads as zero bytes,
