@@ -272,7 +272,6 @@ void BM_FollowPastA2GBLine(benchmark::State& bench)
             ++ticks;
         }
     }
-    bench.counters["tick_cpu_max_at"] = static_cast<double>(std::max_element(cpuMs.begin(), cpuMs.end()) - cpuMs.begin());
     std::sort(wallMs.begin(), wallMs.end());
     std::sort(cpuMs.begin(), cpuMs.end());
     std::filesystem::remove(path);
