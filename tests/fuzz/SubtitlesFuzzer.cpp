@@ -211,7 +211,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckConversion(line);
         CheckParser(line);
     }
-    Require(total <= (mark.empty() ? bytes.size() : 2 * bytes.size() + 3));
+    // UTF-16 grows to at most one and a half times its size in UTF-8, plus a replaced odd end. The
+    // bytes themselves may begin with a mark.
+    SubtitleReader probe;
+    probe.Open(file.Path);
+    const bool utf16 = probe.FileEncoding() != SubtitleReader::Encoding::Bytes;
+    Require(total <= (utf16 ? 2 * bytes.size() + 3 : bytes.size()));
     Require(ReadAll(file.Path, 1 + control % 7) == lines);
     CheckCueReaders(lines);
     RunEngine(file.Path, control);
