@@ -5,6 +5,7 @@
 #include <string>
 
 #include "subtitles/SubtitleReader.h"
+#include "subtitles/SubtitleTrack.h"
 
 // The program-wide player state: one record, one instance for the whole run, touched only by the
 // UI thread. Every subsystem reads and writes these fields directly; nothing here is saved between
@@ -43,4 +44,5 @@ struct PlayerState
     std::optional<int32_t> MovieHeight;
 
     SubtitleReader SubtitleFile; // the subtitle file being followed, read forward only
+    SubtitleTrack Subtitles;     // the engine's own state about that file (format, frame rates)
 };

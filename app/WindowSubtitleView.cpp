@@ -18,9 +18,14 @@ void WindowSubtitleView::SetBandHeight(int pixels)
     program_.Form2->SetBandHeight(pixels);
 }
 
-void WindowSubtitleView::SetSubtitleText(const std::string& bytes)
+void WindowSubtitleView::SetSubtitleText(const std::string& bytes, SubtitleFormat format)
 {
-    program_.Form2->ShowSubtitle(bytes);
+    program_.Form2->ShowSubtitle(bytes, format);
+}
+
+double WindowSubtitleView::MovieFrameRate()
+{
+    return program_.MediaPlayer1->FrameRate();
 }
 
 void WindowSubtitleView::SetFileNameLabel(const QString& name)

@@ -14,7 +14,8 @@ public:
 
     int32_t MoviePosition() override;
     void SetBandHeight(int pixels) override;
-    void SetSubtitleText(const std::string& bytes) override;
+    void SetSubtitleText(const std::string& bytes, SubtitleFormat format) override;
+    double MovieFrameRate() override;
     void SetFileNameLabel(const QString& name) override;
     bool DelayEnabled() override;
     QString DelayText() override;

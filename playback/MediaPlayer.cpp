@@ -620,6 +620,11 @@ TMediaPlayer::Mode TMediaPlayer::GetMode() const
     return d_->mode;
 }
 
+double TMediaPlayer::FrameRate() const
+{
+    return d_->open ? d_->fps : 0;
+}
+
 bool TMediaPlayer::IsOpen() const
 {
     return d_->open;
@@ -674,11 +679,6 @@ QRect TMediaPlayer::DisplayRect() const
 QSize TMediaPlayer::DefaultDisplaySize() const
 {
     return d_->native;
-}
-
-double TMediaPlayer::FrameRate() const
-{
-    return d_->fps;
 }
 
 QImage TMediaPlayer::LastPicture() const

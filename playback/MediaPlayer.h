@@ -50,6 +50,9 @@ public:
     void Seek(int32_t to); // returns when the device stands at that position, not playing
 
     int32_t Position() const; // no device: 0
+    // Frames per second the open movie's frame positions count in (25 when its picture has no
+    // known rate); 0 without a device.
+    double FrameRate() const;
     int32_t Length() const;
     Mode GetMode() const;
     bool IsOpen() const;
@@ -70,9 +73,6 @@ public:
 
     // The picture's native size reported by the engine right after the last Open.
     QSize DefaultDisplaySize() const;
-    // Frames per second of the open movie's picture: the rate frame positions count in (25 for a
-    // movie without a known rate, or without a picture).
-    double FrameRate() const;
 
     // For tests and diagnostics: the picture last rendered into the display window (null without
     // one), the engine's error-level log lines since Open, and the sound output in use ("null"

@@ -111,6 +111,7 @@ void StartMovie(Program& program)
         state.MovieFileName.clear();
         throw;
     }
+    program.Subtitles->MovieChanged(); // time-based subtitles take the new movie's frame rate
     player.Play();
 
     // A movie without a picture (sound alone) measures 0 x 0: the layouts give it black.

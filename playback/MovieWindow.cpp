@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextDocument>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -17,7 +18,7 @@
 #include "playback/Layouts.h"
 #include "playback/MovieOperations.h"
 #include "playback/PanelView.h"
-#include "subtitles/SubtitleDisplayText.h"
+#include "subtitles/SubtitleMarkup.h"
 
 namespace {
 
@@ -78,8 +79,9 @@ TForm2::TForm2(Program& program, QWidget* parent)
     Label1->setAutoFillBackground(true);
     Label1->setPalette(black);
     QFont font = ProgramFont();
-    font.setPointSize(23);
+    font.setPointSize(subtitlePoints_);
     Label1->setFont(font);
+    Label1->setMargin(0);
 
     auto* eater = new BandClickEater(this);
     Panel1->installEventFilter(eater);
@@ -145,14 +147,19 @@ void TForm2::SetBandHeight(int height)
     bandHeight_ = std::max(0, height);
     Panel1->setGeometry(0, this->height() - bandHeight_, width(), bandHeight_);
     Label1->setGeometry(0, 0, width(), bandHeight_);
+    FitSubtitle();
 }
 
-void TForm2::ShowSubtitle(const std::string& bytes)
+void TForm2::ShowSubtitle(const std::string& bytes, SubtitleFormat format)
 {
-    if (bytes == subtitleBytes_)
+    if (bytes == subtitleBytes_ && format == subtitleFormat_)
         return;
     subtitleBytes_ = bytes;
-    Label1->setText(SubtitleDisplayText(bytes));
+    subtitleFormat_ = format;
+    const ShownSubtitle shown = ShowSubtitleMarkup(bytes, format);
+    Label1->setTextFormat(shown.Rich ? Qt::RichText : Qt::PlainText); // plain: "&" and "<" as they are
+    Label1->setText(shown.Text);
+    FitSubtitle();
 }
 
 void TForm2::UseFullscreenMenu()
@@ -186,12 +193,44 @@ void TForm2::SetSubtitlesVisible(bool visible)
 
 int TForm2::SubtitleFontSize() const
 {
-    return Label1->font().pointSize();
+    return subtitlePoints_;
 }
 
 void TForm2::SetSubtitleFontSize(int points)
 {
+    subtitlePoints_ = points;
+    FitSubtitle();
+}
+
+// The largest size up to the subtitle font size at which the text fits the band's height and the
+// window's width, so that no line is clipped. Measured in device-independent pixels, so a scale
+// factor changes nothing.
+void TForm2::FitSubtitle()
+{
+    constexpr int SmallestPoints = 4;
     QFont font = Label1->font();
+    const auto fits = [&](int points) {
+        font.setPointSize(points);
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(font);
+        if (Label1->textFormat() == Qt::RichText)
+            document.setHtml(Label1->text());
+        else
+            document.setPlainText(Label1->text());
+        const QSizeF size = document.size();
+        return size.height() <= bandHeight_ && document.idealWidth() <= width();
+    };
+    int points = std::max(subtitlePoints_, 1);
+    if (!Label1->text().isEmpty() && points > SmallestPoints && !fits(points)) {
+        // Binary search: fits(low) is assumed, fits(high) is known false.
+        int low = SmallestPoints, high = points;
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            (fits(middle) ? low : high) = middle;
+        }
+        points = low;
+    }
     font.setPointSize(points);
     Label1->setFont(font);
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "subtitles/SubtitleFormats.h"
+
 class QLabel;
 class QMenu;
 class QAction;
@@ -34,9 +36,11 @@ public:
     int BandHeight() const;
     void SetBandHeight(int height);
 
-    // Shows a subtitle's bytes in the label. The engine sets the same text on every tick while a
-    // subtitle shows, so the bytes are compared with the last ones before anything is redrawn.
-    void ShowSubtitle(const std::string& bytes);
+    // Shows a subtitle's bytes, in the markup of its file's format, in the label. The engine sets
+    // the same text on every tick while a subtitle shows, so the bytes are compared with the last
+    // ones before anything is redrawn. A text too big for the band at the subtitle font size is
+    // shown in a smaller size that fits.
+    void ShowSubtitle(const std::string& bytes, SubtitleFormat format = SubtitleFormat::FrameBased);
 
     // The right-click menu: the fullscreen layouts' choice, once a fullscreen layout was used, or
     // the note that there is nothing to choose in the windowed layout.
@@ -55,7 +59,7 @@ public:
     // hidden label, so showing it again shows the current subtitle.
     void SetSubtitlesVisible(bool visible);
 
-    int SubtitleFontSize() const; // points
+    int SubtitleFontSize() const; // points, as the layouts set it (a text may be shown smaller)
     void SetSubtitleFontSize(int points);
 
     // Outer size as the layouts mean it: for a bordered window the client area is width x height
@@ -82,7 +86,11 @@ private:
     Program& program_;
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     int bandHeight_ = 73;
+    void FitSubtitle();
+
     std::string subtitleBytes_;
+    SubtitleFormat subtitleFormat_ = SubtitleFormat::FrameBased;
+    int subtitlePoints_ = 23;
     bool shownBefore_ = false;
     std::optional<QPoint> reshowAt_;      // a visible window whose border changed: shown again once sized
     std::optional<QPoint> windowedPlace_; // the frame's corner before the last fullscreen layout

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "subtitles/SubtitleFormats.h"
+
 // Everything outside PlayerState that the subtitle engine touches. The program implements it over
 // its windows; tests implement it with plain fields, driving the engine with movie positions
 // without a movie. All calls come from the UI thread.
@@ -21,10 +23,14 @@ public:
     virtual void SetBandHeight(int pixels) = 0;
 
     // The subtitle label's text (the movie window's Label1) as the file's bytes, line breaks as
-    // CR LF; SubtitleDisplayText turns them into what the label shows. The same text is set again
-    // on every tick while a subtitle is showing, and a line may be megabytes long, so an
+    // CR LF, in the markup of the file's format; ShowSubtitleMarkup turns them into what the label
+    // shows. The same text is set again on every tick while a subtitle is showing, so an
     // implementation should do nothing when the bytes equal the ones it set last.
-    virtual void SetSubtitleText(const std::string& bytes) = 0;
+    virtual void SetSubtitleText(const std::string& bytes, SubtitleFormat format) = 0;
+
+    // The open movie's frames per second, which turn the times of time-based subtitle files into
+    // frames; 0 when no movie is open.
+    virtual double MovieFrameRate() = 0;
 
     // The control panel's Label11: the subtitle file's name without its folder.
     virtual void SetFileNameLabel(const QString& name) = 0;

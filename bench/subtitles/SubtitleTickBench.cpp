@@ -1,8 +1,18 @@
-// The cost of one subtitle tick (every 10 ms on the UI thread) on a file with a 10 MB line.
+// The cost of one subtitle tick (every 10 ms on the UI thread) on a file with a 10 MB line, and of
+// loading and following a SubRip file of 100,000 cues.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "subtitles/SubtitleDisplayText.h"
 #include "subtitles/SubtitleEngine.h"
@@ -16,7 +26,11 @@ class NullView : public SubtitleView
 public:
     int32_t MoviePosition() override { return Position; }
     void SetBandHeight(int) override {}
-    void SetSubtitleText(const std::string& bytes) override { benchmark::DoNotOptimize(bytes.data()); }
+    void SetSubtitleText(const std::string& bytes, SubtitleFormat) override
+    {
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    double MovieFrameRate() override { return 25; }
     void SetFileNameLabel(const QString&) override {}
     bool DelayEnabled() override { return true; }
     QString DelayText() override { return QStringLiteral("25"); }
@@ -108,6 +122,25 @@ void BM_DisplayTextOfHugeLine(benchmark::State& bench)
 }
 BENCHMARK(BM_DisplayTextOfHugeLine)->Unit(benchmark::kMillisecond);
 
+// A tick while the longest line a file may hold (just under 1 MiB) shows: parsed once, when it
+// came in hand, so the tick costs what an ordinary one does.
+void BM_TickShowingLongestLine(benchmark::State& bench)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "zarvio-bench-longest.sub").string();
+    std::string text;
+    while (text.size() < SubtitleReader::MaxLineLength - 100)
+        text += "Some words of a subtitle|";
+    std::ofstream(path, std::ios::binary) << "{100}{1000000}" << text << "\r\n";
+    PlayerState state;
+    NullView view;
+    state.SubtitleFileName = path;
+    LoadSubtitles(state, view);
+    view.Position = 500;
+    for (auto _ : bench)
+        FollowSubtitles(state, view);
+}
+BENCHMARK(BM_TickShowingLongestLine);
+
 // An ordinary tick for comparison.
 void BM_TickShowingShortLine(benchmark::State& bench)
 {
@@ -122,5 +155,138 @@ void BM_TickShowingShortLine(benchmark::State& bench)
         FollowSubtitles(state, view);
 }
 BENCHMARK(BM_TickShowingShortLine);
+
+constexpr int SubRipCues = 100000;
+
+// 100,000 cues of two lines, one every 2 s (55 hours at 25 frames per second: frame 50 k to 50 k + 25).
+std::string WriteSubRipFile()
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "zarvio-bench-100k.srt").string();
+    std::ofstream out(path, std::ios::binary);
+    const auto stamp = [](int64_t ms) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld,%03lld", static_cast<long long>(ms / 3600000),
+                      static_cast<long long>(ms / 60000 % 60), static_cast<long long>(ms / 1000 % 60),
+                      static_cast<long long>(ms % 1000));
+        return std::string(text);
+    };
+    for (int k = 0; k < SubRipCues; ++k) {
+        const int64_t start = int64_t{k} * 2000;
+        out << k + 1 << "\r\n"
+            << stamp(start) << " --> " << stamp(start + 1000) << "\r\n<i>Cue number " << k
+            << "</i>\r\nand its second line\r\n\r\n";
+    }
+    return path;
+}
+
+const std::string& SubRipFile()
+{
+    static const std::string path = WriteSubRipFile();
+    return path;
+}
+
+void BM_LoadSubRip100k(benchmark::State& bench)
+{
+    PlayerState state;
+    NullView view;
+    state.SubtitleFileName = SubRipFile();
+    for (auto _ : bench)
+        LoadSubtitles(state, view);
+}
+BENCHMARK(BM_LoadSubRip100k)->Unit(benchmark::kMillisecond);
+
+// One tick while a cue of the 100,000 shows.
+void BM_TickSubRip100k(benchmark::State& bench)
+{
+    PlayerState state;
+    NullView view;
+    state.SubtitleFileName = SubRipFile();
+    LoadSubtitles(state, view);
+    view.Position = 30; // the delay of 25 included
+    for (auto _ : bench)
+        FollowSubtitles(state, view);
+}
+BENCHMARK(BM_TickSubRip100k);
+
+// After a jump to the last cue: the ticks it takes to show it (each bounded), and their total time.
+void BM_JumpToLastOfSubRip100k(benchmark::State& bench)
+{
+    PlayerState state;
+    NullView view;
+    state.SubtitleFileName = SubRipFile();
+    int64_t ticks = 0;
+    for (auto _ : bench) {
+        LoadSubtitles(state, view);
+        view.Position = (SubRipCues - 1) * 50 + 30;
+        for (int tick = 0; tick < 100000; ++tick) {
+            FollowSubtitles(state, view);
+            ++ticks;
+            if (state.SubtitleStartFrame < view.Position && view.Position < state.SubtitleEndFrame)
+                break;
+        }
+    }
+    bench.counters["ticks"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_JumpToLastOfSubRip100k)->Unit(benchmark::kMillisecond);
+
+// A hostile file: 3 GB, sparse, whose second line is 2 GB long. From the load to the subtitle
+// after the long line: the number of ticks, the longest single tick (the UI thread's longest
+// wait) and the process's peak resident memory.
+void BM_FollowPastA2GBLine(benchmark::State& bench)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "zarvio-bench-sparse.sub").string();
+    const std::string before = "{1}{2}first\n{3}{4}";
+    const std::string after = "\n{100}{200}after\n";
+    const off_t lineBytes = off_t{2} << 30;
+    const off_t end = static_cast<off_t>(before.size()) + lineBytes;
+    std::ofstream(path, std::ios::binary) << before;
+    const int descriptor = ::open(path.c_str(), O_WRONLY);
+    if (descriptor < 0 || ::ftruncate(descriptor, end + (off_t{1} << 30)) != 0 ||
+        ::pwrite(descriptor, after.data(), after.size(), end) != static_cast<ssize_t>(after.size())) {
+        bench.SkipWithError("cannot write the sparse file");
+        return;
+    }
+    ::close(descriptor);
+    // The UI thread's own CPU time per tick, apart from the time the shared machine takes it away.
+    const auto threadMs = [] {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
+    int64_t ticks = 0;
+    std::vector<double> wallMs, cpuMs;
+    for (auto _ : bench) {
+        PlayerState state;
+        NullView view;
+        state.SubtitleFileName = path;
+        LoadSubtitles(state, view);
+        view.Position = 150;
+        while (state.SubtitleText != "after" && ticks < 10000000) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadMs();
+            FollowSubtitles(state, view);
+            cpuMs.push_back(threadMs() - cpuStart);
+            wallMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ++ticks;
+        }
+    }
+    std::sort(wallMs.begin(), wallMs.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
+    std::filesystem::remove(path);
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    bench.counters["ticks"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+    if (!wallMs.empty()) {
+        bench.counters["tick_wall_median_ms"] = wallMs[wallMs.size() / 2];
+        bench.counters["tick_wall_max_ms"] = wallMs.back();
+        bench.counters["tick_cpu_median_ms"] = cpuMs[cpuMs.size() / 2];
+        bench.counters["tick_cpu_max_ms"] = cpuMs.back();
+    }
+    bench.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_FollowPastA2GBLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

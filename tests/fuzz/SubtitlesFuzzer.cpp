@@ -1,5 +1,6 @@
 // Arbitrary bytes as a subtitle file: through the reader (with several read sizes, which must all
-// agree), the parser, ConvertFrameNumber, the display conversion and the engine's ticks.
+// agree; also as UTF-16), the format detection, every format's cue reader and markup, the parser,
+// ConvertFrameNumber, the display conversion and the engine's ticks at several frame rates.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include "subtitles/InOutError.h"
 #include "subtitles/SubtitleDisplayText.h"
 #include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitleFormats.h"
+#include "subtitles/SubtitleMarkup.h"
 #include "subtitles/SubtitleParser.h"
 
 namespace {
@@ -47,17 +50,20 @@ class ScriptedView : public SubtitleView
 public:
     int32_t MoviePosition() override { return Position; }
     void SetBandHeight(int) override {}
-    void SetSubtitleText(const std::string& bytes) override { Label = bytes; }
+    void SetSubtitleText(const std::string& bytes, SubtitleFormat) override { Label = bytes; }
+    double MovieFrameRate() override { return FrameRate; }
     void SetFileNameLabel(const QString&) override {}
     bool DelayEnabled() override { return DelayOn; }
     QString DelayText() override { return Delay; }
-    void ShowMessage(const QString&) override { Require(false); }
+    void ShowMessage(const QString&) override { ++Messages; }
     QString RunSubtitleDialog() override { return {}; }
 
     int32_t Position = 0;
     std::string Label;
     bool DelayOn = false;
     QString Delay;
+    double FrameRate = 0;
+    int Messages = 0;
 };
 
 std::vector<std::string> ReadAll(const std::string& path, size_t readSize)
@@ -120,17 +126,40 @@ int32_t Nudge(int32_t frame, int offset)
         std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+void CheckCueReaders(const std::vector<std::string>& lines)
+{
+    for (const SubtitleFormat format :
+         {SubtitleFormat::SubRip, SubtitleFormat::WebVtt, SubtitleFormat::SubStation}) {
+        TimedCueReader reader(format);
+        std::vector<TimedCue> cues;
+        for (const std::string& line : lines) {
+            if (auto cue = reader.Feed(line))
+                cues.push_back(std::move(*cue));
+        }
+        if (auto cue = reader.Finish())
+            cues.push_back(std::move(*cue));
+        for (const TimedCue& cue : cues) {
+            Require(cue.StartMs >= 0 && cue.EndMs >= 0);
+            Require(cue.Text.size() <= TimedCueReader::CueTextLimit);
+            (void)ShowSubtitleMarkup(cue.Text, format);
+        }
+    }
+}
+
 void RunEngine(const std::string& path, uint8_t control)
 {
     PlayerState state;
     ScriptedView view;
     view.DelayOn = (control & 1) != 0;
     view.Delay = (control & 2) != 0 ? QStringLiteral("-7") : QStringLiteral("$7fffffff");
+    constexpr double Rates[] = {0, 25, 24000.0 / 1001, 1000};
+    view.FrameRate = Rates[(control >> 5) & 3];
     state.SubtitleFileName = path;
     try {
         LoadSubtitles(state, view);
     } catch (const ConvertError&) {
     }
+    Require(view.Messages <= 1);
     // Positions probe each window's edges, so that every line is also passed over in the end.
     for (int tick = 0; tick < 400; ++tick) {
         const int phase = tick % 4;
@@ -139,6 +168,10 @@ void RunEngine(const std::string& path, uint8_t control)
                         : phase == 2 ? Nudge(state.SubtitleEndFrame, -1)
                                      : std::numeric_limits<int32_t>::max();
         FollowSubtitles(state, view);
+        if (tick == 200) {
+            view.FrameRate = Rates[((control >> 5) + 1) & 3];
+            SubtitleMovieChanged(state, view);
+        }
     }
     if ((control & 4) != 0) {
         try {
@@ -147,6 +180,7 @@ void RunEngine(const std::string& path, uint8_t control)
         }
         FollowSubtitles(state, view);
     }
+    Require(view.Messages <= 1);
 }
 
 } // namespace
@@ -161,8 +195,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckConversion(bytes);
     CheckParser(bytes);
     (void)SubtitleDisplayText(bytes);
+    (void)DetectSubtitleFormat(bytes);
+    for (const SubtitleFormat format :
+         {SubtitleFormat::FrameBased, SubtitleFormat::SubRip, SubtitleFormat::SubStation})
+        (void)ShowSubtitleMarkup(bytes, format);
 
-    const MemoryFile file(bytes);
+    // Bit 3 makes the file UTF-16 (the bytes after the mark are its units), bit 4 big endian.
+    const std::string mark = (control & 8) == 0 ? "" : (control & 16) != 0 ? "\xFE\xFF" : "\xFF\xFE";
+    const MemoryFile file(mark + bytes);
     const std::vector<std::string> lines = ReadAll(file.Path, SubtitleReader::DefaultBufferSize);
     size_t total = 0;
     for (const std::string& line : lines) {
@@ -171,8 +211,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckConversion(line);
         CheckParser(line);
     }
-    Require(total <= bytes.size());
+    // UTF-16 grows to at most one and a half times its size in UTF-8, plus a replaced odd end. The
+    // bytes themselves may begin with a mark.
+    SubtitleReader probe;
+    probe.Open(file.Path);
+    const bool utf16 = probe.FileEncoding() != SubtitleReader::Encoding::Bytes;
+    Require(total <= (utf16 ? 2 * bytes.size() + 3 : bytes.size()));
     Require(ReadAll(file.Path, 1 + control % 7) == lines);
+    CheckCueReaders(lines);
     RunEngine(file.Path, control);
     return 0;
 }

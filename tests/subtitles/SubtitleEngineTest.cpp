@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "subtitles/ConvertFrameNumber.h"
 #include "subtitles/InOutError.h"
 #include "subtitles/SubtitleEngine.h"
@@ -14,11 +18,13 @@ class FakeView : public SubtitleView
 public:
     int32_t MoviePosition() override { return Position; }
     void SetBandHeight(int pixels) override { BandHeight = pixels; }
-    void SetSubtitleText(const std::string& bytes) override
+    void SetSubtitleText(const std::string& bytes, SubtitleFormat format) override
     {
         Label = bytes;
+        LabelFormat = format;
         ++LabelWrites;
     }
+    double MovieFrameRate() override { return FrameRate; }
     void SetFileNameLabel(const QString& name) override { Label11 = name; }
     bool DelayEnabled() override { return CheckBox2; }
     QString DelayText() override { return Edit1; }
@@ -28,7 +34,9 @@ public:
     int32_t Position = 0;
     int BandHeight = -1;
     std::string Label = "before";
+    SubtitleFormat LabelFormat = SubtitleFormat::Unknown;
     int LabelWrites = 0;
+    double FrameRate = 0;
     QString Label11 = QStringLiteral("-");
     bool CheckBox2 = false;
     QString Edit1 = QStringLiteral("0");
@@ -161,7 +169,7 @@ TEST_F(SubtitleEngineTest, DelayIsReadLiveAtEveryTick)
     EXPECT_EQ(State.SubtitleLine, "{300}{400}y");
 }
 
-TEST_F(SubtitleEngineTest, ForwardJumpPassesOverOneLinePerTick)
+TEST_F(SubtitleEngineTest, ForwardJumpPassesOverEveryExpiredLineInOneTick)
 {
     std::vector<std::string> lines;
     for (int k = 1; k <= 5; ++k)
@@ -174,22 +182,14 @@ TEST_F(SubtitleEngineTest, ForwardJumpPassesOverOneLinePerTick)
     Load(file);
     TickAt(12);
     EXPECT_EQ(View.Label, "line 1");
-    for (size_t passed = 1; passed <= 5; ++passed) {
-        TickAt(1500);
-        EXPECT_EQ(View.Label, "");
-        EXPECT_EQ(State.SubtitleLine, lines[passed]);
-    }
     TickAt(1500);
     EXPECT_EQ(View.Label, "Target");
+    EXPECT_EQ(State.SubtitleLine, lines[5]);
 }
 
 TEST_F(SubtitleEngineTest, BadLinesArePassedOverQuietly)
 {
     Load("{100}{200}one\r\nHello\r\n\r\n{abc}{300}x\r\n{400}{5 00}y\r\n{400}{500}five\r\n");
-    for (int tick = 1; tick <= 5; ++tick) {
-        TickAt(450);
-        EXPECT_EQ(View.Label, "");
-    }
     TickAt(450);
     EXPECT_EQ(View.Label, "five");
     EXPECT_TRUE(View.Messages.empty());
@@ -237,7 +237,7 @@ TEST_F(SubtitleEngineTest, EmptyFileOrMalformedFirstLineLoadsWithoutError)
 
     Load("no frames here\r\n{1}{20}x");
     TickAt(10);
-    EXPECT_EQ(View.Label, "");
+    EXPECT_EQ(View.Label, "x");
     TickAt(10);
     EXPECT_EQ(View.Label, "x");
 }
@@ -360,6 +360,245 @@ TEST_F(SubtitleEngineTest, TickWithoutSubtitlesOnlyReadsThePosition)
     State.SubtitlesLoaded = false;
     TickAt(50);
     EXPECT_EQ(View.LabelWrites, 0);
+}
+
+// Time-based cues as frame windows: the cue "00:00:01,000 --> 00:00:02,000" shows from the frame
+// nearest 1 s up to, not including, the frame nearest 2 s, like the frame-based line
+// "{first - 1}{hidden}". The delay in frames applies alike.
+struct CueWindow
+{
+    std::string Name;
+    double Fps;
+    int32_t FirstShown;
+    int32_t FirstHidden;
+};
+
+void PrintTo(const CueWindow& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class TimeBasedWindowTest : public SubtitleEngineTest, public testing::WithParamInterface<CueWindow>
+{};
+
+TEST_P(TimeBasedWindowTest, ShowsTheCueFromTheFrameAtItsStartToTheFrameAtItsEnd)
+{
+    const CueWindow& c = GetParam();
+    for (const std::string& file :
+         {std::string("1\r\n00:00:01,000 --> 00:00:02,000\r\n<i>Hi</i>\r\n\r\n2\r\n00:00:03,000 --> "
+                      "00:00:04,000\r\nNext\r\n"),
+          std::string(
+              "WEBVTT\n\n00:01.000 --> 00:02.000 line:0\n<i>Hi</i>\n\n00:03.000 --> 00:04.000\nNext\n"),
+          std::string(
+              "[Script Info]\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
+              "Effect, Text\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,<i>Hi</i>\n"
+              "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,Next\n")}) {
+        SCOPED_TRACE(file.substr(0, 8));
+        for (const int32_t delay : {0, 25}) {
+            View.FrameRate = c.Fps;
+            View.CheckBox2 = delay != 0;
+            View.Edit1 = QString::number(delay);
+            Load(file);
+            View.Label = "";
+            TickAt(c.FirstShown - 1 + delay);
+            EXPECT_EQ(View.Label, "");
+            TickAt(c.FirstShown + delay);
+            EXPECT_EQ(View.Label, "<i>Hi</i>");
+            EXPECT_NE(View.LabelFormat, SubtitleFormat::FrameBased);
+            TickAt(c.FirstHidden - 1 + delay);
+            EXPECT_EQ(View.Label, "<i>Hi</i>");
+            TickAt(c.FirstHidden + delay);
+            EXPECT_EQ(View.Label, "");
+            TickAt(100000);
+            EXPECT_EQ(View.Label, "");
+            EXPECT_TRUE(View.Messages.empty());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, TimeBasedWindowTest,
+                         testing::Values(CueWindow{"Film", 24000.0 / 1001, 24, 48},
+                                         CueWindow{"Pal", 25, 25, 50},
+                                         CueWindow{"Ntsc", 30000.0 / 1001, 30, 60}),
+                         [](const testing::TestParamInfo<CueWindow>& p) { return p.param.Name; });
+
+TEST_F(SubtitleEngineTest, TimeBasedFileWaitsForAMovieAndFollowsItsFrameRate)
+{
+    Load("00:00:01,000 --> 00:00:02,000\nHi\n\n00:00:03,000 --> 00:00:04,000\nNext\n");
+    EXPECT_EQ(State.SubtitleLine, "00:00:01,000 --> 00:00:02,000");
+    TickAt(0); // no movie yet: the cue stays in hand
+    TickAt(100000);
+    EXPECT_EQ(View.LabelWrites, 0);
+
+    View.FrameRate = 25;
+    SubtitleMovieChanged(State, View);
+    TickAt(30);
+    EXPECT_EQ(View.Label, "Hi");
+    View.FrameRate = 50; // another movie: the same cue now runs from frame 50 to 99
+    SubtitleMovieChanged(State, View);
+    TickAt(60);
+    EXPECT_EQ(View.Label, "Hi");
+    TickAt(100);
+    EXPECT_EQ(View.Label, "");
+    TickAt(150);
+    EXPECT_EQ(View.Label, "Next");
+    // A rewind converts with the movie's rate from the first cue on.
+    RewindSubtitles(State, View);
+    TickAt(55);
+    EXPECT_EQ(View.Label, "Hi");
+}
+
+TEST_F(SubtitleEngineTest, FrameRateLineConvertsFramesToTheMoviesRate)
+{
+    const std::string file = "{1}{1}23.976\r\n{2398}{4796}Two seconds in\r\n";
+    View.FrameRate = 25;
+    Load(file);
+    EXPECT_EQ(State.SubtitleLine, "{1}{1}23.976");
+    TickAt(2400);
+    EXPECT_EQ(View.Label, "");
+    TickAt(2501); // 2398 becomes 2500, 4796 becomes 5001
+    EXPECT_EQ(View.Label, "Two seconds in");
+    EXPECT_EQ(State.SubtitleStartFrame, 2500);
+    EXPECT_EQ(State.SubtitleEndFrame, 5001);
+
+    // The same rate, or no movie yet: the frames are read as they are until the movie is known.
+    for (const double fps : {24000.0 / 1001, 0.0}) {
+        View.FrameRate = fps;
+        Load(file);
+        TickAt(2399);
+        EXPECT_EQ(View.Label, "Two seconds in");
+        EXPECT_EQ(State.SubtitleEndFrame, 4796);
+    }
+    View.FrameRate = 25;
+    SubtitleMovieChanged(State, View);
+    TickAt(4800);
+    EXPECT_EQ(View.Label, "Two seconds in");
+    EXPECT_EQ(State.SubtitleEndFrame, 5001);
+}
+
+TEST_F(SubtitleEngineTest, FileInNoFormatIsNamedAndTheEngineIdles)
+{
+    Load("Dear diary,\r\ntoday {nothing} happened.\r\n");
+    ASSERT_EQ(View.Messages.size(), 1U);
+    EXPECT_EQ(View.Messages[0], QStringLiteral("movie.sub is not a subtitle file Zarvio can read."));
+    EXPECT_TRUE(State.SubtitlesLoaded);
+    EXPECT_EQ(View.Label11, QStringLiteral("movie.sub"));
+    TickAt(10);
+    TickAt(10000);
+    EXPECT_EQ(View.LabelWrites, 0);
+    RewindSubtitles(State, View); // said once: not again at every backward seek
+    EXPECT_EQ(View.Messages.size(), 1U);
+}
+
+TEST_F(SubtitleEngineTest, UtfSixteenFileIsReadAsItsText)
+{
+    const std::u16string text = u"1\r\n00:00:01,000 --> 00:00:02,000\r\nCaf\u00E9 \U0001F600\r\n";
+    std::string littleEndian = "\xFF\xFE";
+    for (char16_t unit : text) {
+        littleEndian += static_cast<char>(unit & 0xFF);
+        littleEndian += static_cast<char>(unit >> 8);
+    }
+    View.FrameRate = 25;
+    Load(littleEndian);
+    TickAt(30);
+    EXPECT_EQ(View.Label, "Caf\xC3\xA9 \xF0\x9F\x98\x80");
+}
+
+// Every expired line is passed over in one tick, for as long as the tick's time budget allows, and
+// at least a few dozen whatever the machine's speed: a jump anywhere shows the right subtitle
+// within a few ticks (one on an idle machine), here over 1000 lines, and again after the rewind of
+// a backward seek. Passing one line per tick took 998 ticks.
+TEST_F(SubtitleEngineTest, JumpAnywhereShowsTheRightSubtitleAtTheNextTick)
+{
+    const auto ticksUntil = [&](int32_t position, const std::string& label) {
+        int ticks = 1;
+        for (TickAt(position); View.Label != label && ticks < 1000; ++ticks) {
+            EXPECT_EQ(View.Label, "");
+            TickAt(position);
+        }
+        EXPECT_EQ(View.Label, label);
+        return ticks;
+    };
+    const auto stamp = [](int ms) {
+        char text[48];
+        std::snprintf(text, sizeof text, "00:%02d:%02d,%03d", ms / 60000, ms / 1000 % 60, ms % 1000);
+        return std::string(text);
+    };
+    std::string frameBased, subRip;
+    for (int k = 0; k < 1000; ++k) {
+        frameBased += "{" + std::to_string(k * 10) + "}{" + std::to_string(k * 10 + 5) + "}line " +
+                      std::to_string(k) + "\n";
+        const int start = 10000 + k * 10;
+        subRip += std::to_string(k + 1) + "\n" + stamp(start) + " --> " + stamp(start + 5) + "\ncue " +
+                  std::to_string(k) + "\n\n";
+    }
+    View.FrameRate = 1000; // one frame per millisecond
+    Load(frameBased);
+    EXPECT_LE(ticksUntil(9982, "line 998"), 1000 / 31 + 1);
+    RewindSubtitles(State, View);
+    EXPECT_LE(ticksUntil(5002, "line 500"), 500 / 31 + 1);
+
+    Load(subRip); // four lines and one cue each: five steps
+    EXPECT_LE(ticksUntil(19782, "cue 978"), 5 * 978 / 31 + 1);
+}
+
+// Writes a file of which a middle line is long, as a sparse file (the hole reads as zero bytes,
+// which are text like any other), so that a test can have lines of any length cheaply.
+std::string WriteLongLineFile(const TemporaryFolder& folder, const std::string& before, off_t lineBytes,
+                              const std::string& after)
+{
+    const std::string path = folder.Write("long.sub", before);
+    const int descriptor = ::open(path.c_str(), O_WRONLY);
+    EXPECT_GE(descriptor, 0);
+    EXPECT_EQ(::ftruncate(descriptor, static_cast<off_t>(before.size()) + lineBytes), 0);
+    EXPECT_EQ(::pwrite(descriptor, after.data(), after.size(), static_cast<off_t>(before.size()) + lineBytes),
+              static_cast<ssize_t>(after.size()));
+    ::close(descriptor);
+    return path;
+}
+
+// A line of 256 MiB: passed over in steps (many ticks, each bounded), never stored, with one
+// message naming the file; the ticks that the message box runs do not re-enter the tick.
+TEST_F(SubtitleEngineTest, HugeLineIsSkippedInStepsWithOneMessage)
+{
+    class ModalView : public FakeView
+    {
+    public:
+        void ShowMessage(const QString& text) override
+        {
+            FakeView::ShowMessage(text);
+            // A modal box dispatches the timers: the tick runs inside it.
+            for (int i = 0; i < 3; ++i)
+                FollowSubtitles(*State, *this);
+        }
+        PlayerState* State = nullptr;
+    };
+    for (const bool longLineFirst : {false, true}) {
+        SCOPED_TRACE(longLineFirst ? "long line first" : "long line second");
+        TemporaryFolder folder;
+        PlayerState state;
+        ModalView view;
+        view.State = &state;
+        state.SubtitleFileName = WriteLongLineFile(folder, longLineFirst ? "{1}{2}" : "{1}{2}a\n{3}{4}",
+                                                   256 << 20, "\n{100}{200}after\n");
+        LoadSubtitles(state, view);
+        view.Position = 150;
+        int ticks = 0;
+        for (; ticks < 100000 && view.Label != "after"; ++ticks) {
+            FollowSubtitles(state, view);
+            EXPECT_LE(state.SubtitleLine.capacity(), 2 * SubtitleReader::MaxLineLength);
+        }
+        EXPECT_EQ(view.Label, "after");
+        EXPECT_GT(ticks, 1);
+        ASSERT_EQ(view.Messages.size(), 1U);
+        EXPECT_EQ(view.Messages[0],
+                  QStringLiteral("long.sub has a line longer than 1 MiB, which Zarvio skips."));
+        RewindSubtitles(state, view); // said once for the file
+        view.Label.clear();
+        for (int i = 0; i < 100000 && view.Label != "after"; ++i)
+            FollowSubtitles(state, view);
+        EXPECT_EQ(view.Messages.size(), 1U);
+    }
 }
 
 } // namespace

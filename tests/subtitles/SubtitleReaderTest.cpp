@@ -81,7 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
                              "a",
                              {"\xEF\xBB\xBF"
                               "a"}},
-                    FileCase{"LongLine", LongLine + "\r\n" + LongLine, {LongLine, LongLine}}),
+                    FileCase{"LongLine", LongLine + "\r\n" + LongLine, {LongLine, LongLine}},
+                    FileCase{"Utf16LittleEndian",
+                             std::string("\xFF\xFE"
+                                         "a\0\r\0\n\0\xE9\0\x3D\xD8\x00\xDE\n\0\x1A\0z\0",
+                                         20),
+                             {"a", "\xC3\xA9\xF0\x9F\x98\x80"}},
+                    FileCase{
+                        "Utf16BigEndian", std::string("\xFE\xFF\0a\0\n\x20\xAC", 8), {"a", "\xE2\x82\xAC"}},
+                    FileCase{"Utf16BrokenSurrogatesAndOddEnd",
+                             std::string("\xFF\xFE\x00\xDCx\0\x3D\xD8y\0\x3D\xD8q", 13),
+                             {"\xEF\xBF\xBDx\xEF\xBF\xBDy\xEF\xBF\xBD"}},
+                    FileCase{"Utf16OnlyMark", "\xFF\xFE", {}}),
     [](const testing::TestParamInfo<FileCase>& p) { return p.param.Name; });
 
 TEST(SubtitleReader, ReopeningStartsAgainAndCloseIsHarmlessWhenClosed)
@@ -188,6 +199,53 @@ TEST(InOutError, MessagesForSystemErrors)
         EXPECT_EQ(error.what(), message) << code;
         EXPECT_EQ(error.ErrorCode(), code);
     }
+}
+
+TEST(SubtitleReader, LineTooLongIsPassedOverWithoutBeingKept)
+{
+    TemporaryFolder folder;
+    const std::string tooLong(SubtitleReader::MaxLineLength + 1, 'x');
+    const std::string longest(SubtitleReader::MaxLineLength, 'y');
+    const std::string path = folder.Write("file.sub", "a\n" + tooLong + "\n" + longest + "\nb\n" + tooLong);
+    SubtitleReader reader(4096);
+    reader.Open(path);
+    std::string line;
+    const auto never = SubtitleReader::Clock::time_point::max();
+    EXPECT_EQ(reader.ReadLine(line, never), SubtitleReader::LineStatus::Complete);
+    EXPECT_EQ(line, "a");
+
+    // A deadline already past: one read per call, the line kept in the reader, not in line.
+    int calls = 0;
+    SubtitleReader::LineStatus status;
+    while ((status = reader.ReadLine(line, SubtitleReader::Clock::time_point())) ==
+           SubtitleReader::LineStatus::Unfinished) {
+        EXPECT_EQ(line, "a");
+        ++calls;
+    }
+    EXPECT_EQ(status, SubtitleReader::LineStatus::TooLong);
+    EXPECT_GE(calls, static_cast<int>(SubtitleReader::MaxLineLength / 4096));
+    EXPECT_EQ(line, "");
+
+    EXPECT_EQ(reader.ReadLine(line, never), SubtitleReader::LineStatus::Complete);
+    EXPECT_EQ(line, longest);
+    EXPECT_EQ(reader.ReadLine(), "b");
+
+    // A last line without a line end, left Unfinished at the file's end, is still to come.
+    const std::string lastPath = folder.Write("last.sub", std::string(10000, 'z'));
+    reader.Open(lastPath);
+    EXPECT_EQ(reader.ReadLine(line, SubtitleReader::Clock::time_point()),
+              SubtitleReader::LineStatus::Unfinished);
+    while (reader.ReadLine(line, SubtitleReader::Clock::time_point()) ==
+           SubtitleReader::LineStatus::Unfinished)
+        EXPECT_FALSE(reader.Eof());
+    EXPECT_EQ(line, std::string(10000, 'z'));
+    EXPECT_TRUE(reader.Eof());
+    reader.Open(path);
+    for (int i = 0; i < 3; ++i) // "a", the line too long, the longest
+        (void)reader.ReadLine(line, never);
+    EXPECT_EQ(reader.ReadLine(), "b");
+    EXPECT_THROW(reader.ReadLine(), InOutError); // the whole-line read calls it an error (27)
+    EXPECT_TRUE(reader.Eof());
 }
 
 } // namespace

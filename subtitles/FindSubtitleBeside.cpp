@@ -1,0 +1,62 @@
+#include "subtitles/FindSubtitleBeside.h"
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<std::string_view, 5> Extensions = {".sub", ".srt", ".vtt", ".ass", ".ssa"};
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The place of name's extension among Extensions when name is base + one of them; -1 otherwise.
+int ExtensionRank(std::string_view name, std::string_view base)
+{
+    if (!name.starts_with(base))
+        return -1;
+    const std::string_view extension = name.substr(base.size());
+    for (size_t rank = 0; rank < Extensions.size(); ++rank) {
+        const std::string_view wanted = Extensions[rank];
+        if (extension.size() == wanted.size() &&
+            std::equal(extension.begin(), extension.end(), wanted.begin(),
+                       [](char a, char b) { return Lower(a) == b; }))
+            return static_cast<int>(rank);
+    }
+    return -1;
+}
+
+} // namespace
+
+std::string FindSubtitleBeside(const std::string& moviePath)
+{
+    const size_t slash = moviePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : moviePath.substr(0, slash + 1);
+    const std::string movieName = moviePath.substr(folder.size());
+    const size_t dot = movieName.rfind('.');
+    const std::string base = dot == std::string::npos || dot == 0 ? movieName : movieName.substr(0, dot);
+    if (base.empty())
+        return {};
+
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder.empty() ? std::string(".") : folder, error);
+    if (error)
+        return {};
+    int bestRank = static_cast<int>(Extensions.size());
+    std::string best;
+    for (const std::filesystem::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        const int rank = ExtensionRank(name, base);
+        if (rank < 0 || rank > bestRank || (rank == bestRank && name >= best))
+            continue;
+        std::error_code statError;
+        if (!entry.is_regular_file(statError))
+            continue;
+        bestRank = rank;
+        best = name;
+    }
+    return best.empty() ? std::string() : folder + best;
+}

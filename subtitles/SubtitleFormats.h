@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The subtitle files Zarvio reads, told apart by their content, never by their name.
+enum class SubtitleFormat {
+    FrameBased, // "{100}{250}Hello|world", one subtitle per line, in movie frames
+    SubRip,     // numbered cues "00:00:01,000 --> 00:00:02,500" then text lines (.srt)
+    WebVtt,     // "WEBVTT", then cues like SubRip's with "." before the milliseconds (.vtt)
+    SubStation, // SubStation Alpha / Advanced SubStation "Dialogue:" lines under [Events] (.ssa, .ass)
+    Unknown,
+};
+
+// How much of a file's head DetectSubtitleFormat needs to see.
+constexpr size_t SubtitleHeadBytes = 64 * 1024;
+
+// The format of a file from its head (after the byte-order mark, as SubtitleReader gives it), in
+// this order: a "WEBVTT" first line; a SubStation section header first; a SubRip cue first (a
+// timing line, or a number and then a timing line); any line of the frame-based shape. A head
+// with nothing but blank lines counts as frame-based (an empty file has no subtitles, which is
+// no error). Anything else is Unknown.
+SubtitleFormat DetectSubtitleFormat(std::string_view head);
+
+// A SubRip or WebVTT timing line: "[hh:]mm:ss[,.]mmm --> [hh:]mm:ss[,.]mmm [settings]", in
+// milliseconds. Lenient about blanks, one to three digits of fraction and missing hours.
+std::optional<std::pair<int64_t, int64_t>> ParseCueTiming(std::string_view line);
+
+// A SubStation time "h:mm:ss.cc" in milliseconds.
+std::optional<int64_t> ParseSubStationTime(std::string_view text);
+
+// The frame rate of a MicroDVD frame-rate line's text ("23.976" of "{1}{1}23.976"); none when
+// the text is not a plain decimal number between 1 and 1000.
+std::optional<double> ParseFrameRateText(std::string_view text);
+
+// The movie frame shown at a time: the nearest frame, halves upwards, as the media player counts
+// positions; pinned to the 32-bit range. fps must be positive.
+int32_t FrameAtTime(int64_t milliseconds, double fps);
+
+// A frame of a file made for another frame rate, as a frame of the movie: the nearest frame,
+// halves upwards, pinned to the 32-bit range.
+int32_t ConvertFrameRate(int32_t frame, double fileFps, double movieFps);
+
+// Whether two frame rates are the same for subtitles (23.976 and 24000/1001 are).
+bool SameFrameRate(double a, double b);
+
+// One cue of a time-based file: its times, the line that gave them and its text with the
+// file's own markup, lines joined by CR LF (SubStation keeps its "\N" breaks in one line).
+struct TimedCue
+{
+    int64_t StartMs = 0;
+    int64_t EndMs = 0;
+    std::string TimingLine;
+    std::string Text;
+};
+
+// Gathers the cues of a SubRip, WebVTT or SubStation file from its lines, fed one by one in file
+// order. Broken cues are tolerated: missing numbers, blank-line runs, a cue without the blank
+// line before the next timing line; lines that belong to no cue are ignored. A cue keeps at most
+// CueTextLimit bytes of text (the band shows far less).
+class TimedCueReader
+{
+public:
+    static constexpr size_t CueTextLimit = 64 * 1024;
+
+    explicit TimedCueReader(SubtitleFormat format);
+
+    // One line of the file; a cue when this line completed one.
+    std::optional<TimedCue> Feed(std::string_view line);
+    // The end of the file; the last cue when one was still open.
+    std::optional<TimedCue> Finish();
+
+private:
+    std::optional<TimedCue> FeedBlockLine(std::string_view line);
+    std::optional<TimedCue> FeedSubStationLine(std::string_view line);
+    void AppendText(std::string_view line);
+    std::optional<TimedCue> TakeCue();
+
+    SubtitleFormat format_;
+    // SubRip and WebVTT: the cue being gathered, and a line of digits that may be the next cue's
+    // number or a line of this cue's text; the next line decides.
+    bool inCue_ = false;
+    TimedCue cue_;
+    std::optional<std::string> heldNumber_;
+    // SubStation: inside [Events], and where the Format line puts the fields.
+    bool inEvents_ = false;
+    size_t fieldCount_ = 10;
+    size_t startField_ = 1;
+    size_t endField_ = 2;
+};

@@ -1,0 +1,352 @@
+#include "subtitles/SubtitleMarkup.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+#include "subtitles/SubtitleDisplayText.h"
+
+namespace {
+
+struct Style
+{
+    bool Italic = false;
+    bool Bold = false;
+    bool Underline = false;
+    QString Color; // a colour Qt's rich text reads, or empty
+
+    bool operator==(const Style&) const = default;
+};
+
+// Rich text built from runs of text, each in one style. Blanks are kept (white-space: pre).
+class RichTextBuilder
+{
+public:
+    void Append(QChar c, const Style& style)
+    {
+        if (!open_ || style != style_) {
+            CloseRun();
+            OpenRun(style);
+        }
+        switch (c.unicode()) {
+        case '&':
+            html_ += QStringLiteral("&amp;");
+            break;
+        case '<':
+            html_ += QStringLiteral("&lt;");
+            break;
+        case '>':
+            html_ += QStringLiteral("&gt;");
+            break;
+        case '"':
+            html_ += QStringLiteral("&quot;");
+            break;
+        default:
+            html_ += c;
+        }
+    }
+    void Append(QStringView text, const Style& style)
+    {
+        for (QChar c : text)
+            Append(c, style);
+    }
+    void Break()
+    {
+        CloseRun();
+        html_ += QStringLiteral("<br>");
+    }
+    QString Html()
+    {
+        CloseRun();
+        return QStringLiteral("<div style=\"white-space:pre\">") + html_ + QStringLiteral("</div>");
+    }
+
+private:
+    void OpenRun(const Style& style)
+    {
+        style_ = style;
+        open_ = true;
+        if (!style.Color.isEmpty())
+            html_ += QStringLiteral("<font color=\"%1\">").arg(style.Color);
+        if (style.Bold)
+            html_ += QStringLiteral("<b>");
+        if (style.Italic)
+            html_ += QStringLiteral("<i>");
+        if (style.Underline)
+            html_ += QStringLiteral("<u>");
+    }
+    void CloseRun()
+    {
+        if (!open_)
+            return;
+        open_ = false;
+        if (style_.Underline)
+            html_ += QStringLiteral("</u>");
+        if (style_.Italic)
+            html_ += QStringLiteral("</i>");
+        if (style_.Bold)
+            html_ += QStringLiteral("</b>");
+        if (!style_.Color.isEmpty())
+            html_ += QStringLiteral("</font>");
+    }
+
+    QString html_;
+    Style style_;
+    bool open_ = false;
+};
+
+QString HexColor(uint red, uint green, uint blue)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(red & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg(green & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg(blue & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+// A colour as a tag may give it: "#rrggbb", "#rgb" or a name of letters, which the label's rich
+// text looks up; empty when it is none of these.
+QString ColorName(QString text)
+{
+    text = text.trimmed().toLower();
+    if (text.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const uint value = QStringView(text).mid(1).toUInt(&ok, 16);
+        if (ok && text.size() == 7)
+            return HexColor(value >> 16, value >> 8, value);
+        if (ok && text.size() == 4)
+            return HexColor(((value >> 8) & 0xF) * 17, ((value >> 4) & 0xF) * 17, (value & 0xF) * 17);
+        return {};
+    }
+    const bool name = !text.isEmpty() && text.size() <= 24 &&
+                      std::all_of(text.begin(), text.end(), [](QChar c) { return c >= 'a' && c <= 'z'; });
+    return name ? text : QString();
+}
+
+// Blue, green, red in hexadecimal digits (MicroDVD "$BBGGRR", SubStation "&HBBGGRR&").
+QString ColorFromBgr(QStringView digits)
+{
+    bool ok = false;
+    const uint value = digits.toUInt(&ok, 16);
+    if (!ok || digits.isEmpty() || digits.size() > 8)
+        return {};
+    return HexColor(value, value >> 8, value >> 16);
+}
+
+ShownSubtitle FrameBasedMarkup(const QString& text)
+{
+    RichTextBuilder rich;
+    Style whole;
+    bool coded = false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (n > 0)
+            rich.Break();
+        const QString& line = lines[n];
+        Style style = whole;
+        qsizetype at = 0;
+        // Codes "{x:value}" at the start of the line.
+        while (at + 3 < line.size() && line[at] == QLatin1Char('{') && line[at + 1].isLetter() &&
+               line[at + 2] == QLatin1Char(':')) {
+            const qsizetype close = line.indexOf(QLatin1Char('}'), at);
+            if (close < 0)
+                break;
+            const QChar code = line[at + 1];
+            const QString value = line.mid(at + 3, close - at - 3).trimmed();
+            const bool forAll = code.isUpper();
+            const QChar kind = code.toLower();
+            if (kind == QLatin1Char('y')) {
+                for (const QString& part : value.toLower().split(QLatin1Char(','))) {
+                    const QString flag = part.trimmed();
+                    for (Style* s : {&style, forAll ? &whole : &style}) {
+                        s->Italic |= flag == QLatin1String("i");
+                        s->Bold |= flag == QLatin1String("b");
+                        s->Underline |= flag == QLatin1String("u");
+                    }
+                }
+            } else if (kind == QLatin1Char('c') && value.startsWith(QLatin1Char('$'))) {
+                const QString color = ColorFromBgr(QStringView(value).mid(1));
+                style.Color = color;
+                if (forAll)
+                    whole.Color = color;
+            }
+            coded = true;
+            at = close + 1;
+        }
+        rich.Append(QStringView(line).mid(at), style);
+    }
+    if (!coded)
+        return {text, false};
+    return {rich.Html(), true};
+}
+
+// SubRip and WebVTT: HTML-like tags, a few entities, and SubStation overrides to drop.
+ShownSubtitle TagMarkup(const QString& text)
+{
+    static const std::vector<std::pair<QString, QChar>> Entities = {
+        {QStringLiteral("&amp;"), QLatin1Char('&')}, {QStringLiteral("&lt;"), QLatin1Char('<')},
+        {QStringLiteral("&gt;"), QLatin1Char('>')},  {QStringLiteral("&quot;"), QLatin1Char('"')},
+        {QStringLiteral("&nbsp;"), QChar(0x00A0)},   {QStringLiteral("&lrm;"), QChar(0x200E)},
+        {QStringLiteral("&rlm;"), QChar(0x200F)},
+    };
+    RichTextBuilder rich;
+    Style style;
+    std::vector<QString> colors; // open <font> tags, innermost last
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\n')) {
+            rich.Break();
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('<') && i + 1 < n &&
+            (text[i + 1] == QLatin1Char('/') || text[i + 1].isLetterOrNumber())) {
+            const qsizetype close = text.indexOf(QLatin1Char('>'), i);
+            const qsizetype next = text.indexOf(QLatin1Char('<'), i + 1);
+            if (close > 0 && (next < 0 || close < next)) {
+                const bool closing = text[i + 1] == QLatin1Char('/');
+                const QString inside = text.mid(i + (closing ? 2 : 1), close - i - (closing ? 2 : 1));
+                const QString name =
+                    inside.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('.'), 0, 0).toLower();
+                if (name == QLatin1String("i"))
+                    style.Italic = !closing;
+                else if (name == QLatin1String("b"))
+                    style.Bold = !closing;
+                else if (name == QLatin1String("u"))
+                    style.Underline = !closing;
+                else if (name == QLatin1String("font")) {
+                    if (closing) {
+                        if (!colors.empty())
+                            colors.pop_back();
+                    } else {
+                        QString color;
+                        const qsizetype at = inside.indexOf(QLatin1String("color"), 0, Qt::CaseInsensitive);
+                        const qsizetype equals = at < 0 ? -1 : inside.indexOf(QLatin1Char('='), at);
+                        if (equals > 0) {
+                            QString value = inside.mid(equals + 1).trimmed();
+                            if (value.startsWith(QLatin1Char('"')) || value.startsWith(QLatin1Char('\''))) {
+                                const qsizetype end = value.indexOf(value[0], 1);
+                                value = value.mid(1, end < 0 ? -1 : end - 1);
+                            } else {
+                                value = value.section(QLatin1Char(' '), 0, 0);
+                            }
+                            color = ColorName(value);
+                        }
+                        colors.push_back(color);
+                    }
+                    style.Color = colors.empty() ? QString() : colors.back();
+                }
+                i = close + 1;
+                continue;
+            }
+        }
+        if (c == QLatin1Char('{') && i + 1 < n && text[i + 1] == QLatin1Char('\\')) {
+            const qsizetype close = text.indexOf(QLatin1Char('}'), i);
+            if (close > 0) {
+                i = close + 1;
+                continue;
+            }
+        }
+        if (c == QLatin1Char('&')) {
+            bool matched = false;
+            for (const auto& [entity, character] : Entities) {
+                if (QStringView(text).mid(i).startsWith(entity)) {
+                    rich.Append(character, style);
+                    i += entity.size();
+                    matched = true;
+                    break;
+                }
+            }
+            if (matched)
+                continue;
+        }
+        rich.Append(c, style);
+        ++i;
+    }
+    return {rich.Html(), true};
+}
+
+// One override tag of SubStation ("i1", "b700", "c&H0000FF&", "r"), applied to the style.
+void ApplyOverride(QStringView tag, Style& style)
+{
+    const auto flag = [&](QLatin1Char name, bool& into) {
+        if (tag.size() >= 2 && tag[0] == name && tag.mid(1).toInt() >= 0) {
+            bool ok = false;
+            const int value = tag.mid(1).toInt(&ok);
+            if (ok)
+                into = value != 0;
+        }
+    };
+    flag(QLatin1Char('i'), style.Italic);
+    flag(QLatin1Char('b'), style.Bold);
+    flag(QLatin1Char('u'), style.Underline);
+    QStringView color;
+    if (tag.startsWith(QLatin1String("c&H"), Qt::CaseInsensitive))
+        color = tag.mid(3);
+    else if (tag.startsWith(QLatin1String("1c&H"), Qt::CaseInsensitive))
+        color = tag.mid(4);
+    if (!color.isNull()) {
+        if (color.endsWith(QLatin1Char('&')))
+            color.chop(1);
+        style.Color = ColorFromBgr(color);
+    }
+    if (tag.startsWith(QLatin1Char('r')) && !tag.startsWith(QLatin1String("rnd")))
+        style = Style();
+}
+
+ShownSubtitle SubStationMarkup(const QString& text)
+{
+    RichTextBuilder rich;
+    Style style;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('{')) {
+            const qsizetype close = text.indexOf(QLatin1Char('}'), i);
+            if (close > 0) {
+                const QStringView block = QStringView(text).mid(i + 1, close - i - 1);
+                for (QStringView tag : block.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
+                    ApplyOverride(tag.trimmed(), style);
+                i = close + 1;
+                continue;
+            }
+        }
+        if (c == QLatin1Char('\\') && i + 1 < n) {
+            const QChar next = text[i + 1];
+            if (next == QLatin1Char('N') || next == QLatin1Char('n')) {
+                rich.Break();
+                i += 2;
+                continue;
+            }
+            if (next == QLatin1Char('h')) {
+                rich.Append(QChar(0x00A0), style);
+                i += 2;
+                continue;
+            }
+        }
+        if (c == QLatin1Char('\n'))
+            rich.Break();
+        else
+            rich.Append(c, style);
+        ++i;
+    }
+    return {rich.Html(), true};
+}
+
+} // namespace
+
+ShownSubtitle ShowSubtitleMarkup(std::string_view bytes, SubtitleFormat format)
+{
+    const QString text = SubtitleDisplayText(bytes);
+    switch (format) {
+    case SubtitleFormat::SubRip:
+    case SubtitleFormat::WebVtt:
+        return TagMarkup(text);
+    case SubtitleFormat::SubStation:
+        return SubStationMarkup(text);
+    case SubtitleFormat::FrameBased:
+    case SubtitleFormat::Unknown:
+        break;
+    }
+    return FrameBasedMarkup(text);
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "subtitles/SubtitleMarkup.h"
+
+namespace {
+
+struct Markup
+{
+    SubtitleFormat Format;
+    std::string Bytes;
+    QString Shown; // the rich text without its frame, or the plain text
+    bool Rich;
+};
+
+void PrintTo(const Markup& c, std::ostream* out)
+{
+    *out << testing::PrintToString(c.Bytes);
+}
+
+class SubtitleMarkupTest : public testing::TestWithParam<Markup>
+{};
+
+QString Framed(const QString& html)
+{
+    return QStringLiteral("<div style=\"white-space:pre\">") + html + QStringLiteral("</div>");
+}
+
+TEST_P(SubtitleMarkupTest, ShowsStylesNeverTags)
+{
+    const Markup& c = GetParam();
+    const ShownSubtitle shown = ShowSubtitleMarkup(c.Bytes, c.Format);
+    EXPECT_EQ(shown.Rich, c.Rich);
+    EXPECT_EQ(shown.Text, c.Rich ? Framed(c.Shown) : c.Shown);
+}
+
+constexpr auto FrameBased = SubtitleFormat::FrameBased;
+constexpr auto SubRip = SubtitleFormat::SubRip;
+constexpr auto WebVtt = SubtitleFormat::WebVtt;
+constexpr auto SubStation = SubtitleFormat::SubStation;
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameBasedText, SubtitleMarkupTest,
+    testing::Values(
+        Markup{FrameBased, "Tom & Jerry <b>\r\n{not a code}", "Tom & Jerry <b>\n{not a code}", false},
+        Markup{FrameBased, "{y:i}Hi & <bye>\r\nplain", "<i>Hi &amp; &lt;bye&gt;</i><br>plain", true},
+        Markup{FrameBased, "{Y:b}{c:$0000FF}red\r\nbold",
+               "<font color=\"#ff0000\"><b>red</b></font><br><b>bold</b>", true},
+        Markup{FrameBased, "{y:i,u}{f:Arial}{s:20}x", "<i><u>x</u></i>", true},
+        Markup{FrameBased, "a {y:i}b", "a {y:i}b", false}));
+
+INSTANTIATE_TEST_SUITE_P(
+    SubRipText, SubtitleMarkupTest,
+    testing::Values(Markup{SubRip, "<i>Hello</i>\r\n<b>big</b> <u>u</u>",
+                           "<i>Hello</i><br><b>big</b> <u>u</u>", true},
+                    Markup{SubRip, "<font color=\"#00ff00\">green</font> x",
+                           "<font color=\"#00ff00\">green</font> x", true},
+                    Markup{SubRip, "<FONT COLOR=red>r</FONT>", "<font color=\"red\">r</font>", true},
+                    Markup{SubRip, "<font color=\"javascript:x\">c</font>", "c", true},
+                    Markup{SubRip, "{\\an8}<marquee>Top</marquee>", "Top", true},
+                    Markup{SubRip, "a < b && c > d", "a &lt; b &amp;&amp; c &gt; d", true},
+                    Markup{SubRip, "1 <2 and <i", "1 &lt;2 and &lt;i", true},
+                    Markup{WebVtt, "<v Joe>Hi</v> <c.loud>there</c> <00:01.000>&amp; &lt;3&nbsp;!",
+                           QStringLiteral(u"Hi there &amp; &lt;3\u00A0!"), true},
+                    Markup{WebVtt, "<i>caf\xC3\xA9</i>", QStringLiteral(u"<i>caf\u00E9</i>"), true}));
+
+INSTANTIATE_TEST_SUITE_P(SubStationText, SubtitleMarkupTest,
+                         testing::Values(Markup{SubStation, "{\\i1}Hello{\\i0} world\\Nnext\\nlast",
+                                                "<i>Hello</i> world<br>next<br>last", true},
+                                         Markup{SubStation, "{\\b1\\c&H0000FF&}red bold{\\r}plain",
+                                                "<font color=\"#ff0000\"><b>red bold</b></font>plain", true},
+                                         Markup{SubStation, "{\\pos(10,20)\\fad(1,2)}a\\hb {\\u1}u",
+                                                QStringLiteral(u"a\u00A0b <u>u</u>"), true},
+                                         Markup{SubStation, "5 < 6 {unclosed", "5 &lt; 6 {unclosed", true}));
+
+} // namespace
