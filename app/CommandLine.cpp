@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <utility>
+
 #include "app/FilePaths.h"
 #include "app/Program.h"
 #include "app/UserPrompts.h"
@@ -8,6 +10,7 @@
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
 #include "playback/PanelView.h"
+#include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
 
 std::vector<std::string> DesignedParameters(const std::vector<std::string>& params)
@@ -17,6 +20,12 @@ std::vector<std::string> DesignedParameters(const std::vector<std::string>& para
         return params;
     std::vector<std::string> designed{"windowed"};
     designed.insert(designed.end(), params.begin(), params.end());
+    if (designed.size() == 2) {
+        // A movie alone takes the subtitle file of its name beside it, if there is one.
+        std::string beside = FindSubtitleBeside(params[0]);
+        if (!beside.empty())
+            designed.push_back(std::move(beside));
+    }
     return designed;
 }
 

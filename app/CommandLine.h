@@ -8,7 +8,8 @@ struct Program;
 // The parameters in the form "<moviesize> <moviefile> <subtitlefile>". Besides that form the
 // command line takes the one a file manager and most users type, "<moviefile> [<subtitlefile>]":
 // one or two parameters whose first is not a size word ("windowed", "fullscreen") but names an
-// existing file mean that movie, windowed. Every other command line stays as it is.
+// existing file mean that movie, windowed, and a movie alone takes the subtitle file of its name
+// beside it (FindSubtitleBeside). Every other command line stays as it is.
 std::vector<std::string> DesignedParameters(const std::vector<std::string>& params);
 
 // The command line "<moviesize> <moviefile> <subtitlefile>", handled once, the first time the

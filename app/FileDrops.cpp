@@ -11,6 +11,7 @@
 #include "app/Program.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieOperations.h"
+#include "subtitles/FindSubtitleBeside.h"
 
 namespace {
 
@@ -51,7 +52,10 @@ void FileDrops::Drop(const QStringList& paths)
             slot = path;
     }
     if (!movie.isEmpty()) {
-        if (OpenMovieFiles(program_, Bytes(movie), Bytes(subtitles)))
+        // A movie alone takes the subtitle file of its name beside it, if there is one.
+        const std::string subtitleFile =
+            subtitles.isEmpty() ? FindSubtitleBeside(Bytes(movie)) : Bytes(subtitles);
+        if (OpenMovieFiles(program_, Bytes(movie), subtitleFile))
             program_.Form1->ShowOpenedMovie();
     } else if (!subtitles.isEmpty()) {
         LoadSubtitlesForMovie(program_, Bytes(subtitles));

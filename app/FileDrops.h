@@ -7,8 +7,9 @@
 struct Program;
 
 // Files dropped on the control panel or the movie window: a movie opens as Eject would, without
-// the dialogs; a subtitle file is loaded for the open movie; both together do both. Only local
-// files are taken. Start-up installs it on both windows.
+// the dialogs, with the subtitle file of its name beside it when it comes alone; a subtitle file
+// is loaded for the open movie; both together do both. Only local files are taken. Start-up
+// installs it on both windows.
 class FileDrops : public QObject
 {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
 #include "playback/PanelView.h"
+#include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
 
 namespace {
@@ -36,7 +37,9 @@ bool OpenMovieFromDialogs(Program& program)
 
     state.SubtitlesLoaded = false;
     state.SubtitleFileName.clear();
-    panel.SubtitleDialog().FileName.clear();
+    // The subtitle dialog opens in the movie's folder, the subtitle file of its name shown selected.
+    panel.SubtitleDialog().FileName = DisplayName(FindSubtitleBeside(movie));
+    panel.SubtitleDialog().InitialDir = QFileInfo(DisplayName(movie)).absolutePath();
     program.Form2->SetBandHeight(0);
     state.MovieFileName = movie;
 

@@ -171,6 +171,10 @@ TEST_F(PlayerKeys, DroppedFilesOpenAMovieAndItsSubtitles)
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73));
     EXPECT_TRUE(program.Form1->Label1->isVisible()) << "the information area as after Eject";
     EXPECT_EQ(program.Form1->Playbutton->Progress(), 100);
+
+    drop({movie}); // alone: keys.sub beside it comes along
+    EXPECT_EQ(program.State.SubtitleFileName, subtitles.toStdString());
+    EXPECT_TRUE(program.State.SubtitlesLoaded);
 }
 
 TEST(CommandLineForms, OneOrTwoFilesMeanAMovieWindowed)
@@ -191,6 +195,14 @@ TEST(CommandLineForms, OneOrTwoFilesMeanAMovieWindowed)
     };
     for (const auto& [given, designed] : table)
         EXPECT_EQ(DesignedParameters(given), designed) << (given.empty() ? "" : given[0]);
+
+    // A movie alone takes the subtitle file of its name beside it; a movie with one keeps its own.
+    const std::string beside = QDir(folder.path()).filePath("movie.SRT").toStdString();
+    QFile(QString::fromStdString(beside)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(DesignedParameters({movie}), (Params{"windowed", movie, beside}));
+    EXPECT_EQ(DesignedParameters({movie, "other.sub"}), (Params{"windowed", movie, "other.sub"}));
+    EXPECT_EQ(DesignedParameters({"windowed", movie}), (Params{"windowed", movie}))
+        << "the designed form as it is";
 }
 
 } // namespace

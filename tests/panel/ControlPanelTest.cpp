@@ -158,6 +158,7 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
     Open(movie, subtitles);
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     EXPECT_EQ(prompts.DialogTitles, (QStringList{"Zarvio - Open movie...", "Zarvio - Open subtitle..."}));
+    EXPECT_EQ(prompts.Preselected, (QStringList{"", subtitles})) << "the subtitle file of the movie's name";
     EXPECT_EQ(panel().Playbutton->Progress(), 100);
     EXPECT_EQ(panel().Pausebutton->Progress(), 1);
     EXPECT_EQ(panel().Ejectbutton->Progress(), 0);

@@ -15,6 +15,7 @@ public:
     QStringList Messages;      // plain message boxes, in order
     QStringList Errors;        // error boxes, in order, as shown (full stop included)
     QStringList DialogTitles;  // titles of the file dialogs that were run
+    QStringList Preselected;   // the name each dialog showed selected when it opened ("" for none)
     std::deque<QString> Files; // the next answers of the file dialogs; "" cancels
 
     void ShowMessage(const QString& text) override { Messages << text; }
@@ -22,6 +23,7 @@ public:
     QString RunOpenDialog(TOpenDialog& dialog) override
     {
         DialogTitles << dialog.Title;
+        Preselected << dialog.FileName;
         if (Files.empty())
             return {};
         QString answer = Files.front();
