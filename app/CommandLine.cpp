@@ -27,7 +27,7 @@ void HandleCommandLine(Program& program)
         const std::string movie = program.ParamStr(2);
         if (IsExistingFile(movie)) {
             state.MovieFileName = movie;
-            program.Form1->MediaPlayer1->FileName = DisplayName(movie);
+            program.Form1->MediaPlayer1->FileName = movie;
             StartMovie(program);
             ShowMovieLength(program);
         } else {

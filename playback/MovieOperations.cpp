@@ -39,7 +39,7 @@ bool OpenMovieFromDialogs(Program& program)
 
     SubtitleDialogStep(program);
 
-    panel.MediaPlayer1->FileName = DisplayName(state.MovieFileName);
+    panel.MediaPlayer1->FileName = state.MovieFileName;
     StartMovie(program);
     ShowMovieLength(program);
     return true;
