@@ -53,7 +53,7 @@ void HandleCommandLine(Program& program)
         const std::string& movie = params[1];
         if (IsExistingFile(movie)) {
             state.MovieFileName = movie;
-            program.MediaPlayer1->FileName = DisplayName(movie);
+            program.MediaPlayer1->FileName = movie; // the bytes as given
             StartMovie(program);
             ShowMovieLength(program);
             program.Panel->ShowTransportState();

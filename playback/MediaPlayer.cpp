@@ -5,16 +5,21 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,10 +35,24 @@ const char* const UnknownErrorText = "Unknown error code";
 const char* const NotFoundText =
     "The specified file was not found. Make sure the path and file name are correct.";
 const char* const UnreadableText = "The specified file cannot be read. Make sure it is a file you may open.";
-const char* const UnrecognisedText =
-    "The format of the specified file is not recognised. It is not a movie that can be played.";
 
-enum ObservedProperty : uint64_t { TimePosId = 1, EofReachedId };
+// The file as the user named it, for messages (bytes that are not UTF-8 show as replacements).
+QString ShownName(const std::string& fileName)
+{
+    return QFile::decodeName(QByteArray::fromStdString(fileName));
+}
+
+// The design's own texts for a missing or unreadable file, with the file named under them.
+QString NamedText(const char* text, const std::string& fileName)
+{
+    return QStringLiteral("%1\n%2").arg(QString::fromLatin1(text), ShownName(fileName));
+}
+
+enum ObservedProperty : uint64_t { TimePosId = 1, EofReachedId, CurrentAoId };
+
+// While the sound server is away the engine plays into its null output; this often it asks for its
+// real output again, until the server is back.
+constexpr int SoundReconnectMs = 1000;
 
 // Everything the engine reads comes from the file alone: no configuration, scripts, network
 // helpers, neighbouring subtitle or sound files, or references to other files.
@@ -65,6 +84,13 @@ const char* const EngineOptions[][2] = {
     {"input-vo-keyboard", "no"},
     {"osd-level", "0"},
     {"audio-client-name", "Zarvio"},
+    // The picture's conversion (measured in bench/engine): one thread, since the frames are rendered
+    // on the UI thread and helper threads cost more in wake-ups than they save; no dither, which is
+    // both cheaper and closer to the exact colours; bicubic rather than Lanczos when the picture is
+    // scaled, a little softer and a fifth cheaper. Chroma stays bilinear.
+    {"zimg-threads", "1"},
+    {"zimg-dither", "no"},
+    {"zimg-scaler", "bicubic"},
 };
 
 QString EngineText(int error)
@@ -72,16 +98,14 @@ QString EngineText(int error)
     return QString::fromUtf8(mpv_error_string(error));
 }
 
-struct FreeDeleter
-{
-    void operator()(unsigned char* p) const { std::free(p); }
-};
-
 } // namespace
 
 struct TMediaPlayer::Impl
 {
-    explicit Impl(TMediaPlayer* owner) : q(owner) {}
+    explicit Impl(TMediaPlayer* owner) : q(owner)
+    {
+        QObject::connect(&soundReconnect, &QTimer::timeout, owner, [this] { ReconnectSound(); });
+    }
 
     TMediaPlayer* q;
     mpv_handle* mpv = nullptr;
@@ -104,6 +128,9 @@ struct TMediaPlayer::Impl
     bool eof = false;
     bool parkedAtEnd = false; // a Seek to the length or beyond stands at the end, like the end of play
     QString audioOutput;
+    bool hadSound = false;    // a real sound output played since Open
+    bool pictureLost = false; // the movie has a picture track but no picture could be decoded
+    QTimer soundReconnect;
 
     // What the engine has announced since the device was created.
     bool fileLoaded = false;
@@ -120,27 +147,33 @@ struct TMediaPlayer::Impl
     QEventLoop* waitLoop = nullptr;
     std::function<bool()> waitDone;
 
-    std::atomic<bool> drainQueued{false};
-    std::atomic<bool> renderQueued{false};
+    // The engine's two wake-ups (events waiting, a frame offered) share one queued call, so a frame
+    // and its position change usually cost the UI thread one wake-up between them.
+    std::atomic<bool> serviceQueued{false};
+    std::atomic<bool> eventsWaiting{false};
+    std::atomic<bool> frameWaiting{false};
 
-    std::unique_ptr<unsigned char, FreeDeleter> pixels;
-    size_t stride = 0;
-    QImage picture;
+    bool framePending = false; // the engine offered a frame that the surface has not painted yet
+    QImage offscreen;          // takes frames while no surface shows them
 
     // Called from an mpv thread: only wake the UI thread, never call back into mpv.
-    static void OnWakeUp(void* context)
+    static void Wake(void* context, std::atomic<bool> Impl::*what)
     {
         auto* player = static_cast<TMediaPlayer*>(context);
-        if (!player->d_->drainQueued.exchange(true))
-            QMetaObject::invokeMethod(player, &TMediaPlayer::DrainEvents, Qt::QueuedConnection);
+        (player->d_.get()->*what) = true;
+        if (!player->d_->serviceQueued.exchange(true))
+            QMetaObject::invokeMethod(player, &TMediaPlayer::ServeEngine, Qt::QueuedConnection);
     }
+    static void OnWakeUp(void* context) { Wake(context, &Impl::eventsWaiting); }
+    static void OnRenderUpdate(void* context) { Wake(context, &Impl::frameWaiting); }
 
-    // Called from an mpv thread, like OnWakeUp.
-    static void OnRenderUpdate(void* context)
+    void Serve()
     {
-        auto* player = static_cast<TMediaPlayer*>(context);
-        if (!player->d_->renderQueued.exchange(true))
-            QMetaObject::invokeMethod(player, &TMediaPlayer::RenderFrame, Qt::QueuedConnection);
+        serviceQueued = false;
+        if (eventsWaiting.exchange(false))
+            Drain();
+        if (frameWaiting.exchange(false))
+            RenderNew();
     }
 
     void NoteError(const QString& line)
@@ -179,6 +212,7 @@ struct TMediaPlayer::Impl
         mpv_set_wakeup_callback(mpv, &Impl::OnWakeUp, q);
         Check(mpv_observe_property(mpv, TimePosId, "time-pos", MPV_FORMAT_DOUBLE), "time-pos");
         Check(mpv_observe_property(mpv, EofReachedId, "eof-reached", MPV_FORMAT_FLAG), "eof-reached");
+        Check(mpv_observe_property(mpv, CurrentAoId, "current-ao", MPV_FORMAT_STRING), "current-ao");
     }
 
     void Check(int rc, const char* what)
@@ -215,13 +249,18 @@ struct TMediaPlayer::Impl
         hasVideo = false;
         mode = Mode::NotReady;
         native = QSize();
+        fps = 25; // a movie without a picture counts as any file without a known rate
         eof = false;
         parkedAtEnd = false;
         timePos = 0;
         fileLoaded = videoReconfig = endFile = false;
         endError = 0;
         restarts = renders = rendersAtSeek = 0;
+        framePending = false;
         audioOutput.clear();
+        hadSound = false;
+        pictureLost = false;
+        soundReconnect.stop();
         if (waitLoop)
             waitLoop->quit();
     }
@@ -291,6 +330,8 @@ struct TMediaPlayer::Impl
             const auto* property = static_cast<const mpv_event_property*>(event.data);
             if (event.reply_userdata == TimePosId && property->format == MPV_FORMAT_DOUBLE)
                 timePos = *static_cast<const double*>(property->data);
+            else if (event.reply_userdata == CurrentAoId && property->format == MPV_FORMAT_STRING)
+                SoundOutputChanged(QString::fromUtf8(*static_cast<char* const*>(property->data)));
             else if (event.reply_userdata == EofReachedId && property->format == MPV_FORMAT_FLAG) {
                 eof = *static_cast<const int*>(property->data) != 0;
                 if (eof && (mode == Mode::Playing || mode == Mode::Paused))
@@ -308,9 +349,45 @@ struct TMediaPlayer::Impl
         }
     }
 
+    // When the sound server goes away the engine falls back to its null output; once a real output
+    // has played, the engine is asked to reload its output until the server is back.
+    void SoundOutputChanged(const QString& output)
+    {
+        audioOutput = output;
+        const bool silent = output == QLatin1String("null");
+        hadSound = hadSound || !silent;
+        if (silent && hadSound && !soundReconnect.isActive())
+            soundReconnect.start(SoundReconnectMs);
+        else if (!silent)
+            soundReconnect.stop();
+    }
+
+    void ReconnectSound()
+    {
+        if (mpv && audioOutput == QLatin1String("null"))
+            Command({"ao-reload"});
+    }
+
+    // A picture track that is selected but never produced a picture (a header the decoder refuses).
+    bool HasUndecodedPicture()
+    {
+        const int64_t count = GetInt("track-list/count", 0);
+        for (int64_t i = 0; i < count; ++i) {
+            const QByteArray track = "track-list/" + QByteArray::number(i) + "/";
+            char* type = nullptr;
+            if (mpv_get_property(mpv, (track + "type").constData(), MPV_FORMAT_STRING, &type) < 0 || !type)
+                continue;
+            const bool video = std::strcmp(type, "video") == 0;
+            mpv_free(type);
+            if (video && GetFlag((track + "selected").constData()) &&
+                !GetFlag((track + "albumart").constData()))
+                return true;
+        }
+        return false;
+    }
+
     void Drain()
     {
-        drainQueued = false;
         while (mpv) {
             mpv_event* event = mpv_wait_event(mpv, 0);
             if (event->event_id == MPV_EVENT_NONE)
@@ -320,64 +397,62 @@ struct TMediaPlayer::Impl
         CheckWait();
     }
 
-    QSize TargetSize() const
+    // Renders the engine's current frame; a frame the engine offered since the last render is
+    // taken by this render and counts as drawn.
+    bool RenderInto(unsigned char* pixels, QSize size, std::size_t stride, const char* pixelFormat = "bgr0")
     {
-        if (!surface || surface->size().isEmpty())
-            return {16, 16}; // frames must still be taken, or the engine's clock stalls
-        return surface->size() * surface->devicePixelRatioF();
-    }
-
-    void Draw()
-    {
-        QSize size = TargetSize();
-        if (size != picture.size()) {
-            // 64-byte aligned rows let the engine's scaler take its fast path. "bgr0" is the byte
-            // order of QImage::Format_RGB32, the window system's own, so painting copies unconverted.
-            stride = (static_cast<size_t>(size.width()) * 4 + 63) / 64 * 64;
-            std::unique_ptr<unsigned char, FreeDeleter> fresh(static_cast<unsigned char*>(
-                std::aligned_alloc(64, stride * static_cast<size_t>(size.height()))));
-            if (!fresh) {
-                NoteError(QStringLiteral("[zarvio] no memory for a %1x%2 picture")
-                              .arg(size.width())
-                              .arg(size.height()));
-                return;
-            }
-            QImage image(fresh.get(), size.width(), size.height(), static_cast<qsizetype>(stride),
-                         QImage::Format_RGB32);
-            if (surface) {
-                image.setDevicePixelRatio(surface->devicePixelRatioF());
-                surface->SetPicture(QImage()); // the old pixels go away below
-            }
-            picture = image;
-            pixels = std::move(fresh);
-        }
+        if (!render || size.isEmpty())
+            return false;
         int sw[2] = {size.width(), size.height()};
         int block = 0; // never wait for the frame's display time on the UI thread
+        // Four bytes a pixel in the window system's order: "bgr0" (QImage::Format_RGB32) or "bgra".
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_SW_SIZE, sw},
-            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},
+            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(pixelFormat)},
             {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-            {MPV_RENDER_PARAM_SW_POINTER, pixels.get()},
+            {MPV_RENDER_PARAM_SW_POINTER, pixels},
             {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         int rc = mpv_render_context_render(render, params);
         if (rc < 0) {
             NoteError(QStringLiteral("[zarvio] rendering failed: %1").arg(EngineText(rc)));
-            return;
+            return false;
         }
-        ++renders;
-        if (surface)
-            surface->SetPicture(picture);
+        if (framePending) {
+            framePending = false;
+            ++renders;
+            CheckWait();
+        }
+        return true;
+    }
+
+    bool SurfaceShowing() const
+    {
+        if (!surface || !surface->isVisible())
+            return false;
+        QWindow* window = surface->window()->windowHandle();
+        return window && window->isExposed();
     }
 
     void RenderNew()
     {
-        renderQueued = false;
         if (!render)
             return;
-        if (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME)
-            Draw();
+        if (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) {
+            framePending = true;
+            if (SurfaceShowing()) {
+                // Painted now rather than at the next paint request, which waits behind every other
+                // event: a frame taken late is a frame the engine drops.
+                surface->repaint();
+            } else {
+                // Frames must still be taken, or the engine's clock stalls.
+                if (offscreen.isNull())
+                    offscreen = QImage(16, 16, QImage::Format_RGB32);
+                RenderInto(offscreen.bits(), offscreen.size(),
+                           static_cast<std::size_t>(offscreen.bytesPerLine()));
+            }
+        }
         CheckWait();
     }
 
@@ -391,13 +466,15 @@ struct TMediaPlayer::Impl
             surface.clear();
         }
         if (!surface)
-            surface = new VideoSurface(display);
+            surface = new VideoSurface(
+                display, [this](unsigned char* pixels, QSize size, std::size_t stride, const char* format) {
+                    return RenderInto(pixels, size, stride, format);
+                });
         QSize size = rect.width() == 0 && rect.height() == 0 ? native : rect.size();
         surface->setGeometry(QRect(rect.topLeft(), size));
         surface->lower();
         surface->setVisible(!size.isEmpty());
-        if (!size.isEmpty())
-            Draw(); // the engine redraws its current frame at the new size
+        surface->update(); // the engine redraws its current frame at the new size
     }
 
     double GetDouble(const char* name, double fallback)
@@ -406,22 +483,28 @@ struct TMediaPlayer::Impl
         return mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &value) >= 0 ? value : fallback;
     }
 
+    bool GetFlag(const char* name)
+    {
+        int value = 0;
+        return mpv_get_property(mpv, name, MPV_FORMAT_FLAG, &value) >= 0 && value != 0;
+    }
+
     int64_t GetInt(const char* name, int64_t fallback)
     {
         int64_t value = 0;
         return mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) >= 0 ? value : fallback;
     }
 
-    QString OpenErrorText() const
+    QString OpenErrorText(const std::string& fileName) const
     {
         if (endError == MPV_ERROR_UNKNOWN_FORMAT)
-            return UnrecognisedText;
+            return QStringLiteral("%1 cannot be played: it is not a movie file").arg(ShownName(fileName));
         if (endError == MPV_ERROR_LOADING_FAILED) {
             for (const QString& line : errors) {
                 if (line.contains(QLatin1String("No such file")))
-                    return NotFoundText;
+                    return NamedText(NotFoundText, fileName);
                 if (line.contains(QLatin1String("Permission denied")))
-                    return UnreadableText;
+                    return NamedText(UnreadableText, fileName);
             }
         }
         return UnknownErrorText;
@@ -484,30 +567,37 @@ TMediaPlayer::~TMediaPlayer()
     d_->TearDown();
 }
 
-void TMediaPlayer::DrainEvents()
+void TMediaPlayer::ServeEngine()
 {
-    d_->Drain();
-}
-
-void TMediaPlayer::RenderFrame()
-{
-    d_->RenderNew();
+    d_->Serve();
 }
 
 void TMediaPlayer::Open()
 {
     Close();
-    // Only a local file: whatever FileName holds is a path, never a URL or protocol.
-    QFileInfo info(FileName);
-    if (FileName.isEmpty() || !info.exists())
-        throw MediaPlayerError(NotFoundText);
-    if (info.isDir() || !info.isReadable())
-        throw MediaPlayerError(UnreadableText);
-    QByteArray path = QFile::encodeName(info.absoluteFilePath());
+    // Only a local file: whatever FileName holds is a path, never a URL or protocol. Anything but
+    // a regular file (a folder, a FIFO, a device) is refused here, before the engine would wait on it.
+    std::string path = FileName;
+    if (!path.empty() && path.front() != '/') {
+        std::error_code error;
+        path = std::filesystem::absolute(std::filesystem::path(path), error).native();
+    }
+    struct stat status
+    {};
+    if (path.empty() || ::stat(path.c_str(), &status) != 0) {
+        if (!path.empty() && errno == EACCES)
+            throw MediaPlayerError(NamedText(UnreadableText, FileName).toStdString());
+        throw MediaPlayerError(NamedText(NotFoundText, FileName).toStdString());
+    }
+    if (!S_ISREG(status.st_mode))
+        throw MediaPlayerError(
+            QStringLiteral("%1 is not a regular file").arg(ShownName(FileName)).toStdString());
+    if (::access(path.c_str(), R_OK) != 0)
+        throw MediaPlayerError(NamedText(UnreadableText, FileName).toStdString());
 
     d_->Create();
     d_->format = TimeFormat::Milliseconds;
-    d_->Command({"loadfile", path.constData(), "replace"});
+    d_->Command({"loadfile", path.c_str(), "replace"});
     bool ready = d_->WaitUntil(
         [this] {
             return d_->endFile ||
@@ -515,9 +605,10 @@ void TMediaPlayer::Open()
         },
         OpenTimeoutMs);
     if (!ready || d_->endFile)
-        d_->Fail(ready ? d_->OpenErrorText() : QString::fromLatin1(UnknownErrorText));
+        d_->Fail(ready ? d_->OpenErrorText(FileName) : QString::fromLatin1(UnknownErrorText));
 
     d_->hasVideo = d_->videoReconfig;
+    d_->pictureLost = !d_->hasVideo && d_->HasUndecodedPicture();
     if (d_->hasVideo) {
         d_->native =
             QSize(static_cast<int>(d_->GetInt("dwidth", 0)), static_cast<int>(d_->GetInt("dheight", 0)));
@@ -532,7 +623,7 @@ void TMediaPlayer::Open()
     d_->duration = d_->GetDouble("duration", d_->t0);
     char* ao = nullptr;
     if (mpv_get_property(d_->mpv, "current-ao", MPV_FORMAT_STRING, &ao) >= 0 && ao) {
-        d_->audioOutput = QString::fromUtf8(ao);
+        d_->SoundOutputChanged(QString::fromUtf8(ao));
         mpv_free(ao);
     }
     d_->open = true;
@@ -683,7 +774,25 @@ QSize TMediaPlayer::DefaultDisplaySize() const
 
 QImage TMediaPlayer::LastPicture() const
 {
-    return d_->surface ? d_->picture.copy() : QImage();
+    if (!d_->surface)
+        return {};
+    QImage picture(d_->surface->PictureSize(), QImage::Format_RGB32);
+    if (picture.isNull() ||
+        !d_->RenderInto(picture.bits(), picture.size(), static_cast<std::size_t>(picture.bytesPerLine())))
+        return {};
+    return picture;
+}
+
+bool TMediaPlayer::PictureUndecodable() const
+{
+    return d_->pictureLost;
+}
+
+int64_t TMediaPlayer::DroppedFrames() const
+{
+    if (!d_->mpv)
+        return 0;
+    return d_->GetInt("frame-drop-count", 0) + d_->GetInt("decoder-frame-drop-count", 0);
 }
 
 QStringList TMediaPlayer::EngineErrors() const

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 // The media player component: opens one movie at a time and plays it into a display window.
 // Positions and lengths follow the time format: milliseconds after Open, frames once the program
@@ -39,7 +40,9 @@ public:
     explicit TMediaPlayer(QObject* parent = nullptr);
     ~TMediaPlayer() override;
 
-    QString FileName;       // the file Open hands to the engine, as an absolute local path
+    // The file Open hands to the engine: a local path in the bytes the user gave (file names need
+    // not be valid UTF-8), made absolute against the working folder. Never a URL or protocol.
+    std::string FileName;
     bool AutoRewind = true; // Play starts again from the beginning when the movie stands at its end
 
     void Open();           // closes an open device first; returns when the movie is ready, or raises
@@ -57,6 +60,10 @@ public:
     Mode GetMode() const;
     bool IsOpen() const;
     bool HasVideo() const;
+    // The movie opened but none of its pictures can be decoded (e.g. a header claiming a size the
+    // decoder refuses): HasVideo is false, sound plays if there is any, and the program should say
+    // that the movie has no picture that can be shown.
+    bool PictureUndecodable() const;
 
     void SetTimeFormat(TimeFormat format); // no device check, result ignored
     TimeFormat GetTimeFormat() const;
@@ -74,16 +81,17 @@ public:
     // The picture's native size reported by the engine right after the last Open.
     QSize DefaultDisplaySize() const;
 
-    // For tests and diagnostics: the picture last rendered into the display window (null without
-    // one), the engine's error-level log lines since Open, and the sound output in use ("null"
-    // when the movie plays silently for want of a sound device).
+    // For tests and diagnostics: the engine's current picture as rendered into the display window
+    // (null without one), the engine's error-level log lines since Open, and the sound output in
+    // use ("null" while the movie plays silently for want of a sound device; after a real output
+    // was lost, the player reconnects it by itself when the sound server is back).
     QImage LastPicture() const;
     QStringList EngineErrors() const;
     QString AudioOutput() const;
+    int64_t DroppedFrames() const; // frames the engine skipped since Open, by its own count
 
 private:
-    void DrainEvents();
-    void RenderFrame();
+    void ServeEngine(); // the engine's events and frames, on the UI thread
 
     struct Impl;
     std::unique_ptr<Impl> d_;

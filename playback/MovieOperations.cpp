@@ -46,7 +46,7 @@ bool OpenMovieFromDialogs(Program& program)
     LoadSubtitlesOrSay(
         program, [&program] { program.Subtitles->DialogStep(); }, 0);
 
-    program.MediaPlayer1->FileName = DisplayName(state.MovieFileName);
+    program.MediaPlayer1->FileName = state.MovieFileName;
     StartMovie(program);
     ShowMovieLength(program);
     return true;
@@ -68,7 +68,7 @@ bool OpenMovieFiles(Program& program, const std::string& movie, const std::strin
         LoadSubtitlesOrSay(
             program, [&program] { program.Subtitles->Load(); }, 0);
     }
-    program.MediaPlayer1->FileName = DisplayName(state.MovieFileName);
+    program.MediaPlayer1->FileName = state.MovieFileName;
     StartMovie(program);
     ShowMovieLength(program);
     return true;
@@ -117,9 +117,10 @@ void StartMovie(Program& program)
     program.Subtitles->MovieChanged(); // time-based subtitles take the new movie's frame rate
     player.Play();
 
-    // A movie without a picture (sound alone) measures 0 x 0: the layouts give it black.
+    // A movie without a picture (sound alone, or a picture the engine cannot decode) measures 0 x 0:
+    // the layouts give it black.
     const QSize native = player.DefaultDisplaySize();
-    const bool hasPicture = native.width() > 0 && native.height() > 0;
+    const bool hasPicture = native.width() > 0 && native.height() > 0 && !player.PictureUndecodable();
     program.Panel->ShowMovieSize(hasPicture ? native : QSize());
     state.MovieWidth = hasPicture ? native.width() : 0;
     state.MovieHeight = hasPicture ? native.height() : 0;
@@ -137,6 +138,8 @@ void StartMovie(Program& program)
     const QString name = DisplayName(FileNamePart(state.MovieFileName));
     program.Panel->ShowMovieName(name);
     window.setWindowTitle(QStringLiteral("Zarvio - ") + name);
+    if (player.PictureUndecodable())
+        program.Prompts->ShowMessage(name + QStringLiteral(" has no picture that can be shown."));
 }
 
 void ShowMovieLength(Program& program)

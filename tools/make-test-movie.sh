@@ -9,12 +9,15 @@
 #           mpg          MPEG-1 program stream (.mpg/.mpeg), 12-frame GOPs with B-frames, MP2 sound
 #           mpg-long     MPEG-2 program stream, 50-frame open GOPs with B-frames, MP2 sound
 #           asf          ASF, WMV2 video (Windows Media Video 8), WMA2 sound
+#           avi-bars     like avi, the picture SMPTE HD colour bars (sharp colour edges)
+#           avi-natural  like avi at 4 Mbit/s, the picture a zooming fractal with film grain (natural)
+#           avi-huge     AVI, raw video whose header claims 65535x65535 (no picture decodes), PCM sound
 #           wav          sound only (a WAVE file), for "no video" cases; SIZE is ignored
 #   SIZE    WIDTHxHEIGHT, default 320x240 (even numbers)
 #   RATE    frames per second: 25, 23.976, 29.97 or anything ffmpeg takes (24000/1001); default 25
 #   FRAMES  number of frames, default 50
 #
-# The picture is ffmpeg's moving test pattern (testsrc2). Over its top eighth lies a band of 16
+# The picture is ffmpeg's moving test pattern (testsrc2) unless the kind names another. Over its top eighth lies a band of 16
 # blocks, each 1/16 of the width: block i (counted from the left, 0-based) is black when bit i of
 # the frame number is 1 and white when it is 0. The frame number counts from 0. A reader samples
 # the middle of each block in a picture of any size and thresholds the brightness at one half.
@@ -26,7 +29,7 @@
 set -eu
 
 if [ $# -lt 1 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
-    sed -n '2,25s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,28s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 
@@ -58,20 +61,36 @@ done
 
 # The sound lasts as long as the picture, so the container's length is the picture's length.
 seconds=$(awk -v f="$frames" -v r="$rate" 'BEGIN { n = split(r, p, "/"); if (n == 2) r = p[1] / p[2]; printf "%.6f", f / r }')
-picture="testsrc2=size=$size:rate=$rate,format=yuv420p,$marks"
+source="testsrc2=size=$size:rate=$rate"
+case $kind in
+    avi-bars) source="smptehdbars=size=$size:rate=$rate" ;;
+    # The fractal is slow to draw: two seconds of it, looped, with fresh grain on every frame.
+    avi-natural) source="mandelbrot=size=$size:rate=$rate,trim=end_frame=50,loop=loop=-1:size=50,noise=alls=3:allf=t" ;;
+esac
+picture="$source,format=yuv420p,$marks"
 sound="sine=frequency=440:sample_rate=44100:duration=$seconds"
 
 case $kind in
-    avi) codec="-c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le -f avi" ;;
+    # A natural picture at a bit rate usual for 720p MPEG-4 files, not at the others' near-lossless one.
+    avi-natural) codec="-c:v mpeg4 -b:v 4M -bf 0 -g 25 -c:a pcm_s16le -f avi" ;;
+    avi | avi-bars) codec="-c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le -f avi" ;;
     avi-bframes) codec="-c:v mpeg4 -q:v 2 -bf 2 -g 25 -c:a pcm_s16le -f avi" ;;
     mpg) codec="-c:v mpeg1video -q:v 2 -qmin 1 -b_qfactor 1 -b_qoffset 0 -bf 2 -g 12 -flags +cgop -sc_threshold 1000000000 -c:a mp2 -b:a 128k -f mpeg" ;;
     mpg-long) codec="-c:v mpeg2video -q:v 2 -qmin 1 -b_qfactor 1 -b_qoffset 0 -bf 2 -g 50 -sc_threshold 1000000000 -c:a mp2 -b:a 128k -f mpeg" ;;
     asf) codec="-c:v wmv2 -q:v 2 -g 25 -c:a wmav2 -b:a 64k -f asf" ;;
+    avi-huge)
+        ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$picture" -f lavfi -i "$sound" \
+            -frames:v "$frames" -c:v rawvideo -pix_fmt yuv420p -c:a pcm_s16le -f avi "$out"
+        # The stream format chunk: "strf", its size, then BITMAPINFOHEADER's size, width and height.
+        offset=$(grep -obUa strf "$out" | head -n 1 | cut -d: -f1)
+        printf '\377\377\000\000\377\377\000\000' | dd of="$out" bs=1 seek=$((offset + 12)) conv=notrunc status=none
+        exit 0
+        ;;
     wav)
         exec ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$sound" -c:a pcm_s16le -f wav "$out"
         ;;
     *)
-        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, mpg, mpg-long, asf, wav)" >&2
+        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav)" >&2
         exit 2
         ;;
 esac

@@ -1,13 +1,19 @@
-// Benchmark of the media player: the CPU that playing 20 s of a 1280x720 clip costs through
-// TMediaPlayer, beside mpv's own X11 output and beside ffmpeg's decoding alone; the median Open
-// and Seek times on a 640x480 AVI; the cost of one Position call. Run by hand under a display
-// (bench/engine/run.sh starts Xvfb); it prints one table.
+// Benchmark of the media player. Plays 20 s of a natural-looking 1280x720 MPEG-4 AVI through
+// TMediaPlayer and through `mpv --vo=x11 --ao=null` (the engine's own cheapest output), windowed at
+// the native size and fullscreen scaled to the screen, alternating the two players three times
+// and keeping each one's best; measures the picture against an exact conversion of the same decoded
+// frame; and times Open and Seek. Run by hand under a display (bench/engine/run.sh starts Xvfb at
+// 1920x1080); it prints one table.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <spawn.h>
@@ -17,6 +23,7 @@
 #include <vector>
 
 #include "playback/MediaPlayer.h"
+#include "playback/VideoSurface.h"
 
 extern char** environ;
 
@@ -26,6 +33,7 @@ struct ChildCost
 {
     double cpuSeconds = -1; // user + system
     double wallSeconds = -1;
+    double peakMiB = -1; // the largest resident set
 };
 
 // Runs a program to its end and reports what it and its children used.
@@ -49,7 +57,8 @@ ChildCost RunChild(const std::vector<std::string>& argv)
         return {};
     }
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(wall.elapsed()) / 1000.0};
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(wall.elapsed()) / 1000.0,
+            static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 double Median(std::vector<double> values)
@@ -92,17 +101,30 @@ SeekFigures MeasureSeeks(TMediaPlayer& player)
     return figures;
 }
 
-// The child that plays a clip through TMediaPlayer into a window at the clip's native size.
-int PlayThroughPlayer(const QString& clip)
+// The child that plays a clip through TMediaPlayer: in a window at the clip's native size, or in a
+// borderless window covering the screen with the picture scaled to fill it.
+int PlayThroughPlayer(const QString& clip, bool fullscreen)
 {
     QWidget window;
     TMediaPlayer player;
-    player.FileName = clip;
+    player.FileName = QFile::encodeName(clip).toStdString();
     player.Open();
-    window.resize(player.DefaultDisplaySize());
+    if (fullscreen) {
+        window.setWindowFlag(Qt::FramelessWindowHint);
+        window.setGeometry(QApplication::primaryScreen()->geometry());
+    } else {
+        window.resize(player.DefaultDisplaySize());
+    }
     window.show();
     player.SetDisplay(&window);
+    if (fullscreen)
+        player.SetDisplayRect(QRect(QPoint(0, 0), window.size()));
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
+    // Play once the window is on the screen, as a user would.
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     player.Play();
     QTimer poll;
     // The program asks for the position every 10 ms; so does this.
@@ -112,7 +134,110 @@ int PlayThroughPlayer(const QString& clip)
         (void)player.Position();
     });
     poll.start(10);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (auto* surface = window.findChild<VideoSurface*>())
+        std::fprintf(
+            stderr, "  Zarvio %s: %llu paints into the window's store, %llu through a buffer, %lld dropped\n",
+            fullscreen ? "fullscreen" : "windowed", static_cast<unsigned long long>(surface->DirectPaints()),
+            static_cast<unsigned long long>(surface->BufferedPaints()),
+            static_cast<long long>(player.DroppedFrames()));
+    return status;
+}
+
+// Frame `index` of a clip as the decoder gives it: 8-bit 4:2:0 planes.
+struct DecodedFrame
+{
+    int width = 0, height = 0;
+    QByteArray planes; // Y, then U, then V
+};
+
+DecodedFrame Decode(const QString& clip, QSize size, int index)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                  QStringLiteral("-i"), clip, QStringLiteral("-vf"),
+                  QStringLiteral("select=eq(n\\,%1)").arg(index), QStringLiteral("-frames:v"),
+                  QStringLiteral("1"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                  QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-")});
+    ffmpeg.waitForFinished(60000);
+    DecodedFrame frame{size.width(), size.height(), ffmpeg.readAllStandardOutput()};
+    if (frame.planes.size() != size.width() * size.height() * 3 / 2)
+        frame.planes.clear();
+    return frame;
+}
+
+// The exact conversion: chroma interpolated linearly from its sites (beside the even luma columns,
+// between the luma rows, as MPEG-4 and H.264 place it), the BT.709 limited-range matrix (the
+// engine's choice for pictures 1280 wide or more) in double precision, rounded once.
+QImage ExactConversion(const DecodedFrame& frame)
+{
+    const int w = frame.width, h = frame.height, cw = w / 2, ch = h / 2;
+    const auto* y = reinterpret_cast<const unsigned char*>(frame.planes.constData());
+    const unsigned char* u = y + w * h;
+    const unsigned char* v = u + cw * ch;
+    auto chroma = [&](const unsigned char* plane, double cx, double cy) {
+        cx = std::clamp(cx, 0.0, cw - 1.0);
+        cy = std::clamp(cy, 0.0, ch - 1.0);
+        const int x0 = static_cast<int>(cx), y0 = static_cast<int>(cy);
+        const int x1 = std::min(x0 + 1, cw - 1), y1 = std::min(y0 + 1, ch - 1);
+        const double fx = cx - x0, fy = cy - y0;
+        auto at = [&](int x, int yy) { return static_cast<double>(plane[yy * cw + x]); };
+        return (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) +
+               (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+    };
+    constexpr double Kr = 0.2126, Kb = 0.0722, Kg = 1 - Kr - Kb;
+    QImage out(w, h, QImage::Format_RGB32);
+    for (int row = 0; row < h; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(row));
+        for (int col = 0; col < w; ++col) {
+            const double cx = col / 2.0, cy = (row + 0.5) / 2.0 - 0.5;
+            const double luma = (y[row * w + col] - 16) / 219.0;
+            const double pb = (chroma(u, cx, cy) - 128) / 224.0, pr = (chroma(v, cx, cy) - 128) / 224.0;
+            const double r = luma + 2 * (1 - Kr) * pr, b = luma + 2 * (1 - Kb) * pb;
+            const double g = (luma - Kr * r - Kb * b) / Kg;
+            auto level = [](double c) {
+                return static_cast<int>(std::lround(std::clamp(c, 0.0, 1.0) * 255));
+            };
+            line[col] = qRgb(level(r), level(g), level(b));
+        }
+    }
+    return out;
+}
+
+double Psnr(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 0;
+    double sum = 0;
+    for (int row = 0; row < a.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(row));
+        for (int col = 0; col < a.width(); ++col) {
+            const int d[3] = {qRed(p[col]) - qRed(q[col]), qGreen(p[col]) - qGreen(q[col]),
+                              qBlue(p[col]) - qBlue(q[col])};
+            sum += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        }
+    }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+}
+
+// The picture the player renders of frame `index` at the native size, against the exact one.
+double PicturePsnr(const std::string& clip, int index)
+{
+    QWidget window;
+    TMediaPlayer player;
+    player.FileName = clip;
+    player.Open();
+    window.resize(player.DefaultDisplaySize());
+    window.show();
+    player.SetDisplay(&window);
+    player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
+    player.Seek(index);
+    const QImage shown = player.LastPicture();
+    const DecodedFrame frame = Decode(QString::fromStdString(clip), player.DefaultDisplaySize(), index);
+    return frame.planes.isEmpty() ? 0 : Psnr(shown, ExactConversion(frame));
 }
 
 } // namespace
@@ -121,24 +246,57 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     TMediaPlayer::UseEngineLocale();
-    if (argc == 3 && std::string(argv[1]) == "--play")
-        return PlayThroughPlayer(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::string(argv[1]) == "--play")
+        return PlayThroughPlayer(QString::fromLocal8Bit(argv[2]), std::string(argv[3]) == "fullscreen");
 
     QTemporaryDir folder;
-    const std::string big = folder.filePath(QStringLiteral("clip-1280x720.avi")).toStdString();
-    const std::string small = folder.filePath(QStringLiteral("clip-640x480.avi")).toStdString();
-    const std::string longGop = folder.filePath(QStringLiteral("clip-640x480-gop50.mpg")).toStdString();
+    auto clipPath = [&](const char* name) {
+        return folder.filePath(QString::fromLatin1(name)).toStdString();
+    };
+    const std::string natural = clipPath("natural-1280x720.avi");
+    const std::string bars = clipPath("bars-1280x720.avi");
+    const std::string small = clipPath("clip-640x480.avi");
+    const std::string longGop = clipPath("clip-640x480-gop50.mpg");
     std::fprintf(stderr, "making the clips...\n");
-    if (!MakeClip(big, "1280x720", 500) || !MakeClip(small, "640x480", 250) ||
-        !MakeClip(longGop, "640x480", 250, "mpg-long"))
+    if (!MakeClip(natural, "1280x720", 500, "avi-natural") || !MakeClip(bars, "1280x720", 25, "avi-bars") ||
+        !MakeClip(small, "640x480", 250) || !MakeClip(longGop, "640x480", 250, "mpg-long"))
         return 1;
 
-    std::fprintf(stderr, "playing 20 s three ways...\n");
-    ChildCost ours = RunChild({argv[0], "--play", big});
-    ChildCost mpv = RunChild({"mpv", "--no-config", "--really-quiet", "--vo=x11", "--hwdec=no",
-                              "--ao=pulse,alsa", "--audio-fallback-to-null=yes", "--keep-open=no", big});
-    ChildCost decode =
-        RunChild({"ffmpeg", "-nostdin", "-v", "error", "-benchmark", "-i", big, "-f", "null", "-"});
+    // Each mode alternates the two players three times; the best run of each counts.
+    struct Pair
+    {
+        ChildCost ours, peer;
+    };
+    auto best = [](ChildCost& kept, const ChildCost& run) {
+        if (run.cpuSeconds >= 0 && (kept.cpuSeconds < 0 || run.cpuSeconds < kept.cpuSeconds))
+            kept = run;
+    };
+    Pair windowed, fullscreen;
+    // The peer reports the frames it dropped the same way, through a one-line script.
+    const std::string report = folder.filePath(QStringLiteral("drops.lua")).toStdString();
+    QFile script(QString::fromStdString(report));
+    if (script.open(QIODevice::WriteOnly))
+        script.write("mp.register_event('end-file', function() io.stderr:write(string.format("
+                     "'  mpv: %d dropped\\n', (mp.get_property_number('frame-drop-count') or 0) + "
+                     "(mp.get_property_number('decoder-frame-drop-count') or 0))) end)\n");
+    script.close();
+    const std::vector<std::string> mpv = {"mpv",      "--no-config", "--really-quiet",
+                                          "--vo=x11", "--ao=null",   "--script=" + report};
+    for (int round = 1; round <= 3; ++round) {
+        std::fprintf(stderr, "playing 20 s, round %d of 3...\n", round);
+        best(windowed.ours, RunChild({argv[0], "--play", natural, "windowed"}));
+        std::vector<std::string> peer = mpv;
+        peer.push_back(natural);
+        best(windowed.peer, RunChild(peer));
+        best(fullscreen.ours, RunChild({argv[0], "--play", natural, "fullscreen"}));
+        peer.insert(peer.end() - 1, "--fs");
+        best(fullscreen.peer, RunChild(peer));
+    }
+    ChildCost decode = RunChild({"ffmpeg", "-nostdin", "-v", "error", "-i", natural, "-f", "null", "-"});
+
+    std::fprintf(stderr, "measuring the picture...\n");
+    const double barsPsnr = PicturePsnr(bars, 10);
+    const double naturalPsnr = PicturePsnr(natural, 60);
 
     std::fprintf(stderr, "opening and seeking...\n");
     QWidget window;
@@ -146,7 +304,7 @@ int main(int argc, char** argv)
     window.show();
     TMediaPlayer player;
     player.SetDisplay(&window);
-    player.FileName = QString::fromStdString(small);
+    player.FileName = small;
     std::vector<double> opens;
     for (int i = 0; i < 21; ++i) {
         QElapsedTimer t;
@@ -163,42 +321,49 @@ int main(int argc, char** argv)
     for (int i = 0; i < Calls; ++i)
         sum += player.Position();
     const double positionNs = static_cast<double>(t.nsecsElapsed()) / Calls;
-    player.FileName = QString::fromStdString(longGop);
+    player.FileName = longGop;
     player.Open();
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     const SeekFigures mpeg = MeasureSeeks(player);
     player.Close();
 
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("| Measure (same clips, one run)                         | Value     | Target          |\n");
-    std::printf("|-------------------------------------------------------|-----------|-----------------|\n");
-    std::printf("| CPU s, 20 s 1280x720 AVI through TMediaPlayer         | %9.2f |                 |\n",
-                ours.cpuSeconds);
-    std::printf("| CPU s, same clip, mpv --vo=x11                        | %9.2f |                 |\n",
-                mpv.cpuSeconds);
-    std::printf("| CPU s, same clip, ffmpeg decode only                  | %9.2f |                 |\n",
+    std::printf("| Measure (same clips, one run)                          | Value       | Goal     |\n");
+    std::printf("|--------------------------------------------------------|-------------|----------|\n");
+    std::printf("| CPU s, 20 s natural 1280x720 AVI, windowed: Zarvio     | %11.2f |          |\n",
+                windowed.ours.cpuSeconds);
+    std::printf("| same, mpv --vo=x11 --ao=null                           | %11.2f |          |\n",
+                windowed.peer.cpuSeconds);
+    std::printf("| ratio windowed Zarvio / mpv (best of 3 each)           | %10.2fx | <= 0.80x |\n",
+                ratio(windowed.ours.cpuSeconds, windowed.peer.cpuSeconds));
+    std::printf("| CPU s, same clip fullscreen 1920x1080: Zarvio          | %11.2f |          |\n",
+                fullscreen.ours.cpuSeconds);
+    std::printf("| same, mpv --vo=x11 --ao=null --fs                      | %11.2f |          |\n",
+                fullscreen.peer.cpuSeconds);
+    std::printf("| ratio fullscreen Zarvio / mpv --fs (best of 3 each)    | %10.2fx | <= 0.90x |\n",
+                ratio(fullscreen.ours.cpuSeconds, fullscreen.peer.cpuSeconds));
+    std::printf("| CPU s, same clip, ffmpeg decode only                   | %11.2f |          |\n",
                 decode.cpuSeconds);
-    std::printf("| ratio TMediaPlayer / mpv --vo=x11                     | %8.2fx | <= 1.00x        |\n",
-                ratio(ours.cpuSeconds, mpv.cpuSeconds));
-    std::printf("| ratio TMediaPlayer / ffmpeg decode                    | %8.2fx |                 |\n",
-                ratio(ours.cpuSeconds, decode.cpuSeconds));
-    std::printf("| wall s: TMediaPlayer / mpv                            | %4.1f/%4.1f |                 |\n",
-                ours.wallSeconds, mpv.wallSeconds);
-    std::printf("| median Open, 640x480 AVI (21 opens), ms               | %9.1f | < 150           |\n",
+    std::printf("| peak RSS MiB windowed: Zarvio / mpv                    | %5.0f/%5.0f |          |\n",
+                windowed.ours.peakMiB, windowed.peer.peakMiB);
+    std::printf("| peak RSS MiB fullscreen: Zarvio / mpv                  | %5.0f/%5.0f |          |\n",
+                fullscreen.ours.peakMiB, fullscreen.peer.peakMiB);
+    std::printf("| PSNR dB vs exact conversion, colour bars               | %11.1f | >= 45    |\n", barsPsnr);
+    std::printf("| PSNR dB vs exact conversion, natural clip              | %11.1f | >= 45    |\n",
+                naturalPsnr);
+    std::printf("| median Open, 640x480 AVI (21 opens), ms                | %11.1f |          |\n",
                 Median(opens));
-    std::printf("| median Seek, 640x480 AVI (50 seeks), ms               | %9.1f | < 30            |\n",
+    std::printf("| median Seek, 640x480 AVI (50 seeks), ms                | %11.1f |          |\n",
                 avi.median);
-    std::printf("| slowest Seek, ms                                      | %9.1f |                 |\n",
+    std::printf("| slowest Seek, ms                                       | %11.1f |          |\n",
                 avi.slowest);
-    std::printf("| seeks whose Position missed the target                | %9d | 0               |\n",
-                avi.wrong);
-    std::printf("| median Seek, 640x480 MPEG-2, 50-frame GOPs, ms        | %9.1f |                 |\n",
+    std::printf("| seeks whose Position missed the target                 | %11d | 0        |\n", avi.wrong);
+    std::printf("| median Seek, 640x480 MPEG-2, 50-frame GOPs, ms         | %11.1f |          |\n",
                 mpeg.median);
-    std::printf("| slowest Seek, same, ms                                | %9.1f |                 |\n",
+    std::printf("| slowest Seek, same, ms                                 | %11.1f |          |\n",
                 mpeg.slowest);
-    std::printf("| same, seeks whose Position missed the target          | %9d | 0               |\n",
-                mpeg.wrong);
-    std::printf("| one Position call, ns                                 | %9.1f |                 |\n",
+    std::printf("| same, seeks whose Position missed the target           | %11d | 0        |\n", mpeg.wrong);
+    std::printf("| one Position call, ns                                  | %11.1f |          |\n",
                 positionNs);
     return sum < 0 ? 1 : 0;
 }

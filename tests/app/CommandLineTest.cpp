@@ -170,8 +170,9 @@ TEST_F(CommandLine, TheRecalledPanelShowsTheInformationOfTheCommandLinesMovie)
     Start({"windowed", movie});
     ASSERT_FALSE(program.Form1->Label1->isVisible());
     program.Form1->PicShow1Complete(); // the cover opened into the buttons
-    for (QWidget* revealed : {static_cast<QWidget*>(program.Form1->Label1), static_cast<QWidget*>(program.Form1->Label8),
-                              static_cast<QWidget*>(program.Form1->Image2)})
+    for (QWidget* revealed :
+         {static_cast<QWidget*>(program.Form1->Label1), static_cast<QWidget*>(program.Form1->Label8),
+          static_cast<QWidget*>(program.Form1->Image2)})
         EXPECT_TRUE(revealed->isVisible()) << revealed->objectName().toStdString();
 }
 
@@ -181,6 +182,16 @@ TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
     Start({"windowed", sound});
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "black above the band, big enough to click";
+    EXPECT_EQ(program.Form1->Label6->text(), "no picture");
+}
+
+TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReachable)
+{
+    const std::string huge =
+        MakeTestMovie(folder->path(), QStringLiteral("huge.avi"), "avi-huge").toStdString();
+    Start({"windowed", huge});
+    EXPECT_EQ(prompts.Messages, QStringList{"huge.avi has no picture that can be shown."});
+    EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "a window big enough to click";
     EXPECT_EQ(program.Form1->Label6->text(), "no picture");
 }
 

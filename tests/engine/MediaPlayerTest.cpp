@@ -2,15 +2,24 @@
 // transport's modes, the picture's place in the display window, and every error it raises.
 // Movies are generated at test time; each frame shows its number as a row of 16 blocks.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "playback/MediaPlayer.h"
+#include "playback/VideoSurface.h"
 #include "tests/support/TestMovies.h"
 
 namespace {
@@ -32,6 +41,11 @@ QString Movie(const QString& kind, const QString& size, const QString& rate, int
     const QString extension = kind.startsWith(QLatin1String("avi")) ? QStringLiteral("avi") : kind;
     const QString name = QStringLiteral("%1-%2-%3-%4.%5").arg(kind, size, rate).arg(frames).arg(extension);
     return MakeTestMovie(MovieFolder(), name, kind, size, rate, frames);
+}
+
+std::string Bytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
 bool NoSoundExpected()
@@ -75,7 +89,7 @@ protected:
 
     void OpenMovie(const QString& path)
     {
-        player.FileName = path;
+        player.FileName = Bytes(path);
         ASSERT_NO_THROW(player.Open());
         NoteSoundOutput();
         player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
@@ -242,7 +256,8 @@ TEST_F(EngineTest, WithoutAutoRewindPlayAtTheEndStaysThere)
 
 TEST_F(EngineTest, MillisecondsUntilFramesAreSet)
 {
-    player.FileName = Movie(QStringLiteral("mpg"), QStringLiteral("160x120"), QStringLiteral("25"), 50);
+    player.FileName =
+        Bytes(Movie(QStringLiteral("mpg"), QStringLiteral("160x120"), QStringLiteral("25"), 50));
     player.Open();
     NoteSoundOutput();
     EXPECT_EQ(player.GetTimeFormat(), TMediaPlayer::TimeFormat::Milliseconds);
@@ -321,6 +336,28 @@ TEST_F(EngineTest, DisplayRectanglePlacesAndScalesThePicture)
     EXPECT_EQ(window.findChildren<QWidget*>().size(), 1); // only the band
 }
 
+// While playing, frames are rendered straight into the window's backing store, which is what the
+// window system shows; a grab (which paints elsewhere) still gets the same frame.
+TEST_F(EngineTest, PlayingRendersIntoTheWindowAndGrabsStillShowTheFrame)
+{
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100));
+    player.SetDisplayRect(QRect(20, 10, 240, 180));
+    auto* surface = window.findChild<VideoSurface*>();
+    ASSERT_NE(surface, nullptr);
+    const quint64 before = surface->DirectPaints();
+    player.Play();
+    QTest::qWait(400);
+    player.Pause();
+    QTest::qWait(150);
+    EXPECT_GT(surface->DirectPaints(), before + 3);
+
+    const int shown = player.Position();
+    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+    EXPECT_EQ(ReadFrameNumber(onScreen, QRect(20, 10, 240, 180)), shown);
+    EXPECT_EQ(onScreen.pixelColor(300, 250), QColor(0, 0, 255));
+    EXPECT_EQ(ReadFrameNumber(window.grab().toImage(), QRect(20, 10, 240, 180)), shown);
+}
+
 TEST_F(EngineTest, OpeningASecondMovieClosesTheFirst)
 {
     OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("320x240"), QStringLiteral("25"), 60));
@@ -345,7 +382,7 @@ TEST_F(EngineTest, OpeningASecondMovieClosesTheFirst)
 
 TEST_F(EngineTest, SoundOnlyFileOpensWithoutVideoAndPlays)
 {
-    player.FileName = Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50);
+    player.FileName = Bytes(Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50));
     player.Open();
     NoteSoundOutput();
     EXPECT_FALSE(player.HasVideo());
@@ -355,11 +392,170 @@ TEST_F(EngineTest, SoundOnlyFileOpensWithoutVideoAndPlays)
     QTest::qWait(300);
     EXPECT_GT(player.Position(), 100);
     player.Stop();
+    EXPECT_FALSE(player.PictureUndecodable());
     if (NoSoundExpected()) {
         EXPECT_EQ(player.AudioOutput(), QStringLiteral("null"));
     } else if (qEnvironmentVariableIsSet("PULSE_SERVER")) {
         EXPECT_EQ(player.AudioOutput(), QStringLiteral("pulse"));
     }
+}
+
+TEST_F(EngineTest, EveryOpenStartsFromTheUsualRateSoASoundFileDoesNotKeepTheLastMoviesRate)
+{
+    player.FileName =
+        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("320x240"), QStringLiteral("29.97"), 30));
+    player.Open();
+    ASSERT_NEAR(player.FrameRate(), 29.97, 0.01);
+    player.FileName = Bytes(Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50));
+    player.Open();
+    EXPECT_EQ(player.FrameRate(), 25);
+}
+
+// A picture track whose header the decoder refuses: the movie opens without a picture, says so,
+// and its sound plays.
+TEST_F(EngineTest, MovieWhosePictureCannotBeDecodedOpensAndSaysSo)
+{
+    expected << QStringLiteral("width is not set") << QStringLiteral("Error while decoding")
+             << QStringLiteral("codec parameters");
+    player.FileName =
+        Bytes(Movie(QStringLiteral("avi-huge"), QStringLiteral("16x16"), QStringLiteral("25"), 50));
+    ASSERT_NO_THROW(player.Open());
+    NoteSoundOutput();
+    EXPECT_FALSE(player.HasVideo());
+    EXPECT_TRUE(player.PictureUndecodable());
+    EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(player.Length(), 2000);
+    player.Play();
+    QTest::qWait(300);
+    EXPECT_GT(player.Position(), 100);
+    player.Stop();
+
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20));
+    EXPECT_FALSE(player.PictureUndecodable());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sound server going away and coming back.
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QTest::qWait(50);
+    return done();
+}
+
+// A PulseAudio server of the test's own, in a temporary folder, with a null sink.
+class PrivateSoundServer
+{
+public:
+    PrivateSoundServer()
+    {
+        environment_.insert(QStringLiteral("HOME"), folder_.path());
+        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.filePath(QStringLiteral("xdg")));
+        environment_.insert(QStringLiteral("PULSE_RUNTIME_PATH"),
+                            folder_.filePath(QStringLiteral("xdg/pulse")));
+        environment_.insert(QStringLiteral("PULSE_STATE_PATH"), folder_.filePath(QStringLiteral("state")));
+        environment_.insert(QStringLiteral("PULSE_SERVER"), Address());
+        QDir().mkpath(folder_.filePath(QStringLiteral("xdg/pulse")));
+        QFile::setPermissions(folder_.filePath(QStringLiteral("xdg")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ~PrivateSoundServer() { Kill(); }
+
+    QString Address() const { return QStringLiteral("unix:") + folder_.filePath(QStringLiteral("native")); }
+
+    bool Start()
+    {
+        const QStringList arguments = {
+            QStringLiteral("--daemonize=yes"),
+            QStringLiteral("-n"),
+            QStringLiteral("--exit-idle-time=-1"),
+            QStringLiteral("--log-target=file:") + folder_.filePath(QStringLiteral("pulse.log")),
+            QStringLiteral("-L"),
+            QStringLiteral("module-null-sink sink_name=zarvio_test"),
+            QStringLiteral("-L"),
+            QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") +
+                folder_.filePath(QStringLiteral("native"))};
+        return Run(QStringLiteral("pulseaudio"), arguments) &&
+               WaitFor([this] { return Streams() >= 0; }, 5000);
+    }
+
+    // Killed, as a crashing server would be: no goodbye to its clients.
+    void Kill()
+    {
+        QFile pidFile(folder_.filePath(QStringLiteral("xdg/pulse/pid")));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return;
+        const pid_t pid = pidFile.readAll().trimmed().toInt();
+        pidFile.close();
+        if (pid > 0 && ::kill(pid, SIGKILL) == 0)
+            WaitFor([pid] { return ::kill(pid, 0) != 0; }, 5000);
+        QFile::remove(pidFile.fileName());
+    }
+
+    // The streams playing on the server; -1 when it does not answer.
+    int Streams() const
+    {
+        QProcess pactl;
+        pactl.setProcessEnvironment(environment_);
+        pactl.start(QStringLiteral("pactl"),
+                    {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+        if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
+            return -1;
+        return static_cast<int>(pactl.readAllStandardOutput().count('\n'));
+    }
+
+private:
+    bool Run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment_);
+        process.start(program, arguments);
+        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+
+    QTemporaryDir folder_;
+    QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
+};
+
+TEST_F(EngineTest, SoundComesBackAfterTheSoundServerRestarts)
+{
+    if (NoSoundExpected() || QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
+        GTEST_SKIP() << "needs PulseAudio's server and pactl";
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.Start());
+    const QByteArray previous = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.Address().toLocal8Bit());
+    struct Restore
+    {
+        QByteArray value;
+        ~Restore() { qputenv("PULSE_SERVER", value); }
+    } restore{previous};
+    // The engine reports the lost stream and its vain tries while the server is away.
+    expected << QStringLiteral("[ao");
+
+    player.FileName =
+        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 500));
+    ASSERT_NO_THROW(player.Open());
+    ASSERT_EQ(player.AudioOutput(), QStringLiteral("pulse"));
+    player.Play();
+    EXPECT_TRUE(WaitFor([&] { return server.Streams() == 1; }, 5000));
+
+    server.Kill();
+    EXPECT_TRUE(WaitFor([&] { return player.AudioOutput() == QLatin1String("null"); }, 5000));
+    const int during = player.Position();
+    QTest::qWait(300);
+    EXPECT_GT(player.Position(), during); // the picture goes on without the server
+
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(WaitFor([&] { return player.AudioOutput() == QLatin1String("pulse"); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return server.Streams() == 1; }, 5000));
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing);
+    player.Stop();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -394,8 +590,8 @@ TEST_F(EngineTest, WithoutADeviceOperationsRaiseNoMciDeviceOpen)
 struct OpenErrorCase
 {
     const char* name;
-    const char* contents; // nullptr: no such file; "/": a folder
-    const char* message;
+    const char* contents; // nullptr: no such file; "/": a folder; "|": a FIFO
+    const char* message;  // %1 stands for the name given to Open
 };
 
 void PrintTo(const OpenErrorCase& c, std::ostream* out)
@@ -409,15 +605,18 @@ protected:
     void TearDown() override {} // the failed Open's own error lines are expected
 };
 
-TEST_P(OpenErrorTest, FailedOpenRaisesAReadableMessageAndLeavesNoDevice)
+TEST_P(OpenErrorTest, FailedOpenNamesTheFileAndTheReasonAndLeavesNoDevice)
 {
     QTemporaryDir folder;
     const OpenErrorCase& c = GetParam();
     QString path = QString::fromLatin1(c.name);
     if (!path.isEmpty() && !path.contains(QLatin1String(":"))) {
         path = QDir(folder.path()).filePath(path);
-        if (c.contents && QByteArray(c.contents) == "/") {
+        const QByteArray contents(c.contents ? c.contents : "");
+        if (contents == "/") {
             QDir().mkpath(path);
+        } else if (contents == "|") {
+            ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else if (c.contents) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -428,13 +627,12 @@ TEST_P(OpenErrorTest, FailedOpenRaisesAReadableMessageAndLeavesNoDevice)
     // A movie that is open is closed by the failed Open.
     OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20));
     ExpectNoEngineErrors();
-    player.FileName = path;
+    player.FileName = Bytes(path);
     try {
         player.Open();
         ADD_FAILURE() << "no error raised";
     } catch (const MediaPlayerError& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QString::fromLatin1(c.message)))
-            << error.what();
+        EXPECT_EQ(QString::fromUtf8(error.what()), QString::fromLatin1(c.message).arg(path));
     }
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(player.Position(), 0);
@@ -442,21 +640,52 @@ TEST_P(OpenErrorTest, FailedOpenRaisesAReadableMessageAndLeavesNoDevice)
     EXPECT_THROW(player.Play(), MediaPlayerError);
 }
 
+constexpr const char* NotFound =
+    "The specified file was not found. Make sure the path and file name are correct.\n%1";
+constexpr const char* NotAMovie = "%1 cannot be played: it is not a movie file";
+constexpr const char* NotRegular = "%1 is not a regular file";
+
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenErrorTest,
-    ::testing::Values(OpenErrorCase{"missing.avi", nullptr, "The specified file was not found."},
-                      OpenErrorCase{"", nullptr, "The specified file was not found."},
+    ::testing::Values(OpenErrorCase{"missing.avi", nullptr, NotFound}, OpenErrorCase{"", nullptr, NotFound},
                       // Names that look like addresses are local paths, and not there.
-                      OpenErrorCase{"http://127.0.0.1:9/movie.avi", nullptr,
-                                    "The specified file was not found."},
-                      OpenErrorCase{"av://lavfi:testsrc", nullptr, "The specified file was not found."},
-                      OpenErrorCase{"empty.mpg", "", "The format of the specified file is not recognised."},
-                      OpenErrorCase{"text.avi", "not a movie at all\n",
-                                    "The format of the specified file is not recognised."},
+                      OpenErrorCase{"http://127.0.0.1:9/movie.avi", nullptr, NotFound},
+                      OpenErrorCase{"av://lavfi:testsrc", nullptr, NotFound},
+                      OpenErrorCase{"empty.mpg", "", NotAMovie},
+                      OpenErrorCase{"text.avi", "not a movie at all\n", NotAMovie},
+                      OpenErrorCase{"movie.sub", "{0}{25}Hello\n", NotAMovie},
                       // A playlist in disguise is not followed to the address it names.
-                      OpenErrorCase{"list.asf", "#EXTM3U\nhttp://127.0.0.1:9/x.avi\n",
-                                    "The format of the specified file is not recognised."},
-                      OpenErrorCase{"folder.avi", "/", "The specified file cannot be read."}),
+                      OpenErrorCase{"list.asf", "#EXTM3U\nhttp://127.0.0.1:9/x.avi\n", NotAMovie},
+                      // Refused at once: the engine would wait on these for ever.
+                      OpenErrorCase{"folder.avi", "/", NotRegular},
+                      OpenErrorCase{"fifo.avi", "|", NotRegular},
+                      OpenErrorCase{"/dev/zero", nullptr, NotRegular}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
+
+// The bytes of a file name reach the file system unchanged, whether or not they are UTF-8.
+TEST_F(EngineTest, FileNameThatIsNotUtf8OpensAsTheBytesGiven)
+{
+    const std::string made =
+        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20));
+    QTemporaryDir folder;
+    const std::string odd = Bytes(folder.path()) + "/bad\xff\xfe.avi";
+    ASSERT_EQ(::link(made.c_str(), odd.c_str()), 0);
+    player.FileName = odd;
+    ASSERT_NO_THROW(player.Open());
+    NoteSoundOutput();
+    player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
+    EXPECT_EQ(player.Length(), 20);
+    player.Seek(7);
+    EXPECT_EQ(ShownFrame(player), 7);
+
+    // A missing one is named in the message as well as its bytes allow.
+    player.FileName = Bytes(folder.path()) + "/gone\xff.avi";
+    try {
+        player.Open();
+        ADD_FAILURE() << "no error raised";
+    } catch (const MediaPlayerError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("gone"))) << error.what();
+    }
+}
 
 } // namespace
