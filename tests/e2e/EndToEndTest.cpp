@@ -442,4 +442,45 @@ TEST_F(EndToEnd, AFileAloneOnTheCommandLinePlaysAndTheKeysDriveIt)
     EXPECT_TRUE(WaitUntil([&] { return WaitForWindow("Zarvio - e2e.avi", 2000).size() == QSize(320, 313); }));
 }
 
+TEST_F(EndToEnd, ASubRipFileBesideTheMovieShowsItsCueInsideItsFrameWindow)
+{
+    // A movie alone on the command line takes the SubRip file of its name: a cue from 1.6 s to
+    // 4 s, frames 40 to 100 at 25 a second.
+    QDir dir(folder->path());
+    const QString beside = dir.filePath("beside.avi");
+    QFile::remove(beside);
+    ASSERT_TRUE(QFile::copy(movie, beside));
+    QFile srt(dir.filePath("beside.srt"));
+    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+    srt.write("1\r\n00:00:01,600 --> 00:00:04,000\r\n<i>WWWWWW</i>\r\n\r\n");
+    srt.close();
+
+    Start({beside});
+    const QRect window = WaitForWindow("Zarvio - beside.avi");
+    ASSERT_EQ(window.size(), QSize(320, 240 + 73)) << "the subtitles give the movie its band";
+    const QRect picture(window.topLeft(), QSize(320, 240));
+    const QRect band(window.left(), window.top() + 240, 320, 73);
+    bool sawBefore = false, sawDuring = false, sawAfter = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000 && !(sawBefore && sawDuring && sawAfter)) {
+        const QImage screen = Screenshot();
+        const int frame = ReadFrameNumber(screen, picture);
+        if (frame < 0)
+            continue;
+        const int white = WhitePixels(screen, band);
+        if (frame < 38) {
+            sawBefore = true;
+            EXPECT_EQ(white, 0) << "frame " << frame;
+        } else if (frame > 42 && frame < 98) {
+            sawDuring = true;
+            EXPECT_GT(white, 30) << "frame " << frame;
+        } else if (frame > 102) {
+            sawAfter = true;
+            EXPECT_EQ(white, 0) << "frame " << frame;
+        }
+    }
+    EXPECT_TRUE(sawBefore && sawDuring && sawAfter) << sawBefore << sawDuring << sawAfter;
+}
+
 } // namespace

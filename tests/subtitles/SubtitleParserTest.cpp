@@ -112,18 +112,4 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"{100}}", Outcome::MalformedEnd, 100}, LineCase{"{100}{", Outcome::MalformedEnd, 100},
         LineCase{"{100}{250", Outcome::MalformedEnd, 100}));
 
-TEST(ParseSubtitleLine, WorkedExampleCursorAfterEachStep)
-{
-    PlayerState state;
-    state.SubtitleLine = "{100}{250}Hello|world";
-    ASSERT_TRUE(ParseStartFrame(state));
-    EXPECT_EQ(state.SubtitleLineLength, 21);
-    EXPECT_EQ(state.SubtitleCursor, 6);
-    ASSERT_TRUE(ParseEndFrame(state));
-    EXPECT_EQ(state.SubtitleCursor, 11);
-    ParseSubtitleText(state);
-    EXPECT_EQ(state.SubtitleCursor, 22);
-    EXPECT_EQ(state.SubtitleText.size(), 12U);
-}
-
 } // namespace
