@@ -60,9 +60,11 @@ void SubtitleReader::Open(const std::string& path)
     struct stat info
     {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
         ::close(descriptor);
-        throw InOutError::FromErrno(error);
+        if (S_ISDIR(info.st_mode))
+            throw InOutError::FromErrno(EISDIR);
+        // A pipe or a device could block the reading or never end: refused at once, and named.
+        throw InOutError(EACCES, path + " is not a regular file");
     }
     descriptor_ = descriptor;
     try {

@@ -152,11 +152,14 @@ TEST_P(SubtitleReaderOpenTest, RaisesTheInputOutputErrorAndStaysClosed)
 {
     TemporaryFolder folder;
     SubtitleReader reader;
+    const std::string path = PathFor(folder, GetParam().Name);
     try {
-        reader.Open(PathFor(folder, GetParam().Name));
+        reader.Open(path);
         FAIL() << "opened";
     } catch (const InOutError& error) {
-        EXPECT_EQ(std::string(error.what()), GetParam().Message);
+        // A message that starts with a blank names the path before it.
+        const std::string expected = GetParam().Message;
+        EXPECT_EQ(std::string(error.what()), expected.starts_with(' ') ? path + expected : expected);
     }
     EXPECT_FALSE(reader.IsOpen());
 }
@@ -166,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OpenCase{"MissingFile", "File not found"}, OpenCase{"MissingFolder", "Invalid filename"},
                     OpenCase{"FileAsFolder", "Invalid filename"}, OpenCase{"NameTooLong", "Invalid filename"},
                     OpenCase{"EmptyName", "Invalid filename"}, OpenCase{"Folder", "File access denied"},
-                    OpenCase{"Pipe", "File access denied"}),
+                    OpenCase{"Pipe", " is not a regular file"}),
     [](const testing::TestParamInfo<OpenCase>& p) { return p.param.Name; });
 
 TEST(SubtitleReaderOpen, UnreadableFileIsAccessDenied)
