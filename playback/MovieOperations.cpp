@@ -23,9 +23,28 @@ constexpr int SliderTravel = 157; // pixels of position-knob travel
 
 } // namespace
 
-bool OpenMovieFromDialogs(Program& program)
+namespace {
+
+// What every way of opening a movie does once it is chosen: the old subtitles go, the new ones are
+// loaded by `loadSubtitles` (none when it is empty), and the movie starts and is measured.
+void StartChosenMovie(Program& program, const std::string& movie, const std::function<void()>& loadSubtitles)
 {
     PlayerState& state = program.State;
+    state.SubtitlesLoaded = false;
+    state.SubtitleFileName.clear();
+    program.Form2->SetBandHeight(0);
+    state.MovieFileName = movie;
+    if (loadSubtitles)
+        LoadSubtitlesOrSay(program, loadSubtitles, 0);
+    program.MediaPlayer1->FileName = state.MovieFileName;
+    StartMovie(program);
+    ShowMovieLength(program);
+}
+
+} // namespace
+
+bool OpenMovieFromDialogs(Program& program)
+{
     PanelView& panel = *program.Panel;
     // Nothing is given up before a movie is chosen: a cancelled movie dialog leaves the movie that
     // plays, its name, its subtitles and its band as they were.
@@ -35,42 +54,26 @@ bool OpenMovieFromDialogs(Program& program)
     if (movie.empty())
         return false;
 
-    state.SubtitlesLoaded = false;
-    state.SubtitleFileName.clear();
     // The subtitle dialog opens in the movie's folder, the subtitle file of its name shown selected.
     panel.SubtitleDialog().FileName = DisplayName(FindSubtitleBeside(movie));
     panel.SubtitleDialog().InitialDir = QFileInfo(DisplayName(movie)).absolutePath();
-    program.Form2->SetBandHeight(0);
-    state.MovieFileName = movie;
-
-    LoadSubtitlesOrSay(
-        program, [&program] { program.Subtitles->DialogStep(); }, 0);
-
-    program.MediaPlayer1->FileName = state.MovieFileName;
-    StartMovie(program);
-    ShowMovieLength(program);
+    StartChosenMovie(program, movie, [&program] { program.Subtitles->DialogStep(); });
     return true;
 }
 
 bool OpenMovieFiles(Program& program, const std::string& movie, const std::string& subtitles)
 {
-    PlayerState& state = program.State;
     if (!IsExistingFile(movie)) {
         program.Prompts->ShowMessage(DisplayName(movie) + QStringLiteral(" does not exist as a movie file!"));
         return false;
     }
-    state.SubtitlesLoaded = false;
-    state.SubtitleFileName.clear();
-    program.Form2->SetBandHeight(0);
-    state.MovieFileName = movie;
-    if (!subtitles.empty()) {
-        state.SubtitleFileName = subtitles;
-        LoadSubtitlesOrSay(
-            program, [&program] { program.Subtitles->Load(); }, 0);
-    }
-    program.MediaPlayer1->FileName = state.MovieFileName;
-    StartMovie(program);
-    ShowMovieLength(program);
+    std::function<void()> loadSubtitles;
+    if (!subtitles.empty())
+        loadSubtitles = [&program, &subtitles] {
+            program.State.SubtitleFileName = subtitles;
+            program.Subtitles->Load();
+        };
+    StartChosenMovie(program, movie, loadSubtitles);
     return true;
 }
 

@@ -13,84 +13,12 @@
 #include <utility>
 
 #include "app/Version.h"
+#include "tests/e2e/XSession.h"
 #include "tests/support/TestMovies.h"
 
 namespace {
 
 const QString PanelTitle = QStringLiteral("Zarvio V") + QLatin1String(ZarvioVersion);
-
-QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(timeoutMs);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-QImage Screenshot()
-{
-    QProcess import;
-    import.start(QStringLiteral("import"), {"-window", "root", "png:-"});
-    import.waitForFinished(20000);
-    return QImage::fromData(import.readAllStandardOutput(), "PNG");
-}
-
-// Polls `condition` until it holds or `timeoutMs` has passed; true when it held.
-template <class Condition>
-bool WaitUntil(Condition condition, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(100);
-    }
-    return true;
-}
-
-// The geometry of the visible window with exactly this title, waiting for it to appear.
-QRect WaitForWindow(const QString& title, int timeoutMs = 20000)
-{
-    for (int waited = 0; waited < timeoutMs; waited += 200) {
-        const QString ids = RunTool(
-            "xdotool", {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"});
-        if (!ids.isEmpty()) {
-            const QString id = ids.split('\n').constFirst();
-            // The client area's place on the screen, also under a window manager that frames it.
-            QRect geometry;
-            for (const QString& line : RunTool("xwininfo", {"-id", id}).split('\n')) {
-                const QStringList pair = line.trimmed().split(':');
-                if (pair.size() != 2)
-                    continue;
-                const int value = pair[1].trimmed().toInt();
-                if (pair[0] == "Absolute upper-left X")
-                    geometry.moveLeft(value);
-                else if (pair[0] == "Absolute upper-left Y")
-                    geometry.moveTop(value);
-                else if (pair[0] == "Width")
-                    geometry.setWidth(value);
-                else if (pair[0] == "Height")
-                    geometry.setHeight(value);
-            }
-            return geometry;
-        }
-        QThread::msleep(200);
-    }
-    return {};
-}
-
-bool WindowVisible(const QString& title)
-{
-    return !RunTool("xdotool",
-                    {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"})
-                .isEmpty();
-}
-
-void Click(QPoint at)
-{
-    RunTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-}
 
 // Bright pixels of subtitle text in an area that is otherwise black.
 int WhitePixels(const QImage& shot, const QRect& area)
@@ -109,6 +37,21 @@ int BlackShare(const QImage& shot, const QRect& area)
         for (int x = area.left(); x <= area.right(); ++x)
             black += qGray(shot.pixel(x, y)) < 16 ? 1 : 0;
     return 100 * black / (area.width() * area.height());
+}
+
+// Watches a playing movie: screenshots taken back to back for at most 20 s, until `enough` holds,
+// each handing `look` the frame on screen and the white pixels in the band at the same moment.
+template <class Look, class Enough>
+void WatchBand(const QRect& picture, const QRect& band, Look look, Enough enough)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000 && !enough()) {
+        const QImage screen = Screenshot();
+        const int frame = ReadFrameNumber(screen, picture);
+        if (frame >= 0)
+            look(frame, WhitePixels(screen, band));
+    }
 }
 
 // Navy text on the light glass of the control panel's information area.
@@ -249,25 +192,19 @@ TEST_F(EndToEnd, TheSubtitleAppearsOnlyAfterItsStartFrame)
     const QRect band(window.left(), window.top() + 240, 320, 73);
     bool sawBefore = false;
     bool sawAfter = false;
-    // The movie plays at 25 frames per second: frame 40 comes after 1.6 s. Each screenshot shows
-    // the frame on screen and the band at the same moment.
-    // Screenshots take their own time; they are taken back to back for at most 20 s.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000 && !(sawBefore && sawAfter)) {
-        const QImage screen = Screenshot();
-        const int frame = ReadFrameNumber(screen, picture);
-        if (frame < 0)
-            continue;
-        const int white = WhitePixels(screen, band);
-        if (frame < 38) {
-            sawBefore = true;
-            EXPECT_EQ(white, 0) << "frame " << frame;
-        } else if (frame > 44) {
-            sawAfter = true;
-            EXPECT_GT(white, 30) << "frame " << frame;
-        }
-    }
+    // The movie plays at 25 frames per second: frame 40 comes after 1.6 s.
+    WatchBand(
+        picture, band,
+        [&](int frame, int white) {
+            if (frame < 38) {
+                sawBefore = true;
+                EXPECT_EQ(white, 0) << "frame " << frame;
+            } else if (frame > 44) {
+                sawAfter = true;
+                EXPECT_GT(white, 30) << "frame " << frame;
+            }
+        },
+        [&] { return sawBefore && sawAfter; });
     EXPECT_TRUE(sawBefore);
     EXPECT_TRUE(sawAfter);
 }
@@ -461,25 +398,21 @@ TEST_F(EndToEnd, ASubRipFileBesideTheMovieShowsItsCueInsideItsFrameWindow)
     const QRect picture(window.topLeft(), QSize(320, 240));
     const QRect band(window.left(), window.top() + 240, 320, 73);
     bool sawBefore = false, sawDuring = false, sawAfter = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000 && !(sawBefore && sawDuring && sawAfter)) {
-        const QImage screen = Screenshot();
-        const int frame = ReadFrameNumber(screen, picture);
-        if (frame < 0)
-            continue;
-        const int white = WhitePixels(screen, band);
-        if (frame < 38) {
-            sawBefore = true;
-            EXPECT_EQ(white, 0) << "frame " << frame;
-        } else if (frame > 42 && frame < 98) {
-            sawDuring = true;
-            EXPECT_GT(white, 30) << "frame " << frame;
-        } else if (frame > 102) {
-            sawAfter = true;
-            EXPECT_EQ(white, 0) << "frame " << frame;
-        }
-    }
+    WatchBand(
+        picture, band,
+        [&](int frame, int white) {
+            if (frame < 38) {
+                sawBefore = true;
+                EXPECT_EQ(white, 0) << "frame " << frame;
+            } else if (frame > 42 && frame < 98) {
+                sawDuring = true;
+                EXPECT_GT(white, 30) << "frame " << frame;
+            } else if (frame > 102) {
+                sawAfter = true;
+                EXPECT_EQ(white, 0) << "frame " << frame;
+            }
+        },
+        [&] { return sawBefore && sawDuring && sawAfter; });
     EXPECT_TRUE(sawBefore && sawDuring && sawAfter) << sawBefore << sawDuring << sawAfter;
 }
 

@@ -6,47 +6,12 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "tests/e2e/XSession.h"
+
 #include <functional>
 #include <vector>
 
 namespace {
-
-QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 20000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(timeoutMs);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-// The client area of the visible window whose title matches, waiting for it to appear.
-QRect WaitForWindow(const QString& titlePattern, int timeoutMs = 20000)
-{
-    for (int waited = 0; waited < timeoutMs; waited += 200) {
-        const QString ids = RunTool("xdotool", {"search", "--onlyvisible", "--name", titlePattern});
-        if (!ids.isEmpty()) {
-            QRect geometry;
-            for (const QString& line :
-                 RunTool("xwininfo", {"-id", ids.split('\n').constFirst()}).split('\n')) {
-                const QStringList pair = line.trimmed().split(':');
-                if (pair.size() != 2)
-                    continue;
-                const int value = pair[1].trimmed().toInt();
-                if (pair[0] == "Absolute upper-left X")
-                    geometry.moveLeft(value);
-                else if (pair[0] == "Absolute upper-left Y")
-                    geometry.moveTop(value);
-                else if (pair[0] == "Width")
-                    geometry.setWidth(value);
-                else if (pair[0] == "Height")
-                    geometry.setHeight(value);
-            }
-            return geometry;
-        }
-        QThread::msleep(200);
-    }
-    return {};
-}
 
 // The raw volumes of the default sink's channels ("front-left: 19660 /  30% / ...").
 std::vector<uint32_t> SinkVolume()
@@ -97,7 +62,7 @@ protected:
         zarvio.start(ZARVIO_BINARY, {});
         if (!zarvio.waitForStarted())
             return {};
-        const QRect panel = WaitForWindow("^Zarvio V[0-9.]+$");
+        const QRect panel = WaitForWindowMatching("^Zarvio V[0-9.]+$");
         if (!panel.isValid())
             return {};
         QThread::msleep(500);
