@@ -871,17 +871,26 @@ MixerResult AlsaMixerApi::GetLineControl(MixerHandle handle, uint32_t lineId, ui
     return MixerCodes::InvalidControl;
 }
 
+MixerResult AlsaMixerApi::CheckDetails(MixerHandle handle, const MixerDetails& details, size_t values,
+                                       Opened*& opened)
+{
+    opened = Find(handle);
+    if (opened == nullptr)
+        return MixerCodes::InvalidHandle;
+    if (opened->Lines->FindControl(details.ControlId) == nullptr)
+        return MixerCodes::InvalidControl;
+    if (details.Channels == 0 || values < details.Channels)
+        return MixerCodes::InvalidParam;
+    return MixerCodes::NoError;
+}
+
 MixerResult AlsaMixerApi::GetControlDetails(MixerHandle handle, const MixerDetails& details,
                                             std::span<uint32_t> values)
 {
-    Opened* opened = Find(handle);
-    if (opened == nullptr)
-        return MixerCodes::InvalidHandle;
+    Opened* opened = nullptr;
+    if (const MixerResult checked = CheckDetails(handle, details, values.size(), opened))
+        return checked;
     const Model& lines = *opened->Lines;
-    if (lines.FindControl(details.ControlId) == nullptr)
-        return MixerCodes::InvalidControl;
-    if (details.Channels == 0 || values.size() < details.Channels)
-        return MixerCodes::InvalidParam;
     std::lock_guard lock(worker_->Mutex);
     const std::vector<uint32_t>& seen = lines.Values[details.ControlId - 1];
     if (lines.Removed[details.ControlId - 1] || seen.empty())
@@ -894,14 +903,10 @@ MixerResult AlsaMixerApi::GetControlDetails(MixerHandle handle, const MixerDetai
 MixerResult AlsaMixerApi::SetControlDetails(MixerHandle handle, const MixerDetails& details,
                                             std::span<const uint32_t> values)
 {
-    Opened* opened = Find(handle);
-    if (opened == nullptr)
-        return MixerCodes::InvalidHandle;
+    Opened* opened = nullptr;
+    if (const MixerResult checked = CheckDetails(handle, details, values.size(), opened))
+        return checked;
     const Model& lines = *opened->Lines;
-    if (lines.FindControl(details.ControlId) == nullptr)
-        return MixerCodes::InvalidControl;
-    if (details.Channels == 0 || values.size() < details.Channels)
-        return MixerCodes::InvalidParam;
 
     Worker& worker = *worker_;
     std::unique_lock lock(worker.Mutex);

@@ -62,6 +62,9 @@ private:
     };
 
     Opened* Find(MixerHandle handle);
+    // The checks a details request gets before it is served, as the mixer makes them; `opened`
+    // receives the open mixer.
+    MixerResult CheckDetails(MixerHandle handle, const MixerDetails& details, size_t values, Opened*& opened);
     void Deliver(MixerHandle handle, uint32_t controlId);
 
     std::chrono::milliseconds patience_;

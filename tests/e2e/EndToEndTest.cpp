@@ -99,15 +99,7 @@ protected:
         ASSERT_TRUE(zarvio.waitForStarted());
     }
 
-    void TearDown() override
-    {
-        if (zarvio.state() != QProcess::NotRunning) {
-            zarvio.terminate();
-            if (!zarvio.waitForFinished(5000))
-                zarvio.kill();
-            zarvio.waitForFinished();
-        }
-    }
+    void TearDown() override { EndProgram(zarvio); }
 
     // Clicks the cover of the panel at `panel` and waits until the intro has shown the buttons.
     void OpenCover(const QRect& panel)

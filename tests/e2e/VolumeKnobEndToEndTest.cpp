@@ -45,15 +45,7 @@ protected:
         zarvio.setProcessEnvironment(environment);
     }
 
-    void TearDown() override
-    {
-        if (zarvio.state() != QProcess::NotRunning) {
-            zarvio.terminate();
-            if (!zarvio.waitForFinished(5000))
-                zarvio.kill();
-            zarvio.waitForFinished();
-        }
-    }
+    void TearDown() override { EndProgram(zarvio); }
 
     // Starts zarvio with the sink at `percent` and opens the panel's buttons; the panel's place.
     QRect StartAndOpenThePanel(const QString& percent)

@@ -27,6 +27,10 @@ bool WindowVisible(const QString& title);
 
 void Click(QPoint at);
 
+class QProcess;
+// Ends a program a test started: asked to end, then killed if it does not within 5 s.
+void EndProgram(QProcess& program);
+
 // Polls `condition` until it holds or `timeoutMs` has passed; true when it held.
 template <class Condition>
 bool WaitUntil(Condition condition, int timeoutMs = 10000)
