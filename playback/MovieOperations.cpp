@@ -21,10 +21,6 @@ namespace {
 
 constexpr int SliderTravel = 157; // pixels of position-knob travel
 
-} // namespace
-
-namespace {
-
 // What every way of opening a movie does once it is chosen: the old subtitles go, the new ones are
 // loaded by `loadSubtitles` (none when it is empty), and the movie starts and is measured.
 void StartChosenMovie(Program& program, const std::string& movie, const std::function<void()>& loadSubtitles)

@@ -547,9 +547,9 @@ TEST_F(EngineTest, SoundComesBackAfterTheSoundServerRestarts)
 
     server.Kill();
     EXPECT_TRUE(WaitFor([&] { return player.AudioOutput() == QLatin1String("null"); }, 5000));
+    // The picture goes on without the server (after the engine has switched its output over).
     const int during = player.Position();
-    QTest::qWait(300);
-    EXPECT_GT(player.Position(), during); // the picture goes on without the server
+    EXPECT_TRUE(WaitFor([&] { return player.Position() > during + 200; }, 5000)) << "at " << during;
 
     ASSERT_TRUE(server.Start());
     EXPECT_TRUE(WaitFor([&] { return player.AudioOutput() == QLatin1String("pulse"); }, 10000));
