@@ -1,5 +1,7 @@
 #include "app/ScreenSaverInhibitor.h"
 
+#include <utility>
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -52,6 +54,8 @@ ScreenSaverInhibitor::~ScreenSaverInhibitor()
 void ScreenSaverInhibitor::Inhibit()
 {
     wanted_ = true;
+    if (pending_ != nullptr)
+        askedAgain_ = true; // if this call fails, the service may have come since it was sent
     if (cookie_ || pending_ != nullptr || !bus_.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Inhibit"));
@@ -74,10 +78,15 @@ void ScreenSaverInhibitor::Answered(QDBusPendingCallWatcher* watcher)
     pending_ = nullptr;
     watcher->deleteLater();
     const QDBusPendingReply<uint> reply = *watcher;
+    const bool askedAgain = std::exchange(askedAgain_, false);
     // An error (no such service, a refusal) leaves the screen saver as it is; the next Inhibit
-    // tries again, in case the service has come since.
-    if (!reply.isValid())
+    // tries again, in case the service has come since, and one asked for while this call was on
+    // its way tries at once.
+    if (!reply.isValid()) {
+        if (askedAgain && wanted_)
+            Inhibit();
         return;
+    }
     if (wanted_)
         cookie_ = reply.value();
     else

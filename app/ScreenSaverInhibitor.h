@@ -35,5 +35,6 @@ private:
     QDBusConnection bus_;
     bool wanted_ = false;
     QDBusPendingCallWatcher* pending_ = nullptr; // the Inhibit call not answered yet
+    bool askedAgain_ = false;                    // Inhibit was asked for while that call was on its way
     std::optional<uint> cookie_;
 };

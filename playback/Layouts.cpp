@@ -76,9 +76,9 @@ WindowedPlacement PlaceWindowed(int32_t movieWidth, int32_t movieHeight, int32_t
     const QSize picture(std::max(1, static_cast<int>(std::lround(movieWidth * scale))),
                         std::max(1, static_cast<int>(std::lround(movieHeight * scale))));
     const QSize area = picture.expandedTo(MinimumPictureArea);
-    placement.picture = QRect(QPoint(CentreOffset(area.width() - picture.width()),
-                                     CentreOffset(area.height() - picture.height())),
-                              picture);
+    placement.picture = QRect(
+        QPoint(CentreOffset(area.width() - picture.width()), CentreOffset(area.height() - picture.height())),
+        picture);
     placement.client = QSize(area.width(), area.height() + band);
     placement.native = placement.picture == QRect(0, 0, movieWidth, movieHeight);
     return placement;
