@@ -2,7 +2,6 @@
 
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
@@ -36,18 +35,12 @@ std::string Bytes(const QString& path)
 FileDrops::FileDrops(Program& program, QObject* parent) : QObject(parent), program_(program)
 {}
 
-bool FileDrops::IsSubtitleFile(const QString& path)
-{
-    static const QStringList extensions{"sub", "srt", "vtt", "ass", "ssa"};
-    return extensions.contains(QFileInfo(path).suffix().toLower());
-}
-
 void FileDrops::Drop(const QStringList& paths)
 {
     QString movie;
     QString subtitles;
     for (const QString& path : paths) {
-        QString& slot = IsSubtitleFile(path) ? subtitles : movie;
+        QString& slot = HasSubtitleExtension(Bytes(path)) ? subtitles : movie;
         if (slot.isEmpty())
             slot = path;
     }

@@ -6,7 +6,8 @@
 
 struct Program;
 
-// Files dropped on the control panel or the movie window: a movie opens as Eject would, without
+// Files dropped on the control panel or the movie window (a subtitle file by its extension, see
+// HasSubtitleExtension; any other file is a movie): a movie opens as Eject would, without
 // the dialogs, with the subtitle file of its name beside it when it comes alone; a subtitle file
 // is loaded for the open movie; both together do both. Only local files are taken. Start-up
 // installs it on both windows.
@@ -18,10 +19,6 @@ public:
 
     // The files of one drop, as paths of the file system.
     void Drop(const QStringList& paths);
-
-    // Whether a path names a subtitle file by its extension (.sub, .srt, .vtt, .ass, .ssa in any
-    // case); every other file is taken for a movie.
-    static bool IsSubtitleFile(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,6 +15,7 @@
 #include "dialogs/DialogLook.h"
 #include "playback/Layouts.h"
 #include "playback/MovieWindow.h"
+#include "subtitles/ConvertFrameNumber.h"
 
 namespace {
 
@@ -140,10 +141,14 @@ void TForm4::SetSubtitlesEnabled(bool enabled)
 
 void TForm4::ShiftDelay(int frames)
 {
-    bool isNumber = false;
-    const qlonglong delay = Edit1->text().trimmed().toLongLong(&isNumber);
-    const qlonglong shifted = std::clamp<qlonglong>((isNumber ? delay : 0) + frames, INT32_MIN, INT32_MAX);
-    Edit1->setText(QString::number(shifted));
+    // The delay the subtitle engine applies: the same conversion, no number counting as 0.
+    int64_t delay = 0;
+    const QByteArray text = Edit1->text().toUtf8();
+    try {
+        delay = ConvertFrameNumber(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+    } catch (const ConvertError&) {
+    }
+    Edit1->setText(QString::number(std::clamp<int64_t>(delay + frames, INT32_MIN, INT32_MAX)));
     CheckBox2->setChecked(true);
 }
 

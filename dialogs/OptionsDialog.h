@@ -39,7 +39,8 @@ public:
 
     // The keyboard's changes: the boxes follow, as if the user had ticked and typed them.
     void SetSubtitlesEnabled(bool enabled);
-    // Adds `frames` to the delay (a text that is no number counts as 0) and applies it.
+    // Adds `frames` to the delay (read as the subtitle engine reads it: a text that is no number
+    // counts as 0) and applies it.
     void ShiftDelay(int frames);
 
     void FormActivate();

@@ -60,3 +60,10 @@ std::string FindSubtitleBeside(const std::string& moviePath)
     }
     return best.empty() ? std::string() : folder + best;
 }
+
+bool HasSubtitleExtension(const std::string& path)
+{
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    const size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && dot > 0 && ExtensionRank(name, name.substr(0, dot)) >= 0;
+}

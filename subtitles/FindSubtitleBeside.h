@@ -7,3 +7,6 @@
 // whatever their case. Only regular files count (a link to one counts). Empty when there is none.
 // Paths are bytes, as the file system spells them.
 std::string FindSubtitleBeside(const std::string& moviePath);
+
+// Whether a path names a subtitle file by its extension: one of those above, whatever its case.
+bool HasSubtitleExtension(const std::string& path);

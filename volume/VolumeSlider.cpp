@@ -87,9 +87,8 @@ void VolumeSlider::StepVolume(int steps)
 {
     // Every place from 310 on gives the full volume: a step counts from there, and one that
     // reaches it goes to the right end, where the full volume puts the knob.
-    constexpr int FullFrom = KnobMinLeft + 41;
-    const int left = std::min(knob_->x(), FullFrom) + steps * KeyStep;
-    knob_->move(left >= FullFrom ? KnobMaxLeft : std::max(left, KnobMinLeft), knob_->y());
+    const int left = std::min(knob_->x(), FirstFullLeft) + steps * KeyStep;
+    knob_->move(left >= FirstFullLeft ? KnobMaxLeft : std::max(left, KnobMinLeft), knob_->y());
     WriteVolume();
 }
 

@@ -52,4 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
         Beside{"NotUtf8", {"bad\xFF.srt"}, "bad\xFF.avi", "bad\xFF.srt"}),
     [](const testing::TestParamInfo<Beside>& p) { return p.param.Name; });
 
+TEST(HasSubtitleExtension, TellsSubtitleFilesByTheirExtensionInAnyCase)
+{
+    const std::pair<const char*, bool> table[] = {
+        {"/films/film.sub", true}, {"film.SRT", true},        {"a.b.Vtt", true},       {"x.ass", true},
+        {"x.ssa", true},           {"film.avi", false},       {"film.srt.avi", false}, {"film", false},
+        {".srt", false},           {"films.srt/film", false},
+    };
+    for (const auto& [path, subtitle] : table)
+        EXPECT_EQ(HasSubtitleExtension(path), subtitle) << path;
+}
+
 } // namespace
