@@ -1,5 +1,6 @@
 #include "playback/MediaPlayer.h"
 
+#include "playback/PictureConversion.h"
 #include "playback/VideoSurface.h"
 
 #include <QElapsedTimer>
@@ -84,13 +85,6 @@ const char* const EngineOptions[][2] = {
     {"input-vo-keyboard", "no"},
     {"osd-level", "0"},
     {"audio-client-name", "Zarvio"},
-    // The picture's conversion (measured in bench/engine): one thread, since the frames are rendered
-    // on the UI thread and helper threads cost more in wake-ups than they save; no dither, which is
-    // both cheaper and closer to the exact colours; bicubic rather than Lanczos when the picture is
-    // scaled, a little softer and a fifth cheaper. Chroma stays bilinear.
-    {"zimg-threads", "1"},
-    {"zimg-dither", "no"},
-    {"zimg-scaler", "bicubic"},
 };
 
 QString EngineText(int error)
@@ -194,12 +188,10 @@ struct TMediaPlayer::Impl
         mpv = mpv_create();
         if (!mpv)
             throw MediaPlayerError("The movie engine cannot be started.");
-        for (const auto& option : EngineOptions) {
-            int rc = mpv_set_option_string(mpv, option[0], option[1]);
-            if (rc < 0)
-                Fail(QStringLiteral("The movie engine refused the option %1=%2: %3")
-                         .arg(QString::fromUtf8(option[0]), QString::fromUtf8(option[1]), EngineText(rc)));
-        }
+        for (const auto& option : EngineOptions)
+            SetOption(option[0], option[1]);
+        for (const auto& option : PictureConversionOptions)
+            SetOption(option[0], option[1]);
         Check(mpv_request_log_messages(mpv, "error"), "log messages");
         Check(mpv_initialize(mpv), "start");
 
@@ -213,6 +205,14 @@ struct TMediaPlayer::Impl
         Check(mpv_observe_property(mpv, TimePosId, "time-pos", MPV_FORMAT_DOUBLE), "time-pos");
         Check(mpv_observe_property(mpv, EofReachedId, "eof-reached", MPV_FORMAT_FLAG), "eof-reached");
         Check(mpv_observe_property(mpv, CurrentAoId, "current-ao", MPV_FORMAT_STRING), "current-ao");
+    }
+
+    void SetOption(const char* name, const char* value)
+    {
+        const int rc = mpv_set_option_string(mpv, name, value);
+        if (rc < 0)
+            Fail(QStringLiteral("The movie engine refused the option %1=%2: %3")
+                     .arg(QString::fromUtf8(name), QString::fromUtf8(value), EngineText(rc)));
     }
 
     void Check(int rc, const char* what)

@@ -1,7 +1,8 @@
 // Benchmark of the media player. Plays 20 s of a natural-looking 1280x720 MPEG-4 AVI through
 // TMediaPlayer and through `mpv --vo=x11 --ao=null` (the engine's own cheapest output), windowed at
 // the native size and fullscreen scaled to the screen, alternating the two players three times
-// and keeping each one's best; measures the picture against an exact conversion of the same decoded
+// and keeping each one's best, beside the engine's software renderer alone (the floor for any
+// player built on it); measures the picture against an exact conversion of the same decoded
 // frame; and times Open and Seek. Run by hand under a display (bench/engine/run.sh starts Xvfb at
 // 1920x1080); it prints one table.
 #include <QApplication>
@@ -14,7 +15,13 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mpv/client.h>
+#include <mpv/render.h>
+#include <mutex>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -23,6 +30,7 @@
 #include <vector>
 
 #include "playback/MediaPlayer.h"
+#include "playback/PictureConversion.h"
 #include "playback/VideoSurface.h"
 
 extern char** environ;
@@ -120,12 +128,8 @@ int PlayThroughPlayer(const QString& clip, bool fullscreen)
     if (fullscreen)
         player.SetDisplayRect(QRect(QPoint(0, 0), window.size()));
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
-    // Play once the window is on the screen, as a user would.
-    QElapsedTimer shown;
-    shown.start();
-    while (shown.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    player.Play();
+    // Play once the window has been on the screen for a moment, as a user would. The wait sleeps in
+    // the event loop: a loop of processEvents() would spin and bill its spinning to the player.
     QTimer poll;
     // The program asks for the position every 10 ms; so does this.
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -133,7 +137,10 @@ int PlayThroughPlayer(const QString& clip, bool fullscreen)
             QApplication::quit();
         (void)player.Position();
     });
-    poll.start(10);
+    QTimer::singleShot(300, [&] {
+        player.Play();
+        poll.start(10);
+    });
     const int status = QApplication::exec();
     if (auto* surface = window.findChild<VideoSurface*>())
         std::fprintf(
@@ -240,10 +247,88 @@ double PicturePsnr(const std::string& clip, int index)
     return frame.planes.isEmpty() ? 0 : Psnr(shown, ExactConversion(frame));
 }
 
+// The engine alone: the clip through libmpv's software renderer with the player's conversion
+// settings, rendered into memory at its native size and never shown, with the null sound output
+// the peer also uses. A player that shows its pictures through this renderer cannot cost less.
+int PlayThroughEngineAlone(const char* clip)
+{
+    struct Waker
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool woken = false;
+    } waker;
+    auto wake = [](void* context) {
+        auto* w = static_cast<Waker*>(context);
+        {
+            const std::lock_guard<std::mutex> hold(w->lock);
+            w->woken = true;
+        }
+        w->changed.notify_one();
+    };
+    mpv_handle* mpv = mpv_create();
+    if (!mpv)
+        return 1;
+    const char* const options[][2] = {{"config", "no"},   {"terminal", "no"},    {"vo", "libmpv"},
+                                      {"hwdec", "no"},    {"keepaspect", "no"},  {"ao", "null"},
+                                      {"osd-level", "0"}, {"load-scripts", "no"}};
+    for (const auto& option : options)
+        mpv_set_option_string(mpv, option[0], option[1]);
+    for (const auto& option : PictureConversionOptions)
+        mpv_set_option_string(mpv, option[0], option[1]);
+    mpv_render_param create[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context* render = nullptr;
+    if (mpv_initialize(mpv) < 0 || mpv_render_context_create(&render, mpv, create) < 0) {
+        mpv_terminate_destroy(mpv);
+        return 1;
+    }
+    mpv_render_context_set_update_callback(render, wake, &waker);
+    mpv_set_wakeup_callback(mpv, wake, &waker);
+    const char* load[] = {"loadfile", clip, nullptr};
+    mpv_command(mpv, load);
+    // The natural clip's size; aligned as the backing store is, so the engine takes its fast path.
+    int size[2] = {1280, 720};
+    std::size_t stride = static_cast<std::size_t>(size[0]) * 4;
+    std::unique_ptr<unsigned char, decltype(&std::free)> pixels(
+        static_cast<unsigned char*>(std::aligned_alloc(64, stride * static_cast<std::size_t>(size[1]))),
+        &std::free);
+    int block = 0;
+    bool ended = false;
+    while (!ended) {
+        {
+            std::unique_lock<std::mutex> hold(waker.lock);
+            waker.changed.wait(hold, [&waker] { return waker.woken; });
+            waker.woken = false;
+        }
+        if (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) {
+            mpv_render_param params[] = {
+                {MPV_RENDER_PARAM_SW_SIZE, size},
+                {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},
+                {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                {MPV_RENDER_PARAM_SW_POINTER, pixels.get()},
+                {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+                {MPV_RENDER_PARAM_INVALID, nullptr},
+            };
+            mpv_render_context_render(render, params);
+        }
+        for (mpv_event* event = mpv_wait_event(mpv, 0); event->event_id != MPV_EVENT_NONE;
+             event = mpv_wait_event(mpv, 0))
+            ended = ended || event->event_id == MPV_EVENT_END_FILE;
+    }
+    mpv_render_context_free(render);
+    mpv_terminate_destroy(mpv);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--engine-alone") {
+        TMediaPlayer::UseEngineLocale();
+        return PlayThroughEngineAlone(argv[2]);
+    }
     QApplication application(argc, argv);
     TMediaPlayer::UseEngineLocale();
     if (argc == 4 && std::string(argv[1]) == "--play")
@@ -282,15 +367,23 @@ int main(int argc, char** argv)
     script.close();
     const std::vector<std::string> mpv = {"mpv",      "--no-config", "--really-quiet",
                                           "--vo=x11", "--ao=null",   "--script=" + report};
+    // Every run's cost is shown, so the spread of each player on this machine is seen beside the best.
+    auto run = [&best](const char* label, ChildCost& kept, const std::vector<std::string>& command) {
+        const ChildCost cost = RunChild(command);
+        std::fprintf(stderr, "  %s: %.2f CPU s\n", label, cost.cpuSeconds);
+        best(kept, cost);
+    };
+    ChildCost alone;
     for (int round = 1; round <= 3; ++round) {
         std::fprintf(stderr, "playing 20 s, round %d of 3...\n", round);
-        best(windowed.ours, RunChild({argv[0], "--play", natural, "windowed"}));
+        run("Zarvio windowed", windowed.ours, {argv[0], "--play", natural, "windowed"});
         std::vector<std::string> peer = mpv;
         peer.push_back(natural);
-        best(windowed.peer, RunChild(peer));
-        best(fullscreen.ours, RunChild({argv[0], "--play", natural, "fullscreen"}));
+        run("mpv windowed", windowed.peer, peer);
+        run("the engine alone", alone, {argv[0], "--engine-alone", natural});
+        run("Zarvio fullscreen", fullscreen.ours, {argv[0], "--play", natural, "fullscreen"});
         peer.insert(peer.end() - 1, "--fs");
-        best(fullscreen.peer, RunChild(peer));
+        run("mpv fullscreen", fullscreen.peer, peer);
     }
     ChildCost decode = RunChild({"ffmpeg", "-nostdin", "-v", "error", "-i", natural, "-f", "null", "-"});
 
@@ -342,6 +435,10 @@ int main(int argc, char** argv)
                 fullscreen.peer.cpuSeconds);
     std::printf("| ratio fullscreen Zarvio / mpv --fs (best of 3 each)    | %10.2fx | <= 0.90x |\n",
                 ratio(fullscreen.ours.cpuSeconds, fullscreen.peer.cpuSeconds));
+    std::printf("| CPU s, same clip, the engine alone (no display)        | %11.2f |          |\n",
+                alone.cpuSeconds);
+    std::printf("| ratio engine alone / mpv windowed (best of 3 each)     | %10.2fx |          |\n",
+                ratio(alone.cpuSeconds, windowed.peer.cpuSeconds));
     std::printf("| CPU s, same clip, ffmpeg decode only                   | %11.2f |          |\n",
                 decode.cpuSeconds);
     std::printf("| peak RSS MiB windowed: Zarvio / mpv                    | %5.0f/%5.0f |          |\n",
