@@ -128,8 +128,6 @@ int PlayThroughPlayer(const QString& clip, bool fullscreen)
     if (fullscreen)
         player.SetDisplayRect(QRect(QPoint(0, 0), window.size()));
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
-    // Play once the window has been on the screen for a moment, as a user would. The wait sleeps in
-    // the event loop: a loop of processEvents() would spin and bill its spinning to the player.
     QTimer poll;
     // The program asks for the position every 10 ms; so does this.
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -137,6 +135,8 @@ int PlayThroughPlayer(const QString& clip, bool fullscreen)
             QApplication::quit();
         (void)player.Position();
     });
+    // Play once the window has been on the screen for a moment, as a user would. The wait sleeps in
+    // the event loop: a loop of processEvents() would spin and bill its spinning to the player.
     QTimer::singleShot(300, [&] {
         player.Play();
         poll.start(10);
@@ -293,6 +293,11 @@ int PlayThroughEngineAlone(const char* clip)
     std::unique_ptr<unsigned char, decltype(&std::free)> pixels(
         static_cast<unsigned char*>(std::aligned_alloc(64, stride * static_cast<std::size_t>(size[1]))),
         &std::free);
+    if (!pixels) {
+        mpv_render_context_free(render);
+        mpv_terminate_destroy(mpv);
+        return 1;
+    }
     int block = 0;
     bool ended = false;
     while (!ended) {
