@@ -2,26 +2,16 @@
 // ($DISPLAY, $PULSE_SERVER), moved with xdotool like a user, checked on the sound server's volume.
 #include <QProcess>
 #include <QRect>
-#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include "tests/e2e/XSession.h"
+#include "tests/support/SoundServer.h"
 
 #include <functional>
 #include <vector>
 
 namespace {
-
-// The raw volumes of the default sink's channels ("front-left: 19660 /  30% / ...").
-std::vector<uint32_t> SinkVolume()
-{
-    std::vector<uint32_t> volumes;
-    static const QRegularExpression channel(R"(:\s*(\d+)\s*/)");
-    for (const auto& match : channel.globalMatch(RunTool("pactl", {"get-sink-volume", "@DEFAULT_SINK@"})))
-        volumes.push_back(match.captured(1).toUInt());
-    return volumes;
-}
 
 bool SinkVolumeBecomes(uint32_t volume, int timeoutMs = 3000)
 {

@@ -7,41 +7,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QWidget>
 
 #include "app/PlayerState.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SoundServer.h"
 #include "volume/AlsaMixerApi.h"
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
 #include "volume/VolumeSlider.h"
 
 namespace {
-
-// Runs pactl against the private server of the environment; empty when it fails.
-std::optional<QString> Pactl(const QStringList& arguments)
-{
-    QProcess pactl;
-    pactl.start("pactl", arguments);
-    if (!pactl.waitForFinished(5000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(pactl.readAllStandardOutput());
-}
-
-// The raw volumes of the default sink's channels, as "front-left: 65535 / 100% / ..." shows them.
-std::vector<uint32_t> SinkVolume()
-{
-    std::vector<uint32_t> volumes;
-    const auto shown = Pactl({"get-sink-volume", "@DEFAULT_SINK@"});
-    if (!shown)
-        return volumes;
-    static const QRegularExpression channel(R"(:\s*(\d+)\s*/)");
-    for (const auto& match : channel.globalMatch(*shown))
-        volumes.push_back(match.captured(1).toUInt());
-    return volumes;
-}
 
 // The control panel's knob and mixer over ALSA's "default", which leads to the sound server.
 class PulseVolumeTest : public ::testing::Test

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <sstream>
 
 #include <QApplication>
@@ -16,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -25,6 +23,7 @@
 #include "app/PlayerState.h"
 #include "panel/Sounds.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SoundServer.h"
 #include "volume/AlsaMixerApi.h"
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
@@ -92,29 +91,6 @@ public:
     void Stop() { ::kill(static_cast<pid_t>(server_.processId()), SIGSTOP); }
     void Continue() { ::kill(static_cast<pid_t>(server_.processId()), SIGCONT); }
 
-    static std::optional<QString> Pactl(const QStringList& arguments)
-    {
-        QProcess pactl;
-        pactl.start("pactl", arguments);
-        if (!pactl.waitForFinished(5000) || pactl.exitStatus() != QProcess::NormalExit ||
-            pactl.exitCode() != 0)
-            return std::nullopt;
-        return QString::fromUtf8(pactl.readAllStandardOutput());
-    }
-
-    // The raw volumes of the sink's channels, as "front-left: 65535 / 100% / ..." shows them.
-    static std::vector<uint32_t> SinkVolume()
-    {
-        std::vector<uint32_t> volumes;
-        const auto shown = Pactl({"get-sink-volume", "testsink"});
-        if (!shown)
-            return volumes;
-        static const QRegularExpression channel(R"(:\s*(\d+)\s*/)");
-        for (const auto& match : channel.globalMatch(*shown))
-            volumes.push_back(match.captured(1).toUInt());
-        return volumes;
-    }
-
 private:
     QString folder_;
     QProcess server_;
@@ -163,7 +139,7 @@ protected:
     {
         if (!started)
             GTEST_SKIP() << "no PulseAudio to start";
-        ASSERT_TRUE(PrivateSoundServer::Pactl({"set-sink-volume", "testsink", "30%"}));
+        ASSERT_TRUE(Pactl({"set-sink-volume", "testsink", "30%"}));
         Api = std::make_unique<AlsaMixerApi>(Patience());
         MidiMixer1 = CreateMidiMixer1(*Api, &Prompts, Errors);
         // The first connection of a process may take longer than a caller waits on a busy machine.
@@ -187,7 +163,7 @@ protected:
             return;
         // Every test leaves a running server behind for the next.
         server->Continue();
-        if (!PrivateSoundServer::Pactl({"info"})) {
+        if (!Pactl({"info"})) {
             server->Kill();
             started = server->Start();
         }
@@ -231,11 +207,11 @@ TEST_F(SoundServerRestarts, AfterARestartTheNextWriteReachesTheNewServerAndAnOut
     ASSERT_EQ(Image3->x(), 281);
     server->Kill();
     ASSERT_TRUE(server->Start());
-    ASSERT_TRUE(PrivateSoundServer::Pactl({"set-sink-volume", "testsink", "50%"}));
+    ASSERT_TRUE(Pactl({"set-sink-volume", "testsink", "50%"}));
     Press(290);
     Move(250); // the left end: silence
     Release(250);
-    EXPECT_TRUE(WaitFor([] { return PrivateSoundServer::SinkVolume() == std::vector<uint32_t>{0, 0}; }));
+    EXPECT_TRUE(WaitFor([] { return SinkVolume("testsink") == std::vector<uint32_t>{0, 0}; }));
     EXPECT_TRUE(Prompts.Errors.isEmpty());
 
     // Away for a while: one error however often the knob is moved.
@@ -255,7 +231,7 @@ TEST_F(SoundServerRestarts, AfterARestartTheNextWriteReachesTheNewServerAndAnOut
     // 65535 of ours is 65536 of the server's.
     const uint32_t onServer = static_cast<uint32_t>(std::lround(wanted * 65536.0 / 65535.0));
     EXPECT_TRUE(WaitFor([onServer] {
-        return PrivateSoundServer::SinkVolume() == std::vector<uint32_t>{onServer, onServer};
+        return SinkVolume("testsink") == std::vector<uint32_t>{onServer, onServer};
     }));
     EXPECT_EQ(Prompts.Errors.size(), 1);
 }
@@ -300,8 +276,8 @@ TEST_F(SoundServerFaults, AStoppedServerNeverHoldsTheUserInterfaceAndTheVolumeCa
     const uint32_t wanted = VolumeSlider::VolumeForLeft(Image3->x());
     ASSERT_EQ(wanted, 1600u);
     EXPECT_TRUE(WaitFor([] {
-        return PrivateSoundServer::SinkVolume() == std::vector<uint32_t>{1600, 1600};
-    })) << PrivateSoundServer::SinkVolume().size();
+        return SinkVolume("testsink") == std::vector<uint32_t>{1600, 1600};
+    })) << SinkVolume("testsink").size();
     // The sounds play again: a click lasts as long as the sound, it is not skipped.
     bool heard = false;
     WaitFor([&heard] { return heard = heard || Timed([] { PlayClickSound(); }) >= 13; });
