@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "app/FilePaths.h"
-#include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "core/FilePaths.h"
+#include "core/Program.h"
+#include "core/UserPrompts.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"

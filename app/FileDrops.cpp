@@ -6,8 +6,8 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "app/ErrorBox.h"
-#include "app/Program.h"
+#include "core/ErrorBox.h"
+#include "core/Program.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieOperations.h"
 #include "subtitles/FindSubtitleBeside.h"

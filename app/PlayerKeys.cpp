@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
-#include "app/ErrorBox.h"
-#include "app/Program.h"
+#include "core/ErrorBox.h"
+#include "core/Program.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"

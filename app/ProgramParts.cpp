@@ -2,7 +2,7 @@
 
 #include "app/FileDrops.h"
 #include "app/PlayerKeys.h"
-#include "app/Program.h"
+#include "core/Program.h"
 #include "app/WindowSubtitleView.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"

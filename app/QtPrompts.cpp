@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "app/OpenDialog.h"
+#include "core/OpenDialog.h"
 
 namespace {
 

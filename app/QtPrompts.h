@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UserPrompts.h"
+#include "core/UserPrompts.h"
 
 // The real prompts: Qt's message boxes and Qt's own file dialog, so it behaves alike on every
 // desktop. Modal loops keep dispatching the timers, as the player needs.

@@ -6,11 +6,11 @@
 #include <clocale>
 #include <iostream>
 
-#include "app/Program.h"
+#include "core/Program.h"
 #include "app/ProgramParts.h"
 #include "app/QtPrompts.h"
 #include "app/ScreenSaverInhibitor.h"
-#include "app/WindowPlacement.h"
+#include "core/WindowPlacement.h"
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
 #include "volume/AlsaMixerApi.h"

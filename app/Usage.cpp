@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/Version.h"
+#include "core/Version.h"
 
 std::string UsageText()
 {

@@ -1,8 +1,8 @@
 #include "app/WindowSubtitleView.h"
 
-#include "app/OpenDialog.h"
-#include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "core/OpenDialog.h"
+#include "core/Program.h"
+#include "core/UserPrompts.h"
 #include "dialogs/OptionsDialog.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"

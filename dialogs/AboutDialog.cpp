@@ -7,9 +7,9 @@
 #include <QTextOption>
 #include <QtMath>
 
-#include "app/Program.h"
-#include "app/Version.h"
-#include "app/WindowPlacement.h"
+#include "core/Program.h"
+#include "core/Version.h"
+#include "core/WindowPlacement.h"
 #include "dialogs/DialogLook.h"
 
 QStringList TForm3::AboutLines()

@@ -5,8 +5,8 @@
 #include <QString>
 #include <vector>
 
-#include "app/ErrorBox.h"
-#include "app/ProgramFont.h"
+#include "core/ErrorBox.h"
+#include "core/ProgramFont.h"
 
 class QLabel;
 class QWidget;

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/Program.h"
-#include "app/WindowPlacement.h"
+#include "core/Program.h"
+#include "core/WindowPlacement.h"
 #include "dialogs/DialogLook.h"
 #include "playback/Layouts.h"
 #include "playback/MovieWindow.h"

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/OpenDialog.h"
+#include "core/OpenDialog.h"
 #include "playback/PanelView.h"
 
 class QLabel;

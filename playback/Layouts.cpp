@@ -4,9 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/Program.h"
-#include "app/UserPrompts.h"
-#include "app/WindowPlacement.h"
+#include "core/Program.h"
+#include "core/UserPrompts.h"
+#include "core/WindowPlacement.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ErrorBox.h"
-#include "app/FilePaths.h"
-#include "app/OpenDialog.h"
-#include "app/Program.h"
-#include "app/UserPrompts.h"
+#include "core/ErrorBox.h"
+#include "core/FilePaths.h"
+#include "core/OpenDialog.h"
+#include "core/Program.h"
+#include "core/UserPrompts.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"

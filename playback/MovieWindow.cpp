@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/ErrorBox.h"
-#include "app/Program.h"
-#include "app/ProgramFont.h"
-#include "app/WindowPlacement.h"
+#include "core/ErrorBox.h"
+#include "core/Program.h"
+#include "core/ProgramFont.h"
+#include "core/WindowPlacement.h"
 #include "playback/Layouts.h"
 #include "playback/MovieOperations.h"
 #include "playback/PanelView.h"

@@ -4,9 +4,9 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "app/Drag.h"
-#include "app/ErrorBox.h"
-#include "app/Program.h"
+#include "core/Drag.h"
+#include "core/ErrorBox.h"
+#include "core/Program.h"
 #include "playback/MediaPlayer.h"
 #include "playback/PanelView.h"
 #include "subtitles/SubtitleEngine.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <limits>
 
-#include "app/FilePaths.h"
+#include "core/FilePaths.h"
 #include "subtitles/ConvertFrameNumber.h"
 #include "subtitles/InOutError.h"
 #include "subtitles/SubtitleParser.h"

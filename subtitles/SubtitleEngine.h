@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PlayerState.h"
+#include "core/PlayerState.h"
 #include "subtitles/SubtitleView.h"
 
 // The subtitle engine follows one subtitle file in step with the movie's position in frames. It

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PlayerState.h"
+#include "core/PlayerState.h"
 #include "subtitles/ConvertError.h"
 
 // The subtitle line parser. A line reads "{100}{250}Hello|world": the start frame, the end frame,

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/ErrorBox.h"
-#include "app/UserPrompts.h"
+#include "core/ErrorBox.h"
+#include "core/UserPrompts.h"
 #include "volume/EMMError.h"
 
 namespace {

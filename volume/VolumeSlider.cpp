@@ -8,10 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/Drag.h"
-#include "app/ErrorBox.h"
-#include "app/PlayerState.h"
-#include "app/UserPrompts.h"
+#include "core/Drag.h"
+#include "core/ErrorBox.h"
+#include "core/PlayerState.h"
+#include "core/UserPrompts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
-#include "app/Program.h"
+#include "core/Program.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieWindow.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/OpenDialog.h"
+#include "core/OpenDialog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Usage.h"
-#include "app/Version.h"
+#include "core/Version.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
-#include "app/Program.h"
-#include "app/Version.h"
+#include "core/Program.h"
+#include "core/Version.h"
 #include "dialogs/AboutDialog.h"
 #include "tests/support/ScriptedPrompts.h"
 

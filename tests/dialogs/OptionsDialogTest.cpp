@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/Program.h"
+#include "core/Program.h"
 #include "dialogs/OptionsDialog.h"
 #include "tests/support/ScriptedPrompts.h"
 

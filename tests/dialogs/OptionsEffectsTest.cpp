@@ -9,7 +9,7 @@
 #include <memory>
 #include <ostream>
 
-#include "app/Program.h"
+#include "core/Program.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"

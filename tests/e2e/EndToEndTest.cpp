@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <utility>
 
-#include "app/Version.h"
+#include "core/Version.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/TestMovies.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/Program.h"
+#include "core/Program.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieWindow.h"
 #include "tests/support/ScriptedPrompts.h"

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <deque>
 
-#include "app/OpenDialog.h"
-#include "app/UserPrompts.h"
+#include "core/OpenDialog.h"
+#include "core/UserPrompts.h"
 
 // Answers the program's modal prompts from a script and records what they showed, so tests never
 // run a modal loop. A file dialog with no scripted answer is cancelled.

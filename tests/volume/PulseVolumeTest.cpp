@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "app/PlayerState.h"
+#include "core/PlayerState.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SoundServer.h"
 #include "volume/AlsaMixerApi.h"

@@ -20,7 +20,7 @@
 #include <QThread>
 #include <QWidget>
 
-#include "app/PlayerState.h"
+#include "core/PlayerState.h"
 #include "panel/Sounds.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SoundServer.h"

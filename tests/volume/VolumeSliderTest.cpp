@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "app/PlayerState.h"
+#include "core/PlayerState.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/volume/ScriptedDevice.h"
 #include "volume/MidiMixer.h"

@@ -1,4 +1,4 @@
-#include "app/ProgramFont.h"
+#include "core/ProgramFont.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

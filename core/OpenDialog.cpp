@@ -1,9 +1,9 @@
-#include "app/OpenDialog.h"
+#include "core/OpenDialog.h"
 
 #include <QFileDialog>
 #include <QStringList>
 
-#include "app/UserPrompts.h"
+#include "core/UserPrompts.h"
 
 bool TOpenDialog::Execute(UserPrompts& prompts)
 {

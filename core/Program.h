@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PlayerState.h"
+#include "core/PlayerState.h"
 
 class PanelView;
 class SubtitleEngine;

@@ -1,4 +1,4 @@
-#include "app/ErrorBox.h"
+#include "core/ErrorBox.h"
 
 QString ErrorBoxText(const QString& message)
 {

@@ -1,4 +1,4 @@
-#include "app/DisplaySwitcher.h"
+#include "core/DisplaySwitcher.h"
 
 #include <QGuiApplication>
 #include <QScreen>

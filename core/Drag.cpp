@@ -1,6 +1,6 @@
-#include "app/Drag.h"
+#include "core/Drag.h"
 
-#include "app/PlayerState.h"
+#include "core/PlayerState.h"
 
 namespace Drag {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <exception>
 
-#include "app/UserPrompts.h"
+#include "core/UserPrompts.h"
 
 // The application's error box adds a full stop when the message's last character sorts after ".".
 QString ErrorBoxText(const QString& message);
