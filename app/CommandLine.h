@@ -12,8 +12,9 @@ struct Program;
 // beside it (FindSubtitleBeside). Every other command line stays as it is.
 std::vector<std::string> DesignedParameters(const std::vector<std::string>& params);
 
-// The command line "<moviesize> <moviefile> <subtitlefile>", handled once, the first time the
-// control panel is shown. An error ends the handling where it arose; it is never handled again.
+// The command line "<moviesize> <moviefile> <subtitlefile>", handled once, by start-up after the
+// control panel was first shown. An error ends the handling where it arose; it is never handled
+// again.
 void HandleCommandLine(Program& program);
 
 // The one-shot auto-hide: at the first tick after the command line was handled, the control panel

@@ -1,9 +1,14 @@
 #include "app/ProgramParts.h"
 
+#include "app/CommandLine.h"
 #include "app/FileDrops.h"
+#include "app/PlaybackClock.h"
 #include "app/PlayerKeys.h"
-#include "core/Program.h"
 #include "app/WindowSubtitleView.h"
+#include "core/ErrorBox.h"
+#include "core/Program.h"
+#include "core/UserPrompts.h"
+#include "core/WindowPlacement.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
@@ -33,6 +38,24 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     form4_ = std::make_unique<TForm4>(program);
     program.Form4 = form4_.get();
 
+    // The slider and the band move when the movie's position does; nothing ticks while it stands.
+    clock_ = std::make_unique<PlaybackClock>(PlaybackClock::Handlers{
+        .Position = [form1 = form1_.get()] { form1->Timer1Timer(); },
+        .Subtitles = [form1 = form1_.get()] { return form1->Timer2Timer(); },
+        .AutoHide =
+            [&program] {
+                AutoHideTick(program);
+                return program.State.AutoHideDone;
+            },
+    });
+    QObject::connect(player_.get(), &TMediaPlayer::PositionChanged, clock_.get(),
+                     &PlaybackClock::PositionChanged);
+    // Queued: the engine reports from inside its event drain, which a modal box must not re-enter.
+    QObject::connect(
+        player_.get(), &TMediaPlayer::Error, form1_.get(),
+        [&program](const QString& message) { program.Prompts->ShowError(ErrorBoxText(message)); },
+        Qt::QueuedConnection);
+
     keys_ = std::make_unique<PlayerKeys>(program);
     drops_ = std::make_unique<FileDrops>(program);
     for (QWidget* window : {static_cast<QWidget*>(form1_.get()), static_cast<QWidget*>(form2_.get())}) {
@@ -42,10 +65,20 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     }
 }
 
+void ProgramParts::Start()
+{
+    CentreOnScreen(form1_.get());
+    form1_->show();
+    QMetaObject::invokeMethod(
+        form1_.get(), [this] { RunHandler(*program_.Prompts, [this] { HandleCommandLine(program_); }); },
+        Qt::QueuedConnection);
+}
+
 ProgramParts::~ProgramParts()
 {
     drops_.reset();
     keys_.reset();
+    clock_.reset();
     player_->Close();
     form4_.reset();
     form3_.reset();

@@ -6,6 +6,7 @@
 struct Program;
 class FileDrops;
 class MixerApi;
+class PlaybackClock;
 class PlayerKeys;
 class SubtitleEngine;
 class TForm1;
@@ -17,8 +18,9 @@ class TMidiMixer;
 class WindowSubtitleView;
 
 // The composition root's parts: the movie engine, the system mixer over the given mixer API, the
-// four windows in their order (the control panel first, the other three hidden) and the subtitle
-// engine bound to them, all entered into the program. The program hands the real ALSA mixer;
+// four windows in their order (the control panel first, the other three hidden), the subtitle
+// engine bound to them and the playback clock that the engine's position drives, all entered into
+// the program. The program hands the real ALSA mixer;
 // tests hand a scripted one. A mixer that fails to open is reported once on `errors` and the
 // program goes on (see CreateMidiMixer1).
 //
@@ -32,6 +34,12 @@ public:
     ProgramParts(const ProgramParts&) = delete;
     ProgramParts& operator=(const ProgramParts&) = delete;
 
+    // Shows the control panel, centred, and handles the command line once the event loop runs:
+    // its messages come after the panel was mapped.
+    void Start();
+
+    PlaybackClock& Clock() { return *clock_; }
+
 private:
     Program& program_;
     std::unique_ptr<TMediaPlayer> player_;
@@ -42,6 +50,7 @@ private:
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<PlaybackClock> clock_;
     std::unique_ptr<PlayerKeys> keys_;
     std::unique_ptr<FileDrops> drops_;
 };

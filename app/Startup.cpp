@@ -6,14 +6,19 @@
 #include <clocale>
 #include <iostream>
 
-#include "core/Program.h"
 #include "app/ProgramParts.h"
 #include "app/QtPrompts.h"
 #include "app/ScreenSaverInhibitor.h"
-#include "core/WindowPlacement.h"
+#include "core/Program.h"
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
 #include "volume/AlsaMixerApi.h"
+
+namespace {
+
+constexpr int ScreenSaverLetGoMs = 1000;
+
+} // namespace
 
 int RunZarvio(int argc, char** argv)
 {
@@ -41,20 +46,23 @@ int RunZarvio(int argc, char** argv)
     QObject::connect(program.Form1, &TForm1::Closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
-    // The screen saver stays off while a movie plays. The player's mode is looked at twice a
-    // second, which catches every way of starting and stopping: buttons, keys, the slider, the
-    // movie's end, a closed movie window.
+    // The screen saver stays off while a movie plays, whatever started or stopped it: buttons,
+    // keys, the slider, the movie's end, a closed movie window. A seek stops the movie for a moment;
+    // the hold is let go only when it stays stopped, not at every seek.
     ScreenSaverInhibitor screenSaver;
-    QTimer playWatch;
-    QObject::connect(&playWatch, &QTimer::timeout, [&program, &screenSaver] {
-        if (program.MediaPlayer1->GetMode() == TMediaPlayer::Mode::Playing)
-            screenSaver.Inhibit();
-        else
-            screenSaver.Release();
-    });
-    playWatch.start(500);
+    QTimer letGo;
+    letGo.setSingleShot(true);
+    QObject::connect(&letGo, &QTimer::timeout, &screenSaver, &ScreenSaverInhibitor::Release);
+    QObject::connect(program.MediaPlayer1, &TMediaPlayer::ModeChanged, &screenSaver,
+                     [&screenSaver, &letGo](TMediaPlayer::Mode mode) {
+                         if (mode == TMediaPlayer::Mode::Playing) {
+                             letGo.stop();
+                             screenSaver.Inhibit();
+                         } else if (!letGo.isActive()) {
+                             letGo.start(ScreenSaverLetGoMs);
+                         }
+                     });
 
-    CentreOnScreen(program.Form1);
-    program.Form1->show();
+    parts.Start();
     return QApplication::exec();
 }

@@ -7,10 +7,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
 #include <algorithm>
 
-#include "app/CommandLine.h"
 #include "core/DisplaySwitcher.h"
 #include "core/Drag.h"
 #include "core/ErrorBox.h"
@@ -100,7 +98,6 @@ TForm1::TForm1(Program& program, QWidget* parent)
     PositionSlider1 = new PositionSlider(program_, Image2, Label8, this);
     VolumeSlider1 = new VolumeSlider(program_.State, Image3, *program_.MidiMixer1, *program_.Prompts);
 
-    MakeTimers();
     FormCreate();
 }
 
@@ -191,21 +188,6 @@ void TForm1::MakeInformationArea()
         caption->setFont(captionFont);
 }
 
-void TForm1::MakeTimers()
-{
-    auto makeTimer = [this](const char* name, int interval, void (TForm1::*handler)()) {
-        auto* timer = new QTimer(this);
-        timer->setObjectName(QString::fromLatin1(name));
-        timer->setInterval(interval);
-        connect(timer, &QTimer::timeout, this, [this, handler] { Guarded(handler); });
-        timer->start();
-        return timer;
-    };
-    Timer1 = makeTimer("Timer1", 10, &TForm1::Timer1Timer);
-    Timer2 = makeTimer("Timer2", 10, &TForm1::Timer2Timer);
-    Timer3 = makeTimer("Timer3", 2000, &TForm1::Timer3Timer);
-}
-
 QLabel* TForm1::MakeImage(const char* name, const char* picture, QPoint place)
 {
     auto* image = new QLabel(this);
@@ -258,38 +240,15 @@ void TForm1::FormCreate()
     program_.State.ScreenHeight = DisplaySwitcher1->CurrentHeight();
 }
 
-void TForm1::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The command line may open message boxes; they run after the window has been mapped rather
-    // than inside the show itself.
-    QMetaObject::invokeMethod(this, &TForm1::FormShow, Qt::QueuedConnection);
-}
-
-void TForm1::FormShow()
-{
-    // Opening a movie waits in a local event loop; a show that arrives meanwhile must not start
-    // the command line a second time before the first run has marked it done.
-    if (handlingCommandLine_)
-        return;
-    handlingCommandLine_ = true;
-    RunHandler(*program_.Prompts, [this] { HandleCommandLine(program_); });
-    handlingCommandLine_ = false;
-}
-
 void TForm1::Timer1Timer()
 {
     PositionSlider1->Timer1Timer();
 }
 
-void TForm1::Timer2Timer()
+bool TForm1::Timer2Timer()
 {
     program_.Subtitles->Tick();
-}
-
-void TForm1::Timer3Timer()
-{
-    AutoHideTick(program_);
+    return false;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

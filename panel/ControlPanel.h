@@ -8,7 +8,6 @@
 #include "playback/PanelView.h"
 
 class QLabel;
-class QTimer;
 class TDisplaySwitcher;
 class TPicShow;
 class PositionSlider;
@@ -66,10 +65,6 @@ public:
     QLabel* Image1 = nullptr;  // volume slider track
     QLabel* Image3 = nullptr;  // volume slider knob
 
-    QTimer* Timer1 = nullptr; // 10 ms, position slider
-    QTimer* Timer2 = nullptr; // 10 ms, subtitle engine
-    QTimer* Timer3 = nullptr; // 2000 ms, one-shot auto-hide
-
     PositionSlider* PositionSlider1 = nullptr;
     VolumeSlider* VolumeSlider1 = nullptr;
 
@@ -86,10 +81,10 @@ public:
     void ShowTransportState() override;
 
     void FormCreate();
-    void FormShow();
+    // The playback clock's ticks: the position slider follows the movie, and the subtitle band
+    // shows what belongs to its position (true while lines are left to pass over).
     void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
+    bool Timer2Timer();
 
     void PicShow1Click();
     void PicShow1Complete();
@@ -132,7 +127,6 @@ signals:
     void Closed();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -145,7 +139,6 @@ private:
     void MakeSkin();
     void MakeButtons();
     void MakeInformationArea();
-    void MakeTimers();
 
     // Handlers run inside the error guard: an error ends the handler and shows the error box.
     void Guarded(void (TForm1::*handler)());
@@ -161,5 +154,4 @@ private:
     Program& program_;
     TOpenDialog movieDialog_;
     TOpenDialog subtitleDialog_;
-    bool handlingCommandLine_ = false;
 };

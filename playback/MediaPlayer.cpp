@@ -49,7 +49,7 @@ QString NamedText(const char* text, const std::string& fileName)
     return QStringLiteral("%1\n%2").arg(QString::fromLatin1(text), ShownName(fileName));
 }
 
-enum ObservedProperty : uint64_t { TimePosId = 1, EofReachedId, CurrentAoId };
+enum ObservedProperty : uint64_t { TimePosId = 1, EofReachedId, CurrentAoId, TrackListId };
 
 // While the sound server is away the engine plays into its null output; this often it asks for its
 // real output again, until the server is back.
@@ -92,6 +92,45 @@ QString EngineText(int error)
     return QString::fromUtf8(mpv_error_string(error));
 }
 
+// The value of `key` in an engine map node, or null.
+const mpv_node* Field(const mpv_node& map, const char* key)
+{
+    if (map.format != MPV_FORMAT_NODE_MAP)
+        return nullptr;
+    for (int i = 0; i < map.u.list->num; ++i)
+        if (std::strcmp(map.u.list->keys[i], key) == 0)
+            return &map.u.list->values[i];
+    return nullptr;
+}
+
+QString StringField(const mpv_node& map, const char* key)
+{
+    const mpv_node* value = Field(map, key);
+    return value && value->format == MPV_FORMAT_STRING ? QString::fromUtf8(value->u.string) : QString();
+}
+
+// The engine's "track-list" as our tracks.
+QList<MovieTrack> TracksOf(const mpv_node& list)
+{
+    QList<MovieTrack> tracks;
+    if (list.format != MPV_FORMAT_NODE_ARRAY)
+        return tracks;
+    for (int i = 0; i < list.u.list->num; ++i) {
+        const mpv_node& entry = list.u.list->values[i];
+        MovieTrack track;
+        if (const mpv_node* id = Field(entry, "id"); id && id->format == MPV_FORMAT_INT64)
+            track.Id = id->u.int64;
+        track.Type = StringField(entry, "type");
+        track.Language = StringField(entry, "lang");
+        track.Title = StringField(entry, "title");
+        if (const mpv_node* selected = Field(entry, "selected");
+            selected && selected->format == MPV_FORMAT_FLAG)
+            track.Selected = selected->u.flag != 0;
+        tracks << track;
+    }
+    return tracks;
+}
+
 } // namespace
 
 struct TMediaPlayer::Impl
@@ -122,6 +161,10 @@ struct TMediaPlayer::Impl
     bool eof = false;
     bool parkedAtEnd = false; // a Seek to the length or beyond stands at the end, like the end of play
     QString audioOutput;
+    QList<MovieTrack> tracks;
+    QStringList reported;          // the request failures told since the device was created
+    int32_t reportedPosition = -1; // the last position reported, in its time format
+    TimeFormat reportedFormat = TimeFormat::Milliseconds;
     bool hadSound = false;    // a real sound output played since Open
     bool pictureLost = false; // the movie has a picture track but no picture could be decoded
     QTimer soundReconnect;
@@ -168,6 +211,38 @@ struct TMediaPlayer::Impl
             Drain();
         if (frameWaiting.exchange(false))
             RenderNew();
+        ReportPosition();
+    }
+
+    void SetMode(Mode to)
+    {
+        if (mode == to)
+            return;
+        mode = to;
+        emit q->ModeChanged(to);
+    }
+
+    // Tells the position once it moved, in whatever time format it is read.
+    void ReportPosition()
+    {
+        if (!open)
+            return;
+        const int32_t position = q->Position();
+        if (position == reportedPosition && format == reportedFormat)
+            return;
+        reportedPosition = position;
+        reportedFormat = format;
+        emit q->PositionChanged(position);
+    }
+
+    // A failed request is said once per movie: the same failure repeats on every retry.
+    void ReportFailure(const QString& text)
+    {
+        NoteError(text);
+        if (reported.contains(text))
+            return;
+        reported << text;
+        emit q->Error(text);
     }
 
     void NoteError(const QString& line)
@@ -205,6 +280,7 @@ struct TMediaPlayer::Impl
         Check(mpv_observe_property(mpv, TimePosId, "time-pos", MPV_FORMAT_DOUBLE), "time-pos");
         Check(mpv_observe_property(mpv, EofReachedId, "eof-reached", MPV_FORMAT_FLAG), "eof-reached");
         Check(mpv_observe_property(mpv, CurrentAoId, "current-ao", MPV_FORMAT_STRING), "current-ao");
+        Check(mpv_observe_property(mpv, TrackListId, "track-list", MPV_FORMAT_NODE), "track-list");
     }
 
     void SetOption(const char* name, const char* value)
@@ -247,7 +323,7 @@ struct TMediaPlayer::Impl
         surface.clear();
         open = false;
         hasVideo = false;
-        mode = Mode::NotReady;
+        SetMode(Mode::NotReady);
         native = QSize();
         fps = 25; // a movie without a picture counts as any file without a known rate
         eof = false;
@@ -258,6 +334,9 @@ struct TMediaPlayer::Impl
         restarts = renders = rendersAtSeek = 0;
         framePending = false;
         audioOutput.clear();
+        tracks.clear();
+        reported.clear();
+        reportedPosition = -1;
         hadSound = false;
         pictureLost = false;
         soundReconnect.stop();
@@ -323,6 +402,12 @@ struct TMediaPlayer::Impl
             if (end->reason == MPV_END_FILE_REASON_ERROR || end->reason == MPV_END_FILE_REASON_REDIRECT) {
                 endFile = true;
                 endError = end->reason == MPV_END_FILE_REASON_ERROR ? end->error : MPV_ERROR_UNKNOWN_FORMAT;
+                // While opening, Open says what went wrong; later the movie just stopped.
+                if (open) {
+                    SetMode(Mode::Stopped);
+                    ReportFailure(QStringLiteral("The movie stopped: %1").arg(EngineText(endError)));
+                    emit q->Ended(EndReason::Error);
+                }
             }
             break;
         }
@@ -334,15 +419,22 @@ struct TMediaPlayer::Impl
                 SoundOutputChanged(QString::fromUtf8(*static_cast<char* const*>(property->data)));
             else if (event.reply_userdata == EofReachedId && property->format == MPV_FORMAT_FLAG) {
                 eof = *static_cast<const int*>(property->data) != 0;
-                if (eof && (mode == Mode::Playing || mode == Mode::Paused))
-                    mode = Mode::Stopped;
+                if (eof && (mode == Mode::Playing || mode == Mode::Paused)) {
+                    SetMode(Mode::Stopped);
+                    emit q->Ended(EndReason::Eof);
+                }
+            } else if (event.reply_userdata == TrackListId && property->format == MPV_FORMAT_NODE) {
+                tracks = TracksOf(*static_cast<const mpv_node*>(property->data));
+                if (open)
+                    emit q->TracksChanged(tracks);
             }
             break;
         }
         case MPV_EVENT_COMMAND_REPLY:
         case MPV_EVENT_SET_PROPERTY_REPLY:
             if (event.error < 0)
-                NoteError(QStringLiteral("[zarvio] request failed: %1").arg(EngineText(event.error)));
+                ReportFailure(QStringLiteral("The movie engine could not carry out a request: %1")
+                                  .arg(EngineText(event.error)));
             break;
         default:
             break;
@@ -516,8 +608,8 @@ struct TMediaPlayer::Impl
         args.push_back(nullptr);
         int rc = mpv_command_async(mpv, 0, args.data());
         if (rc < 0)
-            NoteError(QStringLiteral("[zarvio] request %1 refused: %2")
-                          .arg(QString::fromUtf8(args[0]), EngineText(rc)));
+            ReportFailure(QStringLiteral("The movie engine refused the request %1: %2")
+                              .arg(QString::fromUtf8(args[0]), EngineText(rc)));
     }
 
     void SetPause(bool pause) { Command({"set", "pause", pause ? "yes" : "no"}); }
@@ -530,7 +622,7 @@ struct TMediaPlayer::Impl
         uint64_t before = restarts;
         rendersAtSeek = std::numeric_limits<uint64_t>::max();
         Command({"seek", target.constData(), "absolute+exact"});
-        mode = Mode::Seeking;
+        SetMode(Mode::Seeking);
         WaitUntil(
             [this, before] {
                 return endFile || (restarts > before && (!hasVideo || renders > rendersAtSeek ||
@@ -542,7 +634,7 @@ struct TMediaPlayer::Impl
         // The observed values trail the seek; ask for the ones that Position reads.
         timePos = GetDouble("time-pos", timePos);
         eof = GetInt("eof-reached", 0) != 0;
-        mode = Mode::Stopped;
+        SetMode(Mode::Stopped);
     }
 
     int32_t ToUnits(double seconds) const
@@ -564,6 +656,7 @@ TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent), d_(std::make_uniq
 
 TMediaPlayer::~TMediaPlayer()
 {
+    blockSignals(true); // whoever listens may be half gone
     d_->TearDown();
 }
 
@@ -627,9 +720,12 @@ void TMediaPlayer::Open()
         mpv_free(ao);
     }
     d_->open = true;
-    d_->mode = Mode::Stopped;
+    d_->SetMode(Mode::Stopped);
     d_->rect = QRect(); // a new device starts at its native size at (0, 0)
     d_->Attach();
+    d_->reportedPosition = Position();
+    d_->reportedFormat = d_->format;
+    emit Loaded(MovieInfo{std::max(d_->duration - d_->t0, 0.0), d_->fps, d_->native, d_->tracks});
 }
 
 void TMediaPlayer::Close()
@@ -648,7 +744,7 @@ void TMediaPlayer::Play()
         return; // at the end without rewinding there is nothing left to play
     d_->parkedAtEnd = false;
     d_->SetPause(false);
-    d_->mode = Mode::Playing;
+    d_->SetMode(Mode::Playing);
 }
 
 void TMediaPlayer::Pause()
@@ -656,10 +752,10 @@ void TMediaPlayer::Pause()
     d_->RequireOpen();
     if (d_->mode == Mode::Playing) {
         d_->SetPause(true);
-        d_->mode = Mode::Paused;
+        d_->SetMode(Mode::Paused);
     } else if (d_->mode == Mode::Paused) {
         d_->SetPause(false);
-        d_->mode = Mode::Playing;
+        d_->SetMode(Mode::Playing);
     }
 }
 
@@ -667,7 +763,7 @@ void TMediaPlayer::Stop()
 {
     d_->RequireOpen();
     d_->SetPause(true);
-    d_->mode = Mode::Stopped;
+    d_->SetMode(Mode::Stopped);
 }
 
 void TMediaPlayer::Seek(int32_t to)
@@ -689,6 +785,7 @@ void TMediaPlayer::Seek(int32_t to)
             d_->Command({"set", "hr-seek-demuxer-offset", "1"});
     }
     d_->parkedAtEnd = to >= d_->LengthUnits();
+    d_->ReportPosition();
 }
 
 int32_t TMediaPlayer::Position() const
@@ -729,6 +826,7 @@ bool TMediaPlayer::HasVideo() const
 void TMediaPlayer::SetTimeFormat(TimeFormat format)
 {
     d_->format = format;
+    d_->ReportPosition();
 }
 
 TMediaPlayer::TimeFormat TMediaPlayer::GetTimeFormat() const
@@ -803,4 +901,9 @@ QStringList TMediaPlayer::EngineErrors() const
 QString TMediaPlayer::AudioOutput() const
 {
     return d_->audioOutput;
+}
+
+QList<MovieTrack> TMediaPlayer::Tracks() const
+{
+    return d_->tracks;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -24,6 +25,25 @@ class MediaPlayerError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// One of the open movie's tracks, as the engine lists them.
+struct MovieTrack
+{
+    int64_t Id = 0;
+    QString Type; // "video", "audio" or "sub"
+    QString Language;
+    QString Title;
+    bool Selected = false;
+};
+
+// What a movie turned out to be once it opened.
+struct MovieInfo
+{
+    double Seconds = 0;   // its length
+    double FrameRate = 0; // the frames per second its frame positions count in
+    QSize PictureSize;    // native; empty for a movie without a picture
+    QList<MovieTrack> Tracks;
 };
 
 class TMediaPlayer : public QObject
@@ -89,6 +109,23 @@ public:
     QStringList EngineErrors() const;
     QString AudioOutput() const;
     int64_t DroppedFrames() const; // frames the engine skipped since Open, by its own count
+    QList<MovieTrack> Tracks() const;
+
+    enum class EndReason { Eof, Error };
+
+signals:
+    // Every signal comes on the UI thread, from the engine's event drain or from the call that
+    // caused it; none is emitted while the player is being destroyed.
+    void Loaded(const MovieInfo& info); // at the end of every Open that succeeded
+    // The movie stopped by itself: it played to its end, or the engine gave up on it.
+    void Ended(EndReason reason);
+    // The position (in the time format) moved: at most once per drain of the engine's events, so
+    // at most once per shown frame, and never while it stands still. A finished Seek reports too.
+    void PositionChanged(int32_t position);
+    void ModeChanged(Mode mode);
+    void TracksChanged(const QList<MovieTrack>& tracks);
+    // An asynchronous request to the engine failed; each text once per opened movie.
+    void Error(const QString& message);
 
 private:
     void ServeEngine(); // the engine's events and frames, on the UI thread

@@ -1,4 +1,4 @@
-// The command line, handled when the control panel is first shown, with real movies.
+// The command line, handled by start-up once the control panel is shown, with real movies.
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -32,8 +32,7 @@ protected:
         program.Prompts = &prompts;
         program.Params = std::move(params);
         windows = std::make_unique<TestParts>(program);
-        program.Form1->show();
-        program.Form1->FormShow();
+        ASSERT_TRUE(windows->Start(program));
     }
 
     static inline QTemporaryDir* folder = nullptr;
@@ -75,7 +74,7 @@ TEST_F(CommandLine, AMovieOpensWindowedWithTheDesignBandAndThePanelHides)
 
     AutoHideTick(program);
     EXPECT_FALSE(program.Form1->isVisible());
-    program.Form1->FormShow(); // showing the panel again never handles the command line again
+    HandleCommandLine(program); // the command line is never handled again
     EXPECT_TRUE(prompts.Messages.isEmpty());
 }
 
@@ -92,7 +91,7 @@ TEST_F(CommandLine, FullscreenOpensTheLetterboxLayoutButOnlyWhenSpelledExactly)
     other.Prompts = &prompts;
     other.Params = {"Fullscreen", movie};
     TestParts otherWindows(other);
-    other.Form1->FormShow();
+    ASSERT_TRUE(otherWindows.Start(other));
     EXPECT_FALSE(other.State.IsFullscreen);
     EXPECT_TRUE(other.Form2->isVisible());
 }
@@ -105,7 +104,7 @@ TEST_F(CommandLine, MissingMoviesAndFoldersAreReportedAndNothingOpens)
         run.Prompts = &answers;
         run.Params = {"windowed", path};
         TestParts runWindows(run);
-        run.Form1->FormShow();
+        ASSERT_TRUE(runWindows.Start(run));
         EXPECT_EQ(answers.Messages,
                   QStringList{QString::fromStdString(path) + " does not exist as a movie file!"});
         EXPECT_TRUE(run.State.MovieFileName.empty());
@@ -156,7 +155,7 @@ TEST_F(CommandLine, ASubtitleFileThatCannotBeReadLeavesTheMovieToPlay)
         run.Prompts = &answers;
         run.Params = {"windowed", movie, subtitles};
         TestParts parts(run);
-        run.Form1->FormShow();
+        ASSERT_TRUE(parts.Start(run));
         EXPECT_EQ(answers.Errors.size(), 1) << "the file's error is shown";
         EXPECT_EQ(run.State.MovieFileName, movie);
         EXPECT_TRUE(run.Form2->isVisible()) << "and the movie plays without subtitles";

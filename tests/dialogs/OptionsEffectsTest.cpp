@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -26,9 +25,6 @@ protected:
     {
         program.Prompts = &prompts;
         windows = std::make_unique<TestParts>(program);
-        // The panel's timers would follow a movie and subtitles that are not there.
-        for (QTimer* timer : {panel().Timer1, panel().Timer2, panel().Timer3})
-            timer->stop();
         program.State.ScreenWidth = 800;
         program.State.ScreenHeight = 600;
         program.State.MovieWidth = 640;

@@ -1,7 +1,6 @@
 // The subtitle band of the real movie window: what its label shows and that it fits. Run at the
 // scale factors 1 and 2 (QT_SCALE_FACTOR, set by CTest).
 #include <QLabel>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -20,8 +19,6 @@ protected:
     {
         program.Prompts = &prompts;
         windows = std::make_unique<TestParts>(program);
-        for (QTimer* timer : {program.Form1->Timer1, program.Form1->Timer2, program.Form1->Timer3})
-            timer->stop();
         movie().SetClientSize(640, 274 + 73);
         movie().SetBandHeight(73);
         movie().show();
