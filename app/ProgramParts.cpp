@@ -14,13 +14,15 @@
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
+#include "playback/SoftwareSurface.h"
 #include "subtitles/SubtitleEngine.h"
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
 
 ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& errors) : program_(program)
 {
-    player_ = std::make_unique<TMediaPlayer>();
+    pictures_ = std::make_unique<SoftwareSurface>();
+    player_ = std::make_unique<TMediaPlayer>(*pictures_);
     program.MediaPlayer1 = player_.get();
     mixer_ = CreateMidiMixer1(mixerApi, program.Prompts, errors);
     program.MidiMixer1 = mixer_.get();

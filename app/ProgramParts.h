@@ -7,6 +7,7 @@ struct Program;
 class FileDrops;
 class MixerApi;
 class PlaybackClock;
+class PictureSurface;
 class PlayerKeys;
 class SubtitleEngine;
 class TForm1;
@@ -42,6 +43,7 @@ public:
 
 private:
     Program& program_;
+    std::unique_ptr<PictureSurface> pictures_; // chosen here, outlives the engine that draws on it
     std::unique_ptr<TMediaPlayer> player_;
     std::unique_ptr<TMidiMixer> mixer_;
     std::unique_ptr<WindowSubtitleView> subtitleView_;

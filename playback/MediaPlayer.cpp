@@ -1,13 +1,12 @@
 #include "playback/MediaPlayer.h"
 
 #include "playback/PictureConversion.h"
-#include "playback/VideoSurface.h"
+#include "playback/PictureSurface.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
-#include <QWindow>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -135,7 +134,7 @@ QList<MovieTrack> TracksOf(const mpv_node& list)
 
 struct TMediaPlayer::Impl
 {
-    explicit Impl(TMediaPlayer* owner) : q(owner)
+    Impl(TMediaPlayer* owner, PictureSurface& pictures) : q(owner), surface(pictures)
     {
         QObject::connect(&soundReconnect, &QTimer::timeout, owner, [this] { ReconnectSound(); });
     }
@@ -146,7 +145,7 @@ struct TMediaPlayer::Impl
     uint64_t generation = 0; // counts teardowns, so a wait notices that its device went away
 
     QPointer<QWidget> display;
-    QPointer<VideoSurface> surface;
+    PictureSurface& surface;
     QRect rect;
     QSize native;
 
@@ -271,7 +270,7 @@ struct TMediaPlayer::Impl
         Check(mpv_initialize(mpv), "start");
 
         mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(surface.RenderApi())},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         Check(mpv_render_context_create(&render, mpv, params), "renderer");
@@ -319,8 +318,7 @@ struct TMediaPlayer::Impl
             mpv_terminate_destroy(mpv);
             mpv = nullptr;
         }
-        delete surface.data();
-        surface.clear();
+        surface.Hide();
         open = false;
         hasVideo = false;
         SetMode(Mode::NotReady);
@@ -519,25 +517,13 @@ struct TMediaPlayer::Impl
         return true;
     }
 
-    bool SurfaceShowing() const
-    {
-        if (!surface || !surface->isVisible())
-            return false;
-        QWindow* window = surface->window()->windowHandle();
-        return window && window->isExposed();
-    }
-
     void RenderNew()
     {
         if (!render)
             return;
         if (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) {
             framePending = true;
-            if (SurfaceShowing()) {
-                // Painted now rather than at the next paint request, which waits behind every other
-                // event: a frame taken late is a frame the engine drops.
-                surface->repaint();
-            } else {
+            if (!surface.ShowFrame()) {
                 // Frames must still be taken, or the engine's clock stalls.
                 if (offscreen.isNull())
                     offscreen = QImage(16, 16, QImage::Format_RGB32);
@@ -548,25 +534,16 @@ struct TMediaPlayer::Impl
         CheckWait();
     }
 
-    // Places the picture: a child of the display window at the display rectangle.
+    // Places the picture in the display window at the display rectangle.
     void Attach()
     {
         if (!open || !hasVideo || !display)
             return;
-        if (surface && surface->parentWidget() != display) {
-            delete surface.data();
-            surface.clear();
-        }
-        if (!surface)
-            surface = new VideoSurface(
-                display, [this](unsigned char* pixels, QSize size, std::size_t stride, const char* format) {
-                    return RenderInto(pixels, size, stride, format);
-                });
-        QSize size = rect.width() == 0 && rect.height() == 0 ? native : rect.size();
-        surface->setGeometry(QRect(rect.topLeft(), size));
-        surface->lower();
-        surface->setVisible(!size.isEmpty());
-        surface->update(); // the engine redraws its current frame at the new size
+        const QSize size = rect.width() == 0 && rect.height() == 0 ? native : rect.size();
+        surface.Show(display, QRect(rect.topLeft(), size),
+                     [this](unsigned char* pixels, QSize at, std::size_t stride, const char* format) {
+                         return RenderInto(pixels, at, stride, format);
+                     });
     }
 
     double GetDouble(const char* name, double fallback)
@@ -651,7 +628,8 @@ void TMediaPlayer::UseEngineLocale()
     std::setlocale(LC_NUMERIC, "C");
 }
 
-TMediaPlayer::TMediaPlayer(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>(this))
+TMediaPlayer::TMediaPlayer(PictureSurface& surface, QObject* parent)
+    : QObject(parent), d_(std::make_unique<Impl>(this, surface))
 {}
 
 TMediaPlayer::~TMediaPlayer()
@@ -838,8 +816,7 @@ void TMediaPlayer::SetDisplay(QWidget* window)
 {
     d_->display = window;
     if (!window) {
-        delete d_->surface.data();
-        d_->surface.clear();
+        d_->surface.Hide();
         return;
     }
     d_->Attach();
@@ -872,13 +849,7 @@ QSize TMediaPlayer::DefaultDisplaySize() const
 
 QImage TMediaPlayer::LastPicture() const
 {
-    if (!d_->surface)
-        return {};
-    QImage picture(d_->surface->PictureSize(), QImage::Format_RGB32);
-    if (picture.isNull() ||
-        !d_->RenderInto(picture.bits(), picture.size(), static_cast<std::size_t>(picture.bytesPerLine())))
-        return {};
-    return picture;
+    return d_->surface.LastPicture();
 }
 
 bool TMediaPlayer::PictureUndecodable() const

@@ -21,6 +21,8 @@
 // Invariant: while no device is open, Position reports 0, Close does nothing, and Play, Pause,
 // Stop, Seek and Length raise MediaPlayerError("No MCI device open").
 
+class PictureSurface;
+
 class MediaPlayerError : public std::runtime_error
 {
 public:
@@ -57,7 +59,8 @@ public:
     // QApplication is constructed (which sets the locale from the environment).
     static void UseEngineLocale();
 
-    explicit TMediaPlayer(QObject* parent = nullptr);
+    // The pictures are shown on `surface`, which must outlive the player.
+    explicit TMediaPlayer(PictureSurface& surface, QObject* parent = nullptr);
     ~TMediaPlayer() override;
 
     // The file Open hands to the engine: a local path in the bytes the user gave (file names need

@@ -31,6 +31,12 @@ public:
     // The surface's size in device pixels: the size the picture is rendered at.
     QSize PictureSize() const;
 
+    // The current frame at `size`, rendered into `pixels` by the engine.
+    bool Render(unsigned char* pixels, QSize size, std::size_t stride, const char* format) const
+    {
+        return renderer_(pixels, size, stride, format);
+    }
+
     // How many paints rendered into the backing store and how many into the surface's own buffer.
     quint64 DirectPaints() const { return directPaints_; }
     quint64 BufferedPaints() const { return bufferedPaints_; }

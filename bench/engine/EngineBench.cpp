@@ -31,6 +31,7 @@
 
 #include "playback/MediaPlayer.h"
 #include "playback/PictureConversion.h"
+#include "playback/SoftwareSurface.h"
 #include "playback/VideoSurface.h"
 
 extern char** environ;
@@ -114,7 +115,8 @@ SeekFigures MeasureSeeks(TMediaPlayer& player)
 int PlayThroughPlayer(const QString& clip, bool fullscreen)
 {
     QWidget window;
-    TMediaPlayer player;
+    SoftwareSurface pictures;
+    TMediaPlayer player(pictures);
     player.FileName = QFile::encodeName(clip).toStdString();
     player.Open();
     if (fullscreen) {
@@ -234,7 +236,8 @@ double Psnr(const QImage& a, const QImage& b)
 double PicturePsnr(const std::string& clip, int index)
 {
     QWidget window;
-    TMediaPlayer player;
+    SoftwareSurface pictures;
+    TMediaPlayer player(pictures);
     player.FileName = clip;
     player.Open();
     window.resize(player.DefaultDisplaySize());
@@ -400,7 +403,8 @@ int main(int argc, char** argv)
     QWidget window;
     window.resize(640, 480);
     window.show();
-    TMediaPlayer player;
+    SoftwareSurface pictures;
+    TMediaPlayer player(pictures);
     player.SetDisplay(&window);
     player.FileName = small;
     std::vector<double> opens;

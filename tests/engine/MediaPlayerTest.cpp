@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "playback/MediaPlayer.h"
+#include "playback/SoftwareSurface.h"
 #include "playback/VideoSurface.h"
 #include "tests/support/TestMovies.h"
 
@@ -98,7 +99,8 @@ protected:
     void NoteSoundOutput() { silent = silent || player.AudioOutput() == QLatin1String("null"); }
 
     QWidget window;
-    TMediaPlayer player;
+    SoftwareSurface pictures;
+    TMediaPlayer player{pictures};
     bool silent = false;  // the engine found no sound device and plays silently
     QStringList expected; // engine error lines this test expects, by a part of their text
 };
