@@ -11,7 +11,6 @@
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
 #include "playback/PanelView.h"
-#include "volume/VolumeSlider.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        program_.Form1->VolumeSlider1->StepVolume(key == Qt::Key_Up ? 1 : -1);
+        program_.Form1->StepVolume(key == Qt::Key_Up ? 1 : -1);
         return true;
     case Qt::Key_Period:
     case Qt::Key_Comma:
@@ -89,7 +88,7 @@ bool PlayerKeys::eventFilter(QObject* watched, QEvent* event)
         // One notch (120 eighths of a degree) is one step; touchpads send parts of notches.
         const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
         if (notches != 0)
-            RunHandler(*program_.Prompts, [&] { program_.Form1->VolumeSlider1->StepVolume(notches); });
+            RunHandler(*program_.Prompts, [&] { program_.Form1->StepVolume(notches); });
         handled = true;
     }
     return handled || QObject::eventFilter(watched, event);

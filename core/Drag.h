@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QPoint>
+#include <optional>
+
+class QEvent;
+class QWidget;
 
 struct PlayerState;
 
@@ -22,5 +26,19 @@ QPoint Follow(const PlayerState& state, QPoint pointer);
 
 // Ends the drag. False when none was running.
 bool End(PlayerState& state);
+
+// A slider knob's drag: the knob slides along its track to keep the grab point under the pointer
+// (`point` in the knob's own coordinates), its left edge held within `minLeft`..`maxLeft`.
+void SlideKnob(const PlayerState& state, QWidget& knob, QPoint point, int minLeft, int maxLeft);
+
+// A knob's mouse as the three steps of a drag, with the point in the knob's coordinates; a double
+// click is a press. Nothing for any other event.
+enum class Step { Press, Move, Release };
+struct KnobMouse
+{
+    Step step;
+    QPoint point;
+};
+std::optional<KnobMouse> KnobMouseOf(const QEvent& event);
 
 } // namespace Drag

@@ -12,6 +12,7 @@
 #include "core/DisplaySwitcher.h"
 #include "core/Drag.h"
 #include "core/ErrorBox.h"
+#include "core/PanelGeometry.h"
 #include "core/Program.h"
 #include "core/ProgramFont.h"
 #include "core/UserPrompts.h"
@@ -20,7 +21,6 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/JpegImage.h"
-#include "panel/PanelGeometry.h"
 #include "panel/PicShow.h"
 #include "panel/Sounds.h"
 #include "playback/Layouts.h"
@@ -456,6 +456,11 @@ void TForm1::OpenMovie()
 void TForm1::Quit()
 {
     Outro();
+}
+
+void TForm1::StepVolume(int steps)
+{
+    VolumeSlider1->StepVolume(steps);
 }
 
 void TForm1::OpenSequence()

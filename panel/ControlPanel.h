@@ -114,6 +114,8 @@ public:
     // Quit button's outro.
     void OpenMovie();
     void Quit();
+    // The volume knob moved by `steps` key steps (negative: down), and the volume written.
+    void StepVolume(int steps);
     // The looks after a movie was opened, by Eject or otherwise: Play lit, the information area
     // and the position slider shown, the panel in front.
     void ShowOpenedMovie();

@@ -14,12 +14,11 @@
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
 #include "playback/PanelView.h"
+#include "playback/PositionSlider.h"
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
 
 namespace {
-
-constexpr int SliderTravel = 157; // pixels of position-knob travel
 
 // What every way of opening a movie does once it is chosen: the old subtitles go, the new ones are
 // loaded by `loadSubtitles` (none when it is empty), and the movie starts and is measured.
@@ -147,7 +146,7 @@ void ShowMovieLength(Program& program)
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     const int32_t n = player.Length();
     program.Panel->ShowLength(n);
-    program.State.FramesPerPixel = n / SliderTravel;
+    program.State.FramesPerPixel = n / PositionSlider::Travel;
 }
 
 void CloseMovie(Program& program)

@@ -34,9 +34,7 @@ void PositionSlider::Timer1Timer()
 
 void PositionSlider::FollowPointer(QPoint point)
 {
-    // The knob's own coordinates, taken into the panel's, where the knob is placed.
-    const QPoint place = Drag::Follow(program_.State, knob_->mapToParent(point));
-    knob_->move(std::clamp(place.x(), LeftEnd, RightEnd), knob_->y());
+    Drag::SlideKnob(program_.State, *knob_, point, LeftEnd, RightEnd);
 }
 
 void PositionSlider::Image2MouseDown(QPoint point)
@@ -81,19 +79,23 @@ void PositionSlider::Image2MouseUp(QPoint point)
 
 bool PositionSlider::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != knob_)
+    const std::optional<Drag::KnobMouse> mouse =
+        watched == knob_ && event->type() != QEvent::MouseButtonDblClick ? Drag::KnobMouseOf(*event)
+                                                                         : std::nullopt;
+    if (!mouse)
         return QObject::eventFilter(watched, event);
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return QObject::eventFilter(watched, event);
-    const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
     RunHandler(*program_.Prompts, [&] {
-        if (type == QEvent::MouseButtonPress)
-            Image2MouseDown(point);
-        else if (type == QEvent::MouseMove)
-            Image2MouseMove(point);
-        else
-            Image2MouseUp(point);
+        switch (mouse->step) {
+        case Drag::Step::Press:
+            Image2MouseDown(mouse->point);
+            break;
+        case Drag::Step::Move:
+            Image2MouseMove(mouse->point);
+            break;
+        case Drag::Step::Release:
+            Image2MouseUp(mouse->point);
+            break;
+        }
     });
     return true;
 }

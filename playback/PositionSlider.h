@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/PanelGeometry.h"
+
 class QLabel;
 class QWidget;
 struct Program;
@@ -16,8 +18,9 @@ class PositionSlider : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int LeftEnd = 32;
-    static constexpr int RightEnd = 189;
+    static constexpr int LeftEnd = PanelGeometry::PositionKnob.left();
+    static constexpr int RightEnd = PanelGeometry::PositionKnobRightEnd;
+    static constexpr int Travel = RightEnd - LeftEnd; // 157 pixels
 
     PositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent = nullptr);
 

@@ -77,10 +77,7 @@ void VolumeSlider::Image3MouseUp(int x, int /*y*/)
 
 void VolumeSlider::MoveKnob(int x)
 {
-    // The grab point stays under the pointer; the top never changes.
-    const int left =
-        std::clamp(Drag::Follow(state_, knob_->mapToParent(QPoint(x, 0))).x(), KnobMinLeft, KnobMaxLeft);
-    knob_->move(left, knob_->y());
+    Drag::SlideKnob(state_, *knob_, QPoint(x, 0), KnobMinLeft, KnobMaxLeft);
 }
 
 void VolumeSlider::StepVolume(int steps)
@@ -147,28 +144,22 @@ bool VolumeSlider::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != knob_)
         return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::Show:
-        // The knob shows the system's volume from the moment it can be seen.
-        ReopenMixer();
+    if (event->type() == QEvent::Show)
+        ReopenMixer(); // the knob shows the system's volume from the moment it can be seen
+    const std::optional<Drag::KnobMouse> mouse = Drag::KnobMouseOf(*event);
+    if (!mouse)
         return QObject::eventFilter(watched, event);
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    const QPoint at = mouse->point;
+    switch (mouse->step) {
+    case Drag::Step::Press:
         Image3MouseDown(at.x(), at.y());
-        return true;
-    }
-    case QEvent::MouseMove: {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        break;
+    case Drag::Step::Move:
         Image3MouseMove(at.x(), at.y());
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        break;
+    case Drag::Step::Release:
         Image3MouseUp(at.x(), at.y());
-        return true;
+        break;
     }
-    default:
-        return QObject::eventFilter(watched, event);
-    }
+    return true;
 }

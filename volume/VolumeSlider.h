@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include "core/PanelGeometry.h"
 #include "volume/MidiMixer.h"
 
 struct PlayerState;
@@ -30,12 +31,12 @@ class VolumeSlider : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int KnobTop = 115;
-    static constexpr int KnobMinLeft = 269;
-    static constexpr int KnobMaxLeft = 325;
-    static constexpr int KnobStartLeft = 325;
-    static constexpr int KnobWidth = 29;
-    static constexpr int KnobHeight = 10;
+    static constexpr int KnobTop = PanelGeometry::VolumeKnob.top();
+    static constexpr int KnobMinLeft = PanelGeometry::VolumeKnobLeftEnd;
+    static constexpr int KnobMaxLeft = PanelGeometry::VolumeKnob.left();
+    static constexpr int KnobStartLeft = KnobMaxLeft;
+    static constexpr int KnobWidth = PanelGeometry::VolumeKnob.width();
+    static constexpr int KnobHeight = PanelGeometry::VolumeKnob.height();
 
     // The slider belongs to the knob and goes with it. The mixer must be there while the knob gets
     // events; when both go together, either may go first.

@@ -1,29 +1,109 @@
 #!/usr/bin/env bash
-# Checks that every subsystem includes only the layers below it, so the targets link one way:
-# the subtitles, the volume and the playback logic know nothing of the windows above them or of
-# start-up; the windows know nothing of start-up. Prints each include that breaks the rule.
+# Holds the build's layers against tests/layering/allowed-links.txt: every link between the
+# program's targets is one the list allows, the allowed links form no circle, every source file of
+# the program's folders belongs to a target, and every file includes only headers of its own
+# target or of targets it links (directly or through them). Prints each break and fails on any.
+#
+# Usage: check-layers.sh TARGETS ALLOWED SOURCE_TOP [READ_FROM]
+#   TARGETS    the build's list of targets (layering/targets.txt in the build folder): one line a
+#              target, "name|folder|files|linked targets", lists separated by ";"
+#   ALLOWED    the allow-list
+#   SOURCE_TOP the source folder the file names in TARGETS start with
+#   READ_FROM  where the files are read (default SOURCE_TOP): a copy, to show that a break is found
 set -euo pipefail
-top=${1:?usage: check-layers.sh <source folder>}
-cd "$top"
+targets_file=${1:?usage: check-layers.sh TARGETS ALLOWED SOURCE_TOP [READ_FROM]}
+allowed_file=${2:?}
+top=${3:?}
+read_from=${4:-$top}
+folders="core app panel playback subtitles volume dialogs resources"
 
-# folder -> include prefixes it must not use
-declare -A forbidden=(
-    [subtitles]="panel/ playback/ volume/ dialogs/ app/CommandLine app/ProgramParts app/Startup app/WindowSubtitleView app/QtPrompts"
-    [volume]="panel/ playback/ subtitles/Subtitle dialogs/ app/CommandLine app/ProgramParts app/Startup app/WindowSubtitleView app/QtPrompts"
-    [playback]="panel/ dialogs/ volume/ app/CommandLine app/ProgramParts app/Startup app/WindowSubtitleView app/QtPrompts"
-    [dialogs]="panel/ControlPanel volume/ app/CommandLine app/ProgramParts app/Startup app/WindowSubtitleView app/QtPrompts"
-    [panel]="app/ProgramParts app/Startup app/WindowSubtitleView app/QtPrompts"
-)
-
+declare -A owner links allowed declared
 status=0
-for folder in "${!forbidden[@]}"; do
-    for prefix in ${forbidden[$folder]}; do
-        if grep -rn --include='*.h' --include='*.cpp' "#include \"$prefix" "$folder"; then
-            status=1
-        fi
+say()
+{
+    echo "$*"
+    status=1
+}
+
+while IFS='|' read -r target _ sources linked; do
+    [ -n "$target" ] || continue
+    declared[$target]=1
+    for source in ${sources//;/ }; do
+        owner[${source#"$top"/}]=$target
+    done
+    for other in ${linked//;/ }; do
+        [[ $other == zarvio* ]] && links[$target]+=" $other"
+    done
+done <"$targets_file"
+
+while read -r first rest; do
+    case "$first" in
+    "" | "#"*) ;;
+    generated) owner[${rest% *}]=${rest##* } ;;
+    *:) allowed[${first%:}]=" $rest " ;;
+    esac
+done <"$allowed_file"
+
+# A header goes with the source file of its name; header-only files are listed with their target.
+for file in "${!owner[@]}"; do
+    if [[ $file == *.cpp ]] && [ -z "${owner[${file%.cpp}.h]:-}" ]; then
+        owner[${file%.cpp}.h]=${owner[$file]}
+    fi
+done
+
+# Every target reaches the targets below it by the links it has, and could by those it may have.
+reach()
+{
+    local -n graph=$1
+    local start=$2 seen=" " todo=("$2") next other
+    while [ ${#todo[@]} -gt 0 ]; do
+        next=${todo[-1]}
+        unset 'todo[-1]'
+        for other in ${graph[$next]:-}; do
+            if [[ $seen != *" $other "* ]]; then
+                seen+="$other "
+                todo+=("$other")
+            fi
+        done
+    done
+    [ "$seen" = " " ] || printf '%s' "$seen"
+}
+
+for target in "${!declared[@]}"; do
+    if [ -z "${allowed[$target]+x}" ]; then
+        say "$target: a target the allow-list does not name"
+        continue
+    fi
+    for other in ${links[$target]:-}; do
+        [[ ${allowed[$target]} == *" $other "* ]] || say "$target links $other, which the allow-list does not allow"
     done
 done
+for target in "${!allowed[@]}"; do
+    [[ $(reach allowed "$target") == *" $target "* ]] && say "$target: the allowed links lead back to it"
+done
+
+declare -A reachable
+for target in "${!declared[@]}"; do
+    reachable[$target]=" $target$(reach links "$target") "
+done
+
+cd "$read_from"
+# shellcheck disable=SC2086
+while IFS= read -r file; do
+    target=${owner[$file]:-}
+    if [ -z "$target" ]; then
+        say "$file: belongs to no target"
+        continue
+    fi
+    while IFS= read -r included; do
+        used=${owner[$included]:-}
+        [ -n "$used" ] || continue # a system or Qt header
+        [[ ${reachable[$target]} == *" $used "* ]] ||
+            say "$file ($target) includes $included of $used, which $target does not link"
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(find $folders \( -name '*.cpp' -o -name '*.h' \) | sort)
+
 if [ $status -ne 0 ]; then
-    echo "the includes above reach a layer their folder must not depend on"
+    echo "the lines above break the layers of tests/layering/allowed-links.txt"
 fi
 exit $status

@@ -25,7 +25,7 @@
 
 #include <turbojpeg.h>
 
-#include "panel/PanelGeometry.h"
+#include "core/PanelGeometry.h"
 
 #include <algorithm>
 #include <cmath>
