@@ -643,11 +643,12 @@ void TMediaPlayer::ServeEngine()
     d_->Serve();
 }
 
-void TMediaPlayer::Open()
+void TMediaPlayer::Open(const std::string& fileName)
 {
     Close();
-    // Only a local file: whatever FileName holds is a path, never a URL or protocol. Anything but
-    // a regular file (a folder, a FIFO, a device) is refused here, before the engine would wait on it.
+    FileName = fileName;
+    // Only a local file: whatever it names is a path, never a URL or protocol. Anything but a
+    // regular file (a folder, a FIFO, a device) is refused here, before the engine would wait on it.
     std::string path = FileName;
     if (!path.empty() && path.front() != '/') {
         std::error_code error;

@@ -63,12 +63,14 @@ public:
     explicit TMediaPlayer(PictureSurface& surface, QObject* parent = nullptr);
     ~TMediaPlayer() override;
 
-    // The file Open hands to the engine: a local path in the bytes the user gave (file names need
+    // The file the last Open was given: a local path in the bytes the user gave (file names need
     // not be valid UTF-8), made absolute against the working folder. Never a URL or protocol.
     std::string FileName;
     bool AutoRewind = true; // Play starts again from the beginning when the movie stands at its end
 
-    void Open();           // closes an open device first; returns when the movie is ready, or raises
+    // Closes an open device first; returns when the movie at `path` is ready, or raises.
+    void Open(const std::string& path);
+    void Open() { Open(FileName); } // FIXME: only the engine tests still open what FileName holds
     void Close();          // no device: nothing, no error; the display window stays remembered
     void Play();           // asynchronous
     void Pause();          // playing pauses, paused resumes, any other mode: nothing

@@ -408,4 +408,50 @@ TEST_F(EndToEnd, ASubRipFileBesideTheMovieShowsItsCueInsideItsFrameWindow)
     EXPECT_TRUE(sawBefore && sawDuring && sawAfter) << sawBefore << sawDuring << sawAfter;
 }
 
+// What wakes the program while nothing moves: its threads' context switches over a few seconds.
+double SwitchesPerSecond(qint64 pid, int seconds)
+{
+    auto count = [pid] {
+        qint64 switches = 0;
+        for (const QString& task :
+             QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.contains("ctxt_switches:"))
+                    switches += line.split(':').last().trimmed().toLongLong();
+        }
+        return switches;
+    };
+    const qint64 before = count();
+    QThread::sleep(seconds);
+    return static_cast<double>(count() - before) / seconds;
+}
+
+TEST_F(EndToEnd, NothingWakesTheProgramWithoutAMovieOrWithItsMoviePaused)
+{
+    Start({});
+    ASSERT_FALSE(WaitForWindow(PanelTitle).isEmpty());
+    QThread::sleep(3); // past the auto-hide's decision
+    EXPECT_LE(SwitchesPerSecond(zarvio.processId(), 4), 5.0) << "with no movie";
+    EndProgram(zarvio);
+
+    Start({movie});
+    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    const QRect picture(window.topLeft(), QSize(320, 240));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFrameNumber(Screenshot(), picture) > 0; })) << "it plays";
+    RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Zarvio - e2e\\.avi$", "windowfocus", "--sync",
+                        "key", "--window", "%1", "space"});
+    int paused = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        const int first = ReadFrameNumber(Screenshot(), picture);
+        QThread::msleep(300);
+        paused = ReadFrameNumber(Screenshot(), picture);
+        return first >= 0 && first == paused;
+    })) << "Space pauses";
+    QThread::sleep(2);
+    EXPECT_LE(SwitchesPerSecond(zarvio.processId(), 4), 5.0) << "with the movie paused";
+}
+
 } // namespace
