@@ -221,10 +221,11 @@ struct TMediaPlayer::Impl
         emit q->ModeChanged(to);
     }
 
-    // Tells the position once it moved, in whatever time format it is read.
+    // Tells the position once it moved, in whatever time format it is read. Not while seeking: a
+    // Seek that enters a stream early passes other places first, and it tells its own when done.
     void ReportPosition()
     {
-        if (!open)
+        if (!open || mode == Mode::Seeking)
             return;
         const int32_t position = q->Position();
         if (position == reportedPosition && format == reportedFormat)

@@ -13,6 +13,7 @@
 #           avi-natural  like avi at 4 Mbit/s, the picture a zooming fractal with film grain (natural)
 #           avi-huge     AVI, raw video whose header claims 65535x65535 (no picture decodes), PCM sound
 #           wav          sound only (a WAVE file), for "no video" cases; SIZE is ignored
+#           mkv-2sound   Matroska, like avi with two PCM sound tracks: English 440 Hz, German 660 Hz
 #   SIZE    WIDTHxHEIGHT, default 320x240 (even numbers)
 #   RATE    frames per second: 25, 23.976, 29.97 or anything ffmpeg takes (24000/1001); default 25
 #   FRAMES  number of frames, default 50
@@ -29,7 +30,7 @@
 set -eu
 
 if [ $# -lt 1 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
-    sed -n '2,28s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,29s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 
@@ -86,11 +87,17 @@ case $kind in
         printf '\377\377\000\000\377\377\000\000' | dd of="$out" bs=1 seek=$((offset + 12)) conv=notrunc status=none
         exit 0
         ;;
+    mkv-2sound)
+        exec ffmpeg -nostdin -hide_banner -loglevel error -y \
+            -f lavfi -i "$picture" -f lavfi -i "$sound" -f lavfi -i "sine=frequency=660:sample_rate=44100:duration=$seconds" \
+            -map 0:v -map 1:a -map 2:a -frames:v "$frames" -c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le \
+            -metadata:s:a:0 language=eng -metadata:s:a:1 language=ger -f matroska "$out"
+        ;;
     wav)
         exec ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$sound" -c:a pcm_s16le -f wav "$out"
         ;;
     *)
-        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav)" >&2
+        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav, mkv-2sound)" >&2
         exit 2
         ;;
 esac

@@ -1,22 +1,28 @@
 // The media player over the real engine: frame-exact seeking per container and rate, the
-// transport's modes, the picture's place in the display window, and every error it raises.
-// Movies are generated at test time; each frame shows its number as a row of 16 blocks.
+// transport's modes, the picture's place in the display window, the signals it speaks in, and
+// every error it raises. Movies are generated at test time; each frame shows its number as a row
+// of 16 blocks. Nothing waits for a fixed time: a test waits for the position, the mode, the end
+// or a drawn frame, so a busy machine only makes it slower; only a wait whose point is that
+// nothing happens watches the signals for a short while.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "playback/MediaPlayer.h"
 #include "playback/SoftwareSurface.h"
@@ -39,7 +45,10 @@ QString MovieFolder()
 
 QString Movie(const QString& kind, const QString& size, const QString& rate, int frames)
 {
-    const QString extension = kind.startsWith(QLatin1String("avi")) ? QStringLiteral("avi") : kind;
+    QString extension = kind;
+    for (const char* container : {"avi", "mkv"})
+        if (kind.startsWith(QLatin1String(container)))
+            extension = QString::fromLatin1(container);
     const QString name = QStringLiteral("%1-%2-%3-%4.%5").arg(kind, size, rate).arg(frames).arg(extension);
     return MakeTestMovie(MovieFolder(), name, kind, size, rate, frames);
 }
@@ -52,6 +61,32 @@ std::string Bytes(const QString& path)
 bool NoSoundExpected()
 {
     return qEnvironmentVariable("ZARVIO_TEST_SOUND") == QLatin1String("none");
+}
+
+// How long a wait for something the engine does may take at most: generous, so that a busy
+// machine only makes the tests slower.
+constexpr int EngineTimeoutMs = 20000;
+// How long a position must stand before it counts as standing, and how long a test watches that
+// nothing is told: many frames at the movies' rates.
+constexpr int StillMs = 300;
+
+const char* ModeName(TMediaPlayer::Mode mode)
+{
+    switch (mode) {
+    case TMediaPlayer::Mode::NotReady:
+        return "NotReady";
+    case TMediaPlayer::Mode::Stopped:
+        return "Stopped";
+    case TMediaPlayer::Mode::Playing:
+        return "Playing";
+    case TMediaPlayer::Mode::Paused:
+        return "Paused";
+    case TMediaPlayer::Mode::Seeking:
+        return "Seeking";
+    case TMediaPlayer::Mode::Open:
+        return "Open";
+    }
+    return "?";
 }
 
 // Owns a player and a display window; fails the test on any engine error line that the test
@@ -98,6 +133,32 @@ protected:
 
     void NoteSoundOutput() { silent = silent || player.AudioOutput() == QLatin1String("null"); }
 
+    // The playing movie's position has moved past `position`.
+    bool WaitForPositionPast(int32_t position)
+    {
+        return QTest::qWaitFor([&] { return player.Position() > position; }, EngineTimeoutMs);
+    }
+
+    // The engine takes a pause or a stop a frame or so after it is asked: waits until no position
+    // has been told for StillMs.
+    bool WaitUntilStill()
+    {
+        QSignalSpy moves(&player, &TMediaPlayer::PositionChanged);
+        QElapsedTimer clock;
+        clock.start();
+        while (moves.wait(StillMs))
+            if (clock.elapsed() > EngineTimeoutMs)
+                return false;
+        return true;
+    }
+
+    // No position is told for StillMs.
+    bool PositionStays()
+    {
+        QSignalSpy moves(&player, &TMediaPlayer::PositionChanged);
+        return !moves.wait(StillMs);
+    }
+
     QWidget window;
     SoftwareSurface pictures;
     TMediaPlayer player{pictures};
@@ -143,22 +204,29 @@ TEST_P(FrameExactTest, SeekShowsTheFrameAndPositionNamesIt)
     EXPECT_EQ(player.Position(), 0);
     EXPECT_EQ(ShownFrame(player), 0);
 
-    // Forward and backward, keyframes and the frames between them, the first and the last.
+    // Forward and backward, keyframes and the frames between them, the first and the last. Each
+    // Seek tells the sought frame once, and none of the places the engine passed on its way.
+    std::vector<int32_t> told;
+    QObject listener;
+    QObject::connect(&player, &TMediaPlayer::PositionChanged, &listener,
+                     [&](int32_t position) { told.push_back(position); });
     for (int target : {1, 7, 13, 12, 24, 25, 37, 2, 49, 31, 58, 59, 0, 46}) {
         if (target == Frames - 1 && !c.exactEnd)
             continue;
+        told.clear();
         player.Seek(target);
         EXPECT_EQ(player.Position(), target) << "after Seek(" << target << ")";
         EXPECT_EQ(ShownFrame(player), target) << "after Seek(" << target << ")";
         EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+        EXPECT_EQ(told, std::vector<int32_t>{target}) << "after Seek(" << target << ")";
     }
 
     // While playing, Position is the frame on screen; paused, both stand still together.
     player.Seek(5);
     player.Play();
-    QTest::qWait(400);
+    ASSERT_TRUE(WaitForPositionPast(10));
     player.Pause();
-    QTest::qWait(150);
+    ASSERT_TRUE(WaitUntilStill());
     const int paused = player.Position();
     EXPECT_GT(paused, 5);
     EXPECT_EQ(ShownFrame(player), paused);
@@ -190,35 +258,41 @@ TEST_F(EngineTest, PauseTogglesAndStopKeepsThePosition)
 
     player.Play();
     EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing);
-    QTest::qWait(300);
+    ASSERT_TRUE(WaitForPositionPast(1));
     player.Pause();
     EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Paused);
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitUntilStill());
     const int paused = player.Position();
     EXPECT_GT(paused, 0);
-    QTest::qWait(300);
+    EXPECT_TRUE(PositionStays()) << "moved to " << player.Position();
     EXPECT_EQ(player.Position(), paused);
     EXPECT_EQ(ShownFrame(player), paused);
 
     player.Pause(); // paused: resumes from the same frame
     EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing);
-    QTest::qWait(300);
+    ASSERT_TRUE(WaitForPositionPast(paused + 1));
     player.Stop();
     EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitUntilStill());
     const int stopped = player.Position();
     EXPECT_GT(stopped, paused);
-    QTest::qWait(300);
+    EXPECT_TRUE(PositionStays()) << "moved to " << player.Position();
     EXPECT_EQ(player.Position(), stopped);
     EXPECT_EQ(ShownFrame(player), stopped);
 
     player.Pause(); // stopped: nothing
     EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
 
-    player.Play(); // Stop does not rewind
-    QTest::qWait(100);
-    EXPECT_GE(player.Position(), stopped);
+    // Stop does not rewind: playing goes on from there.
+    std::vector<int32_t> told;
+    QObject listener;
+    QObject::connect(&player, &TMediaPlayer::PositionChanged, &listener,
+                     [&](int32_t position) { told.push_back(position); });
+    player.Play();
+    ASSERT_TRUE(WaitForPositionPast(stopped));
     player.Stop();
+    ASSERT_FALSE(told.empty());
+    EXPECT_GE(*std::min_element(told.begin(), told.end()), stopped);
 }
 
 TEST_F(EngineTest, TheEndKeepsTheLastFrameAndPlayStartsAgain)
@@ -226,11 +300,14 @@ TEST_F(EngineTest, TheEndKeepsTheLastFrameAndPlayStartsAgain)
     constexpr int Frames = 20;
     OpenMovie(Movie(QStringLiteral("avi-bframes"), QStringLiteral("160x120"), QStringLiteral("25"), Frames));
     player.Seek(12);
+    QSignalSpy ended(&player, &TMediaPlayer::Ended);
     player.Play();
-    QTest::qWait(1500);
+    ASSERT_TRUE(ended.wait(EngineTimeoutMs));
     EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
     EXPECT_EQ(player.Position(), player.Length());
-    EXPECT_EQ(ShownFrame(player), Frames - 1);
+    // The engine tells its end when the last frame is on its way, a moment before it is drawn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownFrame(player) == Frames - 1; }, EngineTimeoutMs))
+        << "shows " << ShownFrame(player);
 
     player.Pause(); // at the end: nothing
     EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
@@ -239,7 +316,7 @@ TEST_F(EngineTest, TheEndKeepsTheLastFrameAndPlayStartsAgain)
     EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing);
     EXPECT_LE(player.Position(), 2);
     player.Stop();
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitUntilStill());
     EXPECT_LT(player.Position(), Frames / 2);
     EXPECT_EQ(ShownFrame(player), player.Position());
 }
@@ -250,8 +327,10 @@ TEST_F(EngineTest, WithoutAutoRewindPlayAtTheEndStaysThere)
     player.AutoRewind = false;
     player.Seek(player.Length());
     EXPECT_EQ(player.Position(), player.Length());
+    QSignalSpy modes(&player, &TMediaPlayer::ModeChanged);
     player.Play();
-    QTest::qWait(200);
+    EXPECT_TRUE(PositionStays()) << "moved to " << player.Position();
+    EXPECT_EQ(modes.count(), 0);
     EXPECT_EQ(player.Position(), player.Length());
     EXPECT_EQ(ShownFrame(player), 19);
 }
@@ -348,10 +427,9 @@ TEST_F(EngineTest, PlayingRendersIntoTheWindowAndGrabsStillShowTheFrame)
     ASSERT_NE(surface, nullptr);
     const quint64 before = surface->DirectPaints();
     player.Play();
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return surface->DirectPaints() > before + 3; }, EngineTimeoutMs));
     player.Pause();
-    QTest::qWait(150);
-    EXPECT_GT(surface->DirectPaints(), before + 3);
+    ASSERT_TRUE(WaitUntilStill());
 
     const int shown = player.Position();
     const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
@@ -364,7 +442,7 @@ TEST_F(EngineTest, OpeningASecondMovieClosesTheFirst)
 {
     OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("320x240"), QStringLiteral("25"), 60));
     player.Play();
-    QTest::qWait(200);
+    ASSERT_TRUE(WaitForPositionPast(1));
 
     OpenMovie(Movie(QStringLiteral("mpg"), QStringLiteral("160x120"), QStringLiteral("29.97"), 30));
     EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
@@ -372,7 +450,7 @@ TEST_F(EngineTest, OpeningASecondMovieClosesTheFirst)
     EXPECT_EQ(player.Position(), 0);
     EXPECT_EQ(player.DefaultDisplaySize(), QSize(160, 120));
     EXPECT_EQ(window.findChildren<QWidget*>().size(), 1);
-    QTest::qWait(200); // the first movie would have moved on by now
+    EXPECT_TRUE(PositionStays()) << "moved to " << player.Position(); // the first movie would move it
     EXPECT_EQ(player.Position(), 0);
     EXPECT_EQ(ReadFrameNumber(window.grab().toImage(), QRect(0, 0, 160, 120)), 0);
 
@@ -391,8 +469,7 @@ TEST_F(EngineTest, SoundOnlyFileOpensWithoutVideoAndPlays)
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
     EXPECT_EQ(player.Length(), 2000);
     player.Play();
-    QTest::qWait(300);
-    EXPECT_GT(player.Position(), 100);
+    EXPECT_TRUE(WaitForPositionPast(100)) << "at " << player.Position();
     player.Stop();
     EXPECT_FALSE(player.PictureUndecodable());
     if (NoSoundExpected()) {
@@ -428,8 +505,7 @@ TEST_F(EngineTest, MovieWhosePictureCannotBeDecodedOpensAndSaysSo)
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
     EXPECT_EQ(player.Length(), 2000);
     player.Play();
-    QTest::qWait(300);
-    EXPECT_GT(player.Position(), 100);
+    EXPECT_TRUE(WaitForPositionPast(100)) << "at " << player.Position();
     player.Stop();
 
     OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20));
@@ -437,16 +513,275 @@ TEST_F(EngineTest, MovieWhosePictureCannotBeDecodedOpensAndSaysSo)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The sound server going away and coming back.
+// The signals.
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+// A track list in one line, e.g. "video#1* audio#1:eng* audio#2:ger" (* marks the selected ones).
+std::string Describe(const QList<MovieTrack>& tracks)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QTest::qWait(50);
-    return done();
+    QStringList parts;
+    for (const MovieTrack& track : tracks) {
+        QString part = QStringLiteral("%1#%2").arg(track.Type).arg(track.Id);
+        if (!track.Language.isEmpty())
+            part += QLatin1Char(':') + track.Language;
+        if (track.Selected)
+            part += QLatin1Char('*');
+        parts << part;
+    }
+    return parts.join(QLatin1Char(' ')).toStdString();
 }
+
+struct LoadedCase
+{
+    const char* kind;
+    const char* size;
+    const char* rate;
+    int frames;
+    double seconds;
+    double frameRate;
+    QSize picture; // empty: the movie has none
+    const char* tracks;
+};
+
+void PrintTo(const LoadedCase& c, std::ostream* out)
+{
+    *out << c.kind << "@" << c.rate;
+}
+
+class LoadedTest : public EngineTest, public ::testing::WithParamInterface<LoadedCase>
+{};
+
+TEST_P(LoadedTest, EveryOpenTellsTheMoviesLengthRatePictureAndTracks)
+{
+    const LoadedCase& c = GetParam();
+    std::vector<MovieInfo> loaded;
+    QObject listener;
+    QObject::connect(&player, &TMediaPlayer::Loaded, &listener, [&](const MovieInfo& info) {
+        // Whoever listens uses the movie at once: it is open and stands at its start.
+        EXPECT_TRUE(player.IsOpen());
+        EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+        EXPECT_EQ(player.Position(), 0);
+        EXPECT_EQ(Describe(info.Tracks), Describe(player.Tracks()));
+        loaded.push_back(info);
+    });
+    player.FileName = Bytes(Movie(QString::fromLatin1(c.kind), QString::fromLatin1(c.size),
+                                  QString::fromLatin1(c.rate), c.frames));
+    ASSERT_NO_THROW(player.Open());
+    NoteSoundOutput();
+    ASSERT_EQ(loaded.size(), 1u);
+    const MovieInfo& info = loaded.front();
+    EXPECT_NEAR(info.Seconds, c.seconds, 0.001);
+    EXPECT_NEAR(info.FrameRate, c.frameRate, 0.001);
+    EXPECT_EQ(info.PictureSize, c.picture);
+    EXPECT_EQ(info.PictureSize.isEmpty(), !player.HasVideo());
+    EXPECT_EQ(Describe(info.Tracks), c.tracks);
+    // The same numbers the player answers with.
+    EXPECT_EQ(info.FrameRate, player.FrameRate());
+    EXPECT_EQ(player.Length(), std::lround(info.Seconds * 1000));
+
+    ASSERT_NO_THROW(player.Open()); // the same movie again: told again
+    EXPECT_EQ(loaded.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movies, LoadedTest,
+                         ::testing::Values(LoadedCase{"avi", "160x120", "25", 50, 2.0, 25, QSize(160, 120),
+                                                      "video#1* audio#1*"},
+                                           LoadedCase{"mpg", "320x240", "29.97", 30, 1.001, 29.97,
+                                                      QSize(320, 240), "video#1* audio#1*"},
+                                           // Without a picture: no size, and frames count at 25 a second.
+                                           LoadedCase{"wav", "0x0", "25", 50, 2.0, 25, QSize(), "audio#1*"},
+                                           LoadedCase{"mkv-2sound", "160x120", "25", 20, 0.8, 25,
+                                                      QSize(160, 120), "video#1* audio#1:eng* audio#2:ger"}),
+                         [](const auto& param) {
+                             QString name = QString::fromLatin1(param.param.kind);
+                             return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+                         });
+
+// While playing the position is told as it moves, each place once and in order; while it stands,
+// nothing; a Seek while paused tells the sought frame once; a new time format tells the same place
+// in its own units.
+TEST_F(EngineTest, PositionChangedTellsEveryMoveAndNothingElse)
+{
+    player.FileName =
+        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100));
+    ASSERT_NO_THROW(player.Open());
+    NoteSoundOutput();
+    std::vector<int32_t> told;
+    QObject listener;
+    QObject::connect(&player, &TMediaPlayer::PositionChanged, &listener, [&](int32_t position) {
+        EXPECT_EQ(position, player.Position());
+        told.push_back(position);
+    });
+
+    player.Seek(1000); // milliseconds until frames are set
+    player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
+    player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames); // no change: nothing to tell
+    EXPECT_EQ(told, (std::vector<int32_t>{1000, 25}));
+
+    told.clear();
+    player.Play();
+    ASSERT_TRUE(WaitForPositionPast(40));
+    player.Pause();
+    ASSERT_TRUE(WaitUntilStill());
+    ASSERT_FALSE(told.empty());
+    EXPECT_GT(told.front(), 25);
+    EXPECT_TRUE(std::adjacent_find(told.begin(), told.end(), std::greater_equal<>()) == told.end())
+        << "told out of order or twice";
+    EXPECT_EQ(told.back(), player.Position());
+
+    told.clear();
+    EXPECT_TRUE(PositionStays()) << "moved to " << player.Position();
+
+    player.Seek(10);
+    EXPECT_EQ(told, std::vector<int32_t>{10});
+    EXPECT_EQ(ShownFrame(player), 10);
+    EXPECT_TRUE(PositionStays()) << "moved to " << player.Position(); // no late word of another place
+}
+
+// A sound-only movie stands where it was sought, also once its sound has played. Disabled: once
+// the sound output has run, the engine's position right after a seek lies behind the sought one by
+// what the output holds (up to 0.2 s with the null output), and the player takes it as it comes.
+TEST_F(EngineTest, DISABLED_SoundOnlyMovieSoughtAfterPlayingStandsAtTheSoughtPlace)
+{
+    OpenMovie(Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50));
+    player.Play();
+    ASSERT_TRUE(WaitForPositionPast(10));
+    player.Pause();
+    ASSERT_TRUE(WaitUntilStill());
+    std::vector<int32_t> told;
+    QObject listener;
+    QObject::connect(&player, &TMediaPlayer::PositionChanged, &listener,
+                     [&](int32_t position) { told.push_back(position); });
+    for (int target : {3, 30, 20}) {
+        told.clear();
+        player.Seek(target);
+        EXPECT_EQ(player.Position(), target);
+        EXPECT_EQ(told, std::vector<int32_t>{target}) << "after Seek(" << target << ")";
+    }
+}
+
+TEST_F(EngineTest, ModeChangedFollowsTheTransport)
+{
+    const QString first = Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100);
+    const QString second = Movie(QStringLiteral("mpg"), QStringLiteral("160x120"), QStringLiteral("25"), 50);
+    QStringList modes;
+    QObject listener;
+    QObject::connect(&player, &TMediaPlayer::ModeChanged, &listener,
+                     [&](TMediaPlayer::Mode mode) { modes << QString::fromLatin1(ModeName(mode)); });
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        const char* modes;
+    };
+    const Step steps[] = {
+        {"Open", [&] { OpenMovie(first); }, "Stopped"},
+        {"Pause while stopped", [&] { player.Pause(); }, ""},
+        {"Play",
+         [&] {
+             player.Play();
+             EXPECT_TRUE(WaitForPositionPast(1));
+         },
+         "Playing"},
+        {"Pause", [&] { player.Pause(); }, "Paused"},
+        {"Pause while paused", [&] { player.Pause(); }, "Playing"},
+        {"Seek while playing", [&] { player.Seek(10); }, "Seeking Stopped"},
+        {"Stop while stopped", [&] { player.Stop(); }, ""},
+        {"Play and Stop",
+         [&] {
+             player.Play();
+             player.Stop();
+         },
+         "Playing Stopped"},
+        {"Seek to the end", [&] { player.Seek(player.Length()); }, "Seeking Stopped"},
+        {"Play at the end", [&] { player.Play(); }, "Seeking Stopped Playing"}, // rewinds first
+        {"Open another", [&] { OpenMovie(second); }, "NotReady Stopped"},
+        {"Close", [&] { player.Close(); }, "NotReady"},
+        {"Close while closed", [&] { player.Close(); }, ""},
+    };
+    for (const Step& step : steps) {
+        modes.clear();
+        step.act();
+        EXPECT_EQ(modes.join(QLatin1Char(' ')).toStdString(), step.modes) << step.name;
+    }
+}
+
+struct EndCase
+{
+    const char* kind;
+    const char* size;
+};
+
+void PrintTo(const EndCase& c, std::ostream* out)
+{
+    *out << c.kind;
+}
+
+class EndedTest : public EngineTest, public ::testing::WithParamInterface<EndCase>
+{};
+
+// Ended comes once each time a playing movie reaches its end, when it already stands there,
+// stopped; standing at the end after a Seek is no end of play.
+TEST_P(EndedTest, EndedComesEachTimeThePlayingMovieReachesItsEnd)
+{
+    const EndCase& c = GetParam();
+    OpenMovie(Movie(QString::fromLatin1(c.kind), QString::fromLatin1(c.size), QStringLiteral("25"), 20));
+    QStringList ends; // the reason, and the mode and position when it came
+    QObject listener;
+    QObject::connect(&player, &TMediaPlayer::Ended, &listener, [&](TMediaPlayer::EndReason reason) {
+        ends << QStringLiteral("%1 %2 at %3")
+                    .arg(QLatin1String(reason == TMediaPlayer::EndReason::Eof ? "Eof" : "Error"),
+                         QLatin1String(ModeName(player.GetMode())))
+                    .arg(player.Position());
+    });
+    QSignalSpy ended(&player, &TMediaPlayer::Ended);
+
+    player.Seek(player.Length());
+    EXPECT_FALSE(ended.wait(StillMs));
+
+    player.Play(); // from the beginning
+    ASSERT_TRUE(ended.wait(EngineTimeoutMs));
+    player.Play(); // and once more
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() >= 2; }, EngineTimeoutMs));
+    const QString end = QStringLiteral("Eof Stopped at %1").arg(player.Length());
+    EXPECT_EQ(ends.join(QLatin1String(", ")).toStdString(),
+              QStringList({end, end}).join(QLatin1String(", ")).toStdString());
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movies, EndedTest,
+                         ::testing::Values(EndCase{"avi-bframes", "160x120"},
+                                           // The sound alone ends the play.
+                                           EndCase{"wav", "0x0"}),
+                         [](const auto& param) {
+                             QString name = QString::fromLatin1(param.param.kind);
+                             return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+                         });
+
+// Whoever listens may be half gone by the time the player goes: tearing down the playing engine
+// tells nothing.
+TEST_F(EngineTest, NothingIsToldWhileThePlayerIsDestroyed)
+{
+    SoftwareSurface surface;
+    auto* doomed = new TMediaPlayer(surface);
+    doomed->FileName =
+        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20));
+    ASSERT_NO_THROW(doomed->Open());
+    doomed->Play();
+    int told = 0;
+    QObject listener;
+    const auto hear = [&told] { ++told; };
+    QObject::connect(doomed, &TMediaPlayer::Loaded, &listener, hear);
+    QObject::connect(doomed, &TMediaPlayer::Ended, &listener, hear);
+    QObject::connect(doomed, &TMediaPlayer::PositionChanged, &listener, hear);
+    QObject::connect(doomed, &TMediaPlayer::ModeChanged, &listener, hear);
+    QObject::connect(doomed, &TMediaPlayer::TracksChanged, &listener, hear);
+    QObject::connect(doomed, &TMediaPlayer::Error, &listener, hear);
+    delete doomed;
+    EXPECT_EQ(told, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sound server going away and coming back.
 
 // A PulseAudio server of the test's own, in a temporary folder, with a null sink.
 class PrivateSoundServer
@@ -481,7 +816,7 @@ public:
             QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") +
                 folder_.filePath(QStringLiteral("native"))};
         return Run(QStringLiteral("pulseaudio"), arguments) &&
-               WaitFor([this] { return Streams() >= 0; }, 5000);
+               QTest::qWaitFor([this] { return Streams() >= 0; }, 5000);
     }
 
     // Killed, as a crashing server would be: no goodbye to its clients.
@@ -493,7 +828,7 @@ public:
         const pid_t pid = pidFile.readAll().trimmed().toInt();
         pidFile.close();
         if (pid > 0 && ::kill(pid, SIGKILL) == 0)
-            WaitFor([pid] { return ::kill(pid, 0) != 0; }, 5000);
+            (void)QTest::qWaitFor([pid] { return ::kill(pid, 0) != 0; }, 5000);
         QFile::remove(pidFile.fileName());
     }
 
@@ -545,17 +880,19 @@ TEST_F(EngineTest, SoundComesBackAfterTheSoundServerRestarts)
     ASSERT_NO_THROW(player.Open());
     ASSERT_EQ(player.AudioOutput(), QStringLiteral("pulse"));
     player.Play();
-    EXPECT_TRUE(WaitFor([&] { return server.Streams() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Streams() == 1; }, 5000));
 
     server.Kill();
-    EXPECT_TRUE(WaitFor([&] { return player.AudioOutput() == QLatin1String("null"); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return player.AudioOutput() == QLatin1String("null"); }, EngineTimeoutMs));
     // The picture goes on without the server (after the engine has switched its output over).
     const int during = player.Position();
-    EXPECT_TRUE(WaitFor([&] { return player.Position() > during + 200; }, 5000)) << "at " << during;
+    EXPECT_TRUE(WaitForPositionPast(during + 200)) << "at " << during;
 
     ASSERT_TRUE(server.Start());
-    EXPECT_TRUE(WaitFor([&] { return player.AudioOutput() == QLatin1String("pulse"); }, 10000));
-    EXPECT_TRUE(WaitFor([&] { return server.Streams() == 1; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return player.AudioOutput() == QLatin1String("pulse"); }, EngineTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Streams() == 1; }, 5000));
     EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing);
     player.Stop();
 }
@@ -629,6 +966,7 @@ TEST_P(OpenErrorTest, FailedOpenNamesTheFileAndTheReasonAndLeavesNoDevice)
     // A movie that is open is closed by the failed Open.
     OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20));
     ExpectNoEngineErrors();
+    QSignalSpy loaded(&player, &TMediaPlayer::Loaded);
     player.FileName = Bytes(path);
     try {
         player.Open();
@@ -638,6 +976,7 @@ TEST_P(OpenErrorTest, FailedOpenNamesTheFileAndTheReasonAndLeavesNoDevice)
     }
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(player.Position(), 0);
+    EXPECT_EQ(loaded.count(), 0);
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
     EXPECT_THROW(player.Play(), MediaPlayerError);
 }
