@@ -2,8 +2,8 @@
 
 #include "app/FileDrops.h"
 #include "app/PlayerKeys.h"
-#include "core/Program.h"
 #include "app/WindowSubtitleView.h"
+#include "core/Program.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
