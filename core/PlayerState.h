@@ -22,10 +22,8 @@ struct PlayerState
     int32_t ScreenHeight = 0;
     int32_t FramesPerPixel = 0; // movie length div 157, the position slider's scale
 
-    int32_t SubtitleLineLength = 0;
     int32_t SubtitleStartFrame = 0; // delay included
     int32_t SubtitleEndFrame = 0;   // delay included
-    int32_t SubtitleCursor = 0;     // 1-based position in SubtitleLine while it is parsed
 
     bool SubtitlesLoaded = false;
     bool StartupDone = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
 
 #include "core/FilePaths.h"
 #include "subtitles/ConvertFrameNumber.h"
@@ -76,9 +77,12 @@ void ParseLineInHand(PlayerState& state)
     SubtitleTrack& track = state.Subtitles;
     track.Parsed = true;
     track.Usable = false;
-    if (!ParseStartFrame(state) || !ParseEndFrame(state))
+    std::optional<ParsedSubtitleLine> parsed = ParseSubtitleLine(state.SubtitleLine);
+    if (!parsed)
         return;
-    ParseSubtitleText(state);
+    state.SubtitleStartFrame = parsed->StartFrame;
+    state.SubtitleEndFrame = parsed->EndFrame;
+    state.SubtitleText = std::move(parsed->Text);
     if (track.FileFps > 0 && track.MovieFps > 0 && !SameFrameRate(track.FileFps, track.MovieFps)) {
         state.SubtitleStartFrame = ConvertFrameRate(state.SubtitleStartFrame, track.FileFps, track.MovieFps);
         state.SubtitleEndFrame = ConvertFrameRate(state.SubtitleEndFrame, track.FileFps, track.MovieFps);

@@ -99,24 +99,19 @@ void CheckConversion(std::string_view text)
 
 void CheckParser(const std::string& line)
 {
-    PlayerState state;
-    state.SubtitleLine = line;
-    bool parsed = false;
+    std::optional<ParsedSubtitleLine> parsed;
     try {
-        parsed = ParseSubtitleLine(state);
+        parsed = ParseSubtitleLine(line);
     } catch (const ConvertError&) {
         return;
     }
-    Require(state.SubtitleCursor >= 1 && state.SubtitleCursor <= static_cast<int32_t>(line.size()) + 2);
     if (!parsed)
         return;
-    Require(state.SubtitleCursor == static_cast<int32_t>(line.size()) + 1);
     // The text is the line's tail with every bar doubled into CR LF.
-    const size_t bars =
-        static_cast<size_t>(std::count(state.SubtitleText.begin(), state.SubtitleText.end(), '|'));
-    Require(bars == 0);
-    Require(state.SubtitleText.size() <= 2 * line.size());
-    (void)SubtitleDisplayText(state.SubtitleText);
+    const std::string& text = parsed->Text;
+    Require(std::count(text.begin(), text.end(), '|') == 0);
+    Require(text.size() <= 2 * line.size());
+    (void)SubtitleDisplayText(text);
 }
 
 int32_t Nudge(int32_t frame, int offset)
