@@ -32,6 +32,9 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     program.Form3 = form3_.get();
     form4_ = std::make_unique<TForm4>(program);
     program.Form4 = form4_.get();
+    QObject::connect(form4_.get(), &TForm4::DelayChanged, form4_.get(),
+                     [engine = subtitles_.get()](int32_t frames) { engine->SetDelay(frames); });
+    subtitles_->SetDelay(form4_->Delay());
 
     keys_ = std::make_unique<PlayerKeys>(program);
     drops_ = std::make_unique<FileDrops>(program);

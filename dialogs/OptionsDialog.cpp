@@ -143,16 +143,6 @@ int32_t TForm4::Delay() const
     return CheckBox2->isChecked() ? FramesOfText(Edit1->text()) : 0;
 }
 
-bool TForm4::DelayEnabled() const
-{
-    return CheckBox2->isChecked();
-}
-
-QString TForm4::DelayText() const
-{
-    return Edit1->text();
-}
-
 void TForm4::DelayMayHaveChanged()
 {
     const int32_t delay = Delay();

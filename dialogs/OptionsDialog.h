@@ -12,7 +12,7 @@ struct Program;
 // The options window: subtitles shown or hidden, the subtitle delay in frames, and the choice
 // between the 16:9 (letterbox) and 4:3 (pan and scan) fullscreen layouts. It lives hidden from
 // start-up to exit; closing it hides it, so every value set here lasts for the whole run. The
-// subtitle engine reads the delay live from here, shown or not.
+// subtitle delay reaches the subtitle engine through DelayChanged, shown or not.
 class TForm4 : public QWidget
 {
     Q_OBJECT
@@ -39,8 +39,6 @@ public:
     // CheckBox2 is ticked; 0 while it is not, or while the text is no number (a half-typed delay
     // is no error).
     int32_t Delay() const;
-    bool DelayEnabled() const;
-    QString DelayText() const; // as typed: the engine decides whether it is a number
 
     // The keyboard's changes: the boxes follow, as if the user had ticked and typed them.
     void SetSubtitlesEnabled(bool enabled);

@@ -284,7 +284,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::Timer2Timer()
 {
-    program_.Subtitles->Tick();
+    program_.Subtitles->Tick(program_.MediaPlayer1->Position());
 }
 
 void TForm1::Timer3Timer()
