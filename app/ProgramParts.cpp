@@ -39,6 +39,9 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     program.Form3 = form3_.get();
     form4_ = std::make_unique<TForm4>(program);
     program.Form4 = form4_.get();
+    QObject::connect(form4_.get(), &TForm4::DelayChanged, form4_.get(),
+                     [engine = subtitles_.get()](int32_t frames) { engine->SetDelay(frames); });
+    subtitles_->SetDelay(form4_->Delay());
 
     // The slider and the band move when the movie's position does; nothing ticks while it stands.
     clock_ = std::make_unique<PlaybackClock>(PlaybackClock::Handlers{

@@ -3,15 +3,8 @@
 #include "core/OpenDialog.h"
 #include "core/Program.h"
 #include "core/UserPrompts.h"
-#include "dialogs/OptionsDialog.h"
-#include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
 #include "playback/PanelView.h"
-
-int32_t WindowSubtitleView::MoviePosition()
-{
-    return program_.MediaPlayer1->Position();
-}
 
 void WindowSubtitleView::SetBandHeight(int pixels)
 {
@@ -23,24 +16,9 @@ void WindowSubtitleView::SetSubtitleText(const std::string& bytes, SubtitleForma
     program_.Form2->ShowSubtitle(bytes, format);
 }
 
-double WindowSubtitleView::MovieFrameRate()
-{
-    return program_.MediaPlayer1->FrameRate();
-}
-
 void WindowSubtitleView::SetFileNameLabel(const QString& name)
 {
     program_.Panel->ShowSubtitleName(name);
-}
-
-bool WindowSubtitleView::DelayEnabled()
-{
-    return program_.Form4->DelayEnabled();
-}
-
-QString WindowSubtitleView::DelayText()
-{
-    return program_.Form4->DelayText();
 }
 
 void WindowSubtitleView::ShowMessage(const QString& text)

@@ -44,6 +44,17 @@ QCheckBox* MakeCheckBox(QWidget* window, const char* name, QPoint place, bool ti
     return box;
 }
 
+// The frames a delay text names; a text that is no number names none.
+int32_t FramesOfText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    try {
+        return ConvertFrameNumber(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    } catch (const ConvertError&) {
+        return 0;
+    }
+}
+
 } // namespace
 
 TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window), program_(program)
@@ -117,6 +128,9 @@ TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
             [this] { RunHandler(*program_.Prompts, [this] { CheckBox4Click(); }); });
     connect(Button1, &QPushButton::clicked, this,
             [this] { RunHandler(*program_.Prompts, [this] { Button1Click(); }); });
+    connect(CheckBox2, &QCheckBox::toggled, this, &TForm4::DelayMayHaveChanged);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm4::DelayMayHaveChanged);
+    delay_ = Delay();
 }
 
 bool TForm4::SubtitlesEnabled() const
@@ -124,14 +138,18 @@ bool TForm4::SubtitlesEnabled() const
     return CheckBox1->isChecked();
 }
 
-bool TForm4::DelayEnabled() const
+int32_t TForm4::Delay() const
 {
-    return CheckBox2->isChecked();
+    return CheckBox2->isChecked() ? FramesOfText(Edit1->text()) : 0;
 }
 
-QString TForm4::DelayText() const
+void TForm4::DelayMayHaveChanged()
 {
-    return Edit1->text();
+    const int32_t delay = Delay();
+    if (delay == delay_)
+        return;
+    delay_ = delay;
+    emit DelayChanged(delay);
 }
 
 void TForm4::SetSubtitlesEnabled(bool enabled)
@@ -141,13 +159,7 @@ void TForm4::SetSubtitlesEnabled(bool enabled)
 
 void TForm4::ShiftDelay(int frames)
 {
-    // The delay the subtitle engine applies: the same conversion, no number counting as 0.
-    int64_t delay = 0;
-    const QByteArray text = Edit1->text().toUtf8();
-    try {
-        delay = ConvertFrameNumber(std::string_view(text.constData(), static_cast<size_t>(text.size())));
-    } catch (const ConvertError&) {
-    }
+    const int64_t delay = FramesOfText(Edit1->text());
     Edit1->setText(QString::number(std::clamp<int64_t>(delay + frames, INT32_MIN, INT32_MAX)));
     CheckBox2->setChecked(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 
 class QCheckBox;
 class QLabel;
@@ -11,7 +12,7 @@ struct Program;
 // The options window: subtitles shown or hidden, the subtitle delay in frames, and the choice
 // between the 16:9 (letterbox) and 4:3 (pan and scan) fullscreen layouts. It lives hidden from
 // start-up to exit; closing it hides it, so every value set here lasts for the whole run. The
-// subtitle engine reads the delay live from here, shown or not.
+// subtitle delay reaches the subtitle engine through DelayChanged, shown or not.
 class TForm4 : public QWidget
 {
     Q_OBJECT
@@ -34,13 +35,15 @@ public:
 
     // What the rest of the program reads from the window.
     bool SubtitlesEnabled() const;
-    bool DelayEnabled() const;
-    QString DelayText() const; // as typed: the engine decides whether it is a number
+    // The subtitle delay in frames that applies: Edit1's text through ConvertFrameNumber while
+    // CheckBox2 is ticked; 0 while it is not, or while the text is no number (a half-typed delay
+    // is no error).
+    int32_t Delay() const;
 
     // The keyboard's changes: the boxes follow, as if the user had ticked and typed them.
     void SetSubtitlesEnabled(bool enabled);
-    // Adds `frames` to the delay (read as the subtitle engine reads it: a text that is no number
-    // counts as 0) and applies it.
+    // Adds `frames` to the delay typed (a text that is no number counts as 0), within the 32-bit
+    // range, and applies it.
     void ShiftDelay(int frames);
 
     void FormActivate();
@@ -50,12 +53,19 @@ public:
     void CheckBox4Click();
     void Button1Click();
 
+signals:
+    // Delay() has changed: by the switch, the text or ShiftDelay; told once for each change.
+    void DelayChanged(int32_t frames);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void DelayMayHaveChanged();
+
     Program& program_;
     bool placed_ = false;
+    int32_t delay_ = 0; // the last Delay() told
 };

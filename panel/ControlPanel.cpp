@@ -247,8 +247,7 @@ void TForm1::Timer1Timer()
 
 bool TForm1::Timer2Timer()
 {
-    program_.Subtitles->Tick();
-    return false;
+    return program_.Subtitles->Tick(program_.MediaPlayer1->Position());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -64,10 +64,7 @@ bool OpenMovieFiles(Program& program, const std::string& movie, const std::strin
     }
     std::function<void()> loadSubtitles;
     if (!subtitles.empty())
-        loadSubtitles = [&program, &subtitles] {
-            program.State.SubtitleFileName = subtitles;
-            program.Subtitles->Load();
-        };
+        loadSubtitles = [&program, &subtitles] { program.Subtitles->Load(subtitles); };
     StartChosenMovie(program, movie, loadSubtitles);
     return true;
 }
@@ -80,9 +77,8 @@ void LoadSubtitlesForMovie(Program& program, const std::string& subtitles)
             QStringLiteral("There is no movie for these subtitles: open a movie first."));
         return;
     }
-    state.SubtitleFileName = subtitles;
     LoadSubtitlesOrSay(
-        program, [&program] { program.Subtitles->Load(); }, program.Form2->BandHeight());
+        program, [&program, &subtitles] { program.Subtitles->Load(subtitles); }, program.Form2->BandHeight());
     if (!state.IsFullscreen)
         SizeWindowedMovie(program); // room for the band under the picture
 }
@@ -112,7 +108,7 @@ void StartMovie(Program& program)
         state.MovieFileName.clear();
         throw;
     }
-    program.Subtitles->MovieChanged(); // time-based subtitles take the new movie's frame rate
+    program.Subtitles->MovieChanged(player.FrameRate()); // time-based subtitles take its frame rate
     player.Play();
 
     // A movie without a picture (sound alone, or a picture the engine cannot decode) measures 0 x 0:

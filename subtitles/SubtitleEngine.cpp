@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
 
 #include "core/FilePaths.h"
-#include "subtitles/ConvertFrameNumber.h"
 #include "subtitles/InOutError.h"
 #include "subtitles/SubtitleParser.h"
 
@@ -14,15 +14,25 @@ namespace {
 using Clock = SubtitleReader::Clock;
 
 constexpr int SubtitleBandHeight = 73;
-// The tick runs every 10 ms on the UI thread: it reads and passes over lines for at most this
-// long, then goes on at the next tick. A load may take a little longer, once.
+// A tick runs on the UI thread: it reads and passes over lines for at most this long, then tells
+// its caller to go on soon. A load may take a little longer, once.
 constexpr auto TickBudget = std::chrono::milliseconds(4);
 constexpr auto LoadBudget = std::chrono::milliseconds(20);
+
+// A delay that would carry a frame past the 32-bit range pins it at the range's end.
+int32_t AddFrames(int32_t frame, int32_t delay)
+{
+    const int64_t sum = static_cast<int64_t>(frame) + delay;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
 
 // The time a tick or a load may take. Reading the clock costs about as much as reading a short
 // line, so it is read every few lines; a long line is bounded by the reader, which reads the
 // clock after every system read.
-class Budget
+class SubtitleEngine::Budget
 {
 public:
     explicit Budget(Clock::duration allowed) : deadline_(Clock::now() + allowed) {}
@@ -40,332 +50,311 @@ private:
     int steps_ = 0;
 };
 
-// No delay while the switch is off, the text is empty or the text is not a number: a half-typed
-// delay must not produce a message every 10 ms.
-int32_t SubtitleDelay(SubtitleView& view)
+int32_t SubtitleEngine::StartFrame() const
 {
-    if (!view.DelayEnabled())
-        return 0;
-    const QByteArray text = view.DelayText().toUtf8();
-    if (text.isEmpty())
-        return 0;
-    try {
-        return ConvertFrameNumber(std::string_view(text.constData(), static_cast<size_t>(text.size())));
-    } catch (const ConvertError&) {
-        return 0;
-    }
+    return AddFrames(track_.Start, delay_);
 }
 
-// A delay that would carry a frame past the 32-bit range pins it at the range's end.
-int32_t AddFrames(int32_t frame, int32_t delay)
+int32_t SubtitleEngine::EndFrame() const
 {
-    const int64_t sum = static_cast<int64_t>(frame) + delay;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return AddFrames(track_.End, delay_);
 }
 
-bool IsTimeBased(const SubtitleTrack& track)
+bool SubtitleEngine::IsTimeBased() const
 {
-    return track.Format != SubtitleFormat::FrameBased;
+    return track_.Format != SubtitleFormat::FrameBased;
 }
 
 // The frame-based line in hand, parsed once: its frames in movie frames (converted when the file
 // names another frame rate) and its text. Raises ConvertError when a frame is not a number.
-void ParseLineInHand(PlayerState& state)
+void SubtitleEngine::ParseLineInHand()
 {
-    SubtitleTrack& track = state.Subtitles;
-    track.Parsed = true;
-    track.Usable = false;
-    if (!ParseStartFrame(state) || !ParseEndFrame(state))
+    track_.Parsed = true;
+    track_.Usable = false;
+    text_.clear();
+    std::optional<ParsedSubtitleLine> parsed = ParseSubtitleLine(line_);
+    if (!parsed)
         return;
-    ParseSubtitleText(state);
-    if (track.FileFps > 0 && track.MovieFps > 0 && !SameFrameRate(track.FileFps, track.MovieFps)) {
-        state.SubtitleStartFrame = ConvertFrameRate(state.SubtitleStartFrame, track.FileFps, track.MovieFps);
-        state.SubtitleEndFrame = ConvertFrameRate(state.SubtitleEndFrame, track.FileFps, track.MovieFps);
+    if (track_.FileFps > 0 && movieFps_ > 0 && !SameFrameRate(track_.FileFps, movieFps_)) {
+        parsed->StartFrame = ConvertFrameRate(parsed->StartFrame, track_.FileFps, movieFps_);
+        parsed->EndFrame = ConvertFrameRate(parsed->EndFrame, track_.FileFps, movieFps_);
     }
-    track.Start = state.SubtitleStartFrame;
-    track.End = state.SubtitleEndFrame;
-    track.Usable = true;
+    track_.Start = parsed->StartFrame;
+    track_.End = parsed->EndFrame;
+    text_ = std::move(parsed->Text);
+    track_.Usable = true;
 }
 
 // In the tick a frame text that is not a number makes the line one to pass over.
-void ParseLineInHandQuietly(PlayerState& state)
+void SubtitleEngine::ParseLineInHandQuietly()
 {
     try {
-        ParseLineInHand(state);
+        ParseLineInHand();
     } catch (const ConvertError&) {
-        state.Subtitles.Usable = false;
+        track_.Usable = false;
     }
 }
 
 // The cue in hand as a frame window of the movie: shown from the frame at its start time up to,
 // not including, the frame at its end time, like the frame-based "{start}{end}".
-void ConvertCueInHand(PlayerState& state)
+void SubtitleEngine::ConvertCueInHand()
 {
-    SubtitleTrack& track = state.Subtitles;
-    track.Parsed = true;
-    track.Usable = track.Cue.has_value() && track.MovieFps > 0;
-    if (!track.Cue) {
-        state.SubtitleLine.clear();
-        state.SubtitleText.clear();
+    track_.Parsed = true;
+    track_.Usable = track_.Cue.has_value() && movieFps_ > 0;
+    if (!track_.Cue) {
+        line_.clear();
+        text_.clear();
         return;
     }
-    state.SubtitleLine = track.Cue->TimingLine;
-    state.SubtitleText = track.Cue->Text;
-    if (!track.Usable)
+    line_ = track_.Cue->TimingLine;
+    text_ = track_.Cue->Text;
+    if (!track_.Usable)
         return;
-    track.Start = AddFrames(FrameAtTime(track.Cue->StartMs, track.MovieFps), -1);
-    track.End = FrameAtTime(track.Cue->EndMs, track.MovieFps);
-    state.SubtitleStartFrame = track.Start;
-    state.SubtitleEndFrame = track.End;
+    track_.Start = AddFrames(FrameAtTime(track_.Cue->StartMs, movieFps_), -1);
+    track_.End = FrameAtTime(track_.Cue->EndMs, movieFps_);
 }
 
-void NoteLongLine(SubtitleTrack& track)
+void SubtitleEngine::NoteLongLine()
 {
-    if (!track.LongLineReported)
-        track.LongLineMessageDue = true;
+    if (!track_.LongLineReported)
+        track_.LongLineMessageDue = true;
 }
 
 // Takes the next line (frame-based) or cue (time-based) in hand and parses it. False when the
 // deadline came first: the reading goes on at the next call.
-bool TakeNext(PlayerState& state, Budget& budget)
+bool SubtitleEngine::TakeNext(Budget& budget)
 {
-    SubtitleTrack& track = state.Subtitles;
-    SubtitleReader& file = state.SubtitleFile;
-    track.Parsed = false;
-    track.LineUnfinished = true;
-    if (!IsTimeBased(track)) {
-        const SubtitleReader::LineStatus status = file.ReadLine(state.SubtitleLine, budget.Deadline());
+    track_.Parsed = false;
+    track_.LineUnfinished = true;
+    if (!IsTimeBased()) {
+        const SubtitleReader::LineStatus status = file_.ReadLine(line_, budget.Deadline());
         if (status == SubtitleReader::LineStatus::Unfinished) {
-            if (file.SkippingLongLine())
-                NoteLongLine(track);
+            if (file_.SkippingLongLine())
+                NoteLongLine();
             return false;
         }
-        track.LineUnfinished = false;
+        track_.LineUnfinished = false;
         if (status == SubtitleReader::LineStatus::TooLong) {
-            NoteLongLine(track);
-            track.Parsed = true;
-            track.Usable = false; // passed over like any malformed line
+            NoteLongLine();
+            track_.Parsed = true;
+            track_.Usable = false; // passed over like any malformed line
+            text_.clear();
             return true;
         }
-        ParseLineInHandQuietly(state);
+        ParseLineInHandQuietly();
         return true;
     }
     for (;;) {
-        if (track.CuesFinished || file.Eof()) {
-            track.Cue = track.CuesFinished ? std::nullopt : track.Cues->Finish();
-            track.CuesFinished = true;
+        if (track_.CuesFinished || file_.Eof()) {
+            track_.Cue = track_.CuesFinished ? std::nullopt : track_.Cues->Finish();
+            track_.CuesFinished = true;
             break;
         }
-        const SubtitleReader::LineStatus status = file.ReadLine(track.LineRead, budget.Deadline());
+        const SubtitleReader::LineStatus status = file_.ReadLine(track_.LineRead, budget.Deadline());
         if (status == SubtitleReader::LineStatus::Unfinished) {
-            if (file.SkippingLongLine())
-                NoteLongLine(track);
+            if (file_.SkippingLongLine())
+                NoteLongLine();
             return false;
         }
         if (status == SubtitleReader::LineStatus::TooLong) {
-            NoteLongLine(track);
-        } else if (std::optional<TimedCue> cue = track.Cues->Feed(track.LineRead)) {
-            track.Cue = std::move(cue);
+            NoteLongLine();
+        } else if (std::optional<TimedCue> cue = track_.Cues->Feed(track_.LineRead)) {
+            track_.Cue = std::move(cue);
             break;
         }
         if (budget.Spent())
             return false;
     }
-    track.LineUnfinished = false;
-    ConvertCueInHand(state);
+    track_.LineUnfinished = false;
+    ConvertCueInHand();
     return true;
 }
 
-bool FinishedWithFile(PlayerState& state)
+bool SubtitleEngine::FinishedWithFile()
 {
-    const SubtitleTrack& track = state.Subtitles;
-    if (track.LineUnfinished)
+    if (track_.LineUnfinished)
         return false;
-    if (IsTimeBased(track))
-        return track.CuesFinished && !track.Cue;
-    return state.SubtitleFile.Eof() && state.SubtitleLine.empty();
+    if (IsTimeBased())
+        return track_.CuesFinished && !track_.Cue;
+    return file_.Eof() && line_.empty();
 }
 
-QString SubtitleFileDisplayName(const PlayerState& state)
+QString SubtitleEngine::FileDisplayName() const
 {
-    return DisplayName(FileNamePart(state.SubtitleFileName));
+    return DisplayName(FileNamePart(path_));
 }
 
-// Shown once the engine's state is whole again: the box's event loop goes on running the ticks.
-void ShowDueMessage(PlayerState& state, SubtitleView& view)
+// Shown once the engine's state is whole again: the box's event loop may run ticks.
+void SubtitleEngine::ShowDueMessage()
 {
-    SubtitleTrack& track = state.Subtitles;
-    if (!track.LongLineMessageDue)
+    if (!track_.LongLineMessageDue)
         return;
-    track.LongLineMessageDue = false;
-    track.LongLineReported = true;
-    view.ShowMessage(SubtitleFileDisplayName(state) +
-                     QStringLiteral(" has a line longer than 1 MiB, which Zarvio skips."));
+    track_.LongLineMessageDue = false;
+    track_.LongLineReported = true;
+    view_.ShowMessage(FileDisplayName() +
+                      QStringLiteral(" has a line longer than 1 MiB, which Zarvio skips."));
 }
 
 // Shows, clears or passes over the line in hand, passing over every line that has expired, until
-// the deadline.
-void Follow(PlayerState& state, SubtitleView& view, Budget& budget)
+// the deadline. True when the deadline came first.
+bool SubtitleEngine::Follow(Budget& budget)
 {
-    SubtitleTrack& track = state.Subtitles;
-    if (track.LineUnfinished && !TakeNext(state, budget))
-        return;
-    // Read live at every tick; the frames in hand never include it, so it never accumulates.
-    const int32_t delay = SubtitleDelay(view);
+    if (track_.LineUnfinished && !TakeNext(budget))
+        return true;
     bool cleared = false;
     for (;;) {
-        if (FinishedWithFile(state))
-            return;
-        if (track.Usable) {
-            state.SubtitleStartFrame = AddFrames(track.Start, delay);
-            state.SubtitleEndFrame = AddFrames(track.End, delay);
-            if (state.SubtitleStartFrame >= state.CurrentFrame)
-                return;
-            if (state.CurrentFrame < state.SubtitleEndFrame) {
-                view.SetSubtitleText(state.SubtitleText, track.Format);
-                return;
+        if (FinishedWithFile())
+            return false;
+        if (track_.Usable) {
+            // The frames in hand never include the delay, so a new delay replaces the old one.
+            if (StartFrame() >= currentFrame_)
+                return false;
+            if (currentFrame_ < EndFrame()) {
+                view_.SetSubtitleText(text_, track_.Format);
+                return false;
             }
         }
         if (!cleared) {
-            view.SetSubtitleText(std::string(), track.Format);
+            view_.SetSubtitleText(std::string(), track_.Format);
             cleared = true;
         }
-        if (!TakeNext(state, budget) || budget.Spent())
-            return;
+        if (!TakeNext(budget) || budget.Spent())
+            return true;
     }
 }
 
-// Loads the file; a rewind reloads the same file and says nothing it has said before.
-void Load(PlayerState& state, SubtitleView& view, bool rewind)
+// Loads the file of the last load; a rewind says nothing it has said before.
+void SubtitleEngine::LoadFile(bool rewind)
 {
-    state.SubtitlesLoaded = true;
-    view.SetBandHeight(SubtitleBandHeight);
-    view.SetFileNameLabel(SubtitleFileDisplayName(state));
-    state.SubtitleFile.Close();
+    state_.SubtitlesLoaded = true;
+    view_.SetBandHeight(SubtitleBandHeight);
+    view_.SetFileNameLabel(FileDisplayName());
+    file_.Close();
+    line_.clear();
+    text_.clear();
 
-    SubtitleTrack& track = state.Subtitles;
-    const bool inTick = track.InTick;
-    const bool reported = rewind && track.LongLineReported;
-    track = SubtitleTrack();
-    track.InTick = inTick;
-    track.LongLineReported = reported;
-    track.MovieFps = view.MovieFrameRate();
+    const bool inTick = track_.InTick;
+    const bool reported = rewind && track_.LongLineReported;
+    track_ = SubtitleTrack();
+    track_.InTick = inTick;
+    track_.LongLineReported = reported;
     {
         SubtitleReader head;
-        head.Open(state.SubtitleFileName);
-        track.Format = DetectSubtitleFormat(head.ReadHead(SubtitleHeadBytes));
+        head.Open(path_);
+        track_.Format = DetectSubtitleFormat(head.ReadHead(SubtitleHeadBytes));
     }
-    if (track.Format == SubtitleFormat::Unknown) {
+    if (track_.Format == SubtitleFormat::Unknown) {
         // The file stays closed: the engine idles and the movie plays on.
         if (!rewind)
-            view.ShowMessage(SubtitleFileDisplayName(state) +
-                             QStringLiteral(" is not a subtitle file Zarvio can read."));
+            view_.ShowMessage(FileDisplayName() + QStringLiteral(" is not a subtitle file Zarvio can read."));
         return;
     }
 
-    SubtitleReader& file = state.SubtitleFile;
-    file.Open(state.SubtitleFileName);
+    file_.Open(path_);
     // A closed file is how the tick knows that the load failed.
     try {
         Budget budget(LoadBudget);
-        if (IsTimeBased(track)) {
-            track.Cues.emplace(track.Format);
-            (void)TakeNext(state, budget);
+        if (IsTimeBased()) {
+            track_.Cues.emplace(track_.Format);
+            (void)TakeNext(budget);
         } else {
-            state.SubtitleLine.clear();
-            const SubtitleReader::LineStatus status = file.ReadLine(state.SubtitleLine, budget.Deadline());
+            const SubtitleReader::LineStatus status = file_.ReadLine(line_, budget.Deadline());
             if (status == SubtitleReader::LineStatus::Complete) {
-                ParseLineInHand(state); // the first line's conversion error reaches the caller
-                const std::optional<double> rate = ParseFrameRateText(state.SubtitleText);
-                if (track.Usable && rate && state.SubtitleStartFrame == state.SubtitleEndFrame &&
-                    state.SubtitleStartFrame >= 0 && state.SubtitleStartFrame <= 1)
-                    track.FileFps = *rate;
+                ParseLineInHand(); // the first line's conversion error reaches the caller
+                const std::optional<double> rate = ParseFrameRateText(text_);
+                if (track_.Usable && rate && track_.Start == track_.End && track_.Start >= 0 &&
+                    track_.Start <= 1)
+                    track_.FileFps = *rate;
             } else {
-                track.LineUnfinished = status == SubtitleReader::LineStatus::Unfinished;
-                track.Parsed = !track.LineUnfinished;
-                if (status == SubtitleReader::LineStatus::TooLong || file.SkippingLongLine())
-                    NoteLongLine(track);
+                track_.LineUnfinished = status == SubtitleReader::LineStatus::Unfinished;
+                track_.Parsed = !track_.LineUnfinished;
+                if (status == SubtitleReader::LineStatus::TooLong || file_.SkippingLongLine())
+                    NoteLongLine();
             }
         }
     } catch (...) {
-        file.Close();
+        file_.Close();
         throw;
     }
-    ShowDueMessage(state, view);
+    ShowDueMessage();
 }
 
-} // namespace
-
-void LoadSubtitles(PlayerState& state, SubtitleView& view)
+void SubtitleEngine::Load(const std::string& path)
 {
-    Load(state, view, false);
+    state_.SubtitleFileName = path;
+    path_ = path;
+    LoadFile(false);
 }
 
-void CommandLineSubtitleStep(PlayerState& state, SubtitleView& view, const std::vector<std::string>& params)
+void SubtitleEngine::CommandLineStep(const std::vector<std::string>& params)
 {
     if (params.size() < 3)
         return;
     const std::string& path = params[2];
-    if (IsExistingFile(path)) {
-        state.SubtitleFileName = path;
-        LoadSubtitles(state, view);
-    } else {
-        view.ShowMessage(DisplayName(path) + QStringLiteral(" does not exist as a subtitle file!"));
-    }
+    if (IsExistingFile(path))
+        Load(path);
+    else
+        view_.ShowMessage(DisplayName(path) + QStringLiteral(" does not exist as a subtitle file!"));
 }
 
-void SubtitleDialogStep(PlayerState& state, SubtitleView& view)
+void SubtitleEngine::DialogStep()
 {
-    state.SubtitleFileName = QFile::encodeName(view.RunSubtitleDialog()).toStdString();
-    if (!state.SubtitleFileName.empty())
-        LoadSubtitles(state, view);
+    const std::string path = QFile::encodeName(view_.RunSubtitleDialog()).toStdString();
+    if (path.empty())
+        state_.SubtitleFileName.clear();
+    else
+        Load(path);
 }
 
-void RewindSubtitles(PlayerState& state, SubtitleView& view)
+void SubtitleEngine::Rewind()
 {
-    state.SubtitleFile.Close();
-    Load(state, view, true);
+    LoadFile(true);
 }
 
-void SubtitleMovieChanged(PlayerState& state, SubtitleView& view)
+void SubtitleEngine::MovieChanged(double framesPerSecond)
 {
-    SubtitleTrack& track = state.Subtitles;
-    track.MovieFps = view.MovieFrameRate();
-    if (!state.SubtitlesLoaded || !state.SubtitleFile.IsOpen() || !track.Parsed)
+    movieFps_ = framesPerSecond;
+    if (!state_.SubtitlesLoaded || !file_.IsOpen() || !track_.Parsed)
         return;
-    if (IsTimeBased(track))
-        ConvertCueInHand(state);
-    else if (track.FileFps > 0)
-        ParseLineInHandQuietly(state);
+    if (IsTimeBased())
+        ConvertCueInHand();
+    else if (track_.FileFps > 0)
+        ParseLineInHandQuietly();
 }
 
-void FollowSubtitles(PlayerState& state, SubtitleView& view)
+void SubtitleEngine::SetDelay(int32_t frames)
 {
-    state.CurrentFrame = view.MoviePosition();
-    if (!state.SubtitlesLoaded)
-        return;
-    SubtitleTrack& track = state.Subtitles;
-    // Re-entered from the message box an earlier tick is showing: that tick is not done.
-    if (track.InTick)
-        return;
+    delay_ = frames;
+}
+
+bool SubtitleEngine::Tick(int32_t frame)
+{
+    currentFrame_ = frame;
+    if (!state_.SubtitlesLoaded)
+        return false;
+    // Re-entered from the message box an earlier tick is showing: that tick is not done, and it
+    // looks at the frame again when the box closes.
+    if (track_.InTick)
+        return false;
     // Not open after a failed load or a read error: idle until the next load, without a message.
-    if (!state.SubtitleFile.IsOpen())
-        return;
+    if (!file_.IsOpen())
+        return false;
     // A time-based file has no frames until a movie gives its frame rate.
-    if (IsTimeBased(track) && !(track.MovieFps > 0))
-        return;
+    if (IsTimeBased() && !(movieFps_ > 0))
+        return false;
     struct InTickScope
     {
         explicit InTickScope(bool& flag) : flag_(flag) { flag_ = true; }
         ~InTickScope() { flag_ = false; }
         bool& flag_;
-    } scope(track.InTick);
+    } scope(track_.InTick);
+    bool workLeft = false;
     try {
         Budget budget(TickBudget);
-        Follow(state, view, budget);
+        workLeft = Follow(budget);
     } catch (const InOutError&) {
-        state.SubtitleFile.Close();
+        file_.Close();
     }
-    ShowDueMessage(state, view);
+    ShowDueMessage();
+    return workLeft || currentFrame_ != frame;
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QString>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/PlayerState.h"
+#include "subtitles/SubtitleReader.h"
+#include "subtitles/SubtitleTrack.h"
 #include "subtitles/SubtitleView.h"
 
 // The subtitle engine follows one subtitle file in step with the movie's position in frames. It
-// reads the file forward only; to go back, RewindSubtitles starts again at the first line. All of
-// it runs on the UI thread.
+// reads the file forward only; to go back, Rewind starts again at the first line. All of it runs
+// on the UI thread. What it needs to know is handed to it: the movie's frame rate when a movie
+// opens, the delay when the options window changes it, the movie's frame at every tick.
 //
 // The file's format comes from its content (SubtitleFormats.h). A frame-based file is followed
 // line by line; a time-based one (SubRip, WebVTT, SubStation) cue by cue, each cue becoming a
@@ -17,65 +22,99 @@
 // So the delay in frames, the subtitle switch and the rewind work alike for every format. A
 // frame-based file whose first line is a frame-rate line "{1}{1}23.976" has its frames converted
 // to the movie's frame rate when the two differ.
-
-// Opens SubtitleFileName (must not be empty), tells its format, takes its first line (or cue) in
-// hand and parses it without the delay. Sets SubtitlesLoaded, the band's height 73 and Label11
-// first, so they stay set when it fails. Raises InOutError when the file cannot be opened or read,
-// and ConvertError when a frame of a frame-based file's first line is not a number; the engine
-// then stays idle until the next load. A malformed first line (an empty file included) is no
-// error: the tick passes over it. A file in none of the formats gets the message "<name> is not a
-// subtitle file Zarvio can read." and the engine stays idle. A line longer than
-// SubtitleReader::MaxLineLength gets the message "<name> has a line longer than 1 MiB, which
-// Zarvio skips." once per file and is passed over in steps across ticks. The subtitle label's text
-// is left as it was.
-void LoadSubtitles(PlayerState& state, SubtitleView& view);
-
-// The subtitle step of the command-line handling, before the movie is opened. params are the
-// program's arguments after its name. With at least three, loads the third when it names an
-// existing file (one that is not a folder), otherwise shows "<path> does not exist as a subtitle
-// file!". Errors of LoadSubtitles propagate.
-void CommandLineSubtitleStep(PlayerState& state, SubtitleView& view, const std::vector<std::string>& params);
-
-// The subtitle step of the open sequence, after the movie dialog: asks for a subtitle file and
-// loads it unless the dialog was cancelled. Errors of LoadSubtitles propagate.
-void SubtitleDialogStep(PlayerState& state, SubtitleView& view);
-
-// After a backward seek: closes the subtitle file and loads it again from its first line. The
-// caller checks that SubtitleFileName is not empty. Errors of LoadSubtitles propagate; messages
-// already given for the file are not given again.
-void RewindSubtitles(PlayerState& state, SubtitleView& view);
-
-// After every movie open: learns the movie's frame rate from the view and converts the line or
-// cue in hand again. Until a movie gives a frame rate, a time-based file waits.
-void SubtitleMovieChanged(PlayerState& state, SubtitleView& view);
-
-// The subtitle tick, every 10 ms: reads the movie position, then shows, clears or passes over the
-// line in hand, which was parsed once when it came in hand (the delay is read at every tick).
-// Passes over every expired line in one tick, for at most a few milliseconds; the rest waits for
-// the next tick. Never raises: a line or frame text that does not parse is passed over as if it
-// had expired, a delay text that is not a number counts as no delay, and a read error ends the
-// following quietly until the next load. A tick that shows a message is not re-entered by the
-// ticks the message box runs.
-void FollowSubtitles(PlayerState& state, SubtitleView& view);
-
-// The engine bound to the program's one player state and view for the whole run: what the
-// command line, the open sequence, the position slider and the subtitle timer call.
+//
+// Of the player state the engine shares SubtitleFileName, which names the file it follows, and
+// SubtitlesLoaded, which the open sequence clears to stop the following.
 class SubtitleEngine
 {
 public:
+    // Both outlive the engine.
     SubtitleEngine(PlayerState& state, SubtitleView& view) : state_(state), view_(view) {}
+    SubtitleEngine(const SubtitleEngine&) = delete;
+    SubtitleEngine& operator=(const SubtitleEngine&) = delete;
 
-    void CommandLineStep(const std::vector<std::string>& params)
-    {
-        CommandLineSubtitleStep(state_, view_, params);
-    }
-    void DialogStep() { SubtitleDialogStep(state_, view_); }
-    void Load() { LoadSubtitles(state_, view_); }
-    void Rewind() { RewindSubtitles(state_, view_); }
-    void MovieChanged() { SubtitleMovieChanged(state_, view_); }
-    void Tick() { FollowSubtitles(state_, view_); }
+    // Records path (must not be empty) in SubtitleFileName, opens it, tells its format, takes its
+    // first line (or cue) in hand and parses it. Sets SubtitlesLoaded, the band's height 73 and
+    // Label11 first, so they stay set when it fails. Raises InOutError when the file cannot be
+    // opened or read, and ConvertError when a frame of a frame-based file's first line is not a
+    // number; the engine then stays idle until the next load. A malformed first line (an empty
+    // file included) is no error: the tick passes over it. A file in none of the formats gets the
+    // message "<name> is not a subtitle file Zarvio can read." and the engine stays idle. A line
+    // longer than SubtitleReader::MaxLineLength gets the message "<name> has a line longer than 1
+    // MiB, which Zarvio skips." once per file and is passed over in steps across ticks. The
+    // subtitle label's text is left as it was.
+    void Load(const std::string& path);
+
+    // The subtitle step of the command-line handling, before the movie is opened. params are the
+    // program's arguments after its name. With at least three, loads the third when it names an
+    // existing file (one that is not a folder), otherwise shows "<path> does not exist as a
+    // subtitle file!". Errors of Load propagate.
+    void CommandLineStep(const std::vector<std::string>& params);
+
+    // The subtitle step of the open sequence, after the movie dialog: asks for a subtitle file and
+    // loads it; a cancelled dialog leaves SubtitleFileName empty. Errors of Load propagate.
+    void DialogStep();
+
+    // After a backward seek: loads the file of the last load again from its first line. The
+    // caller checks that SubtitleFileName is not empty. Errors of Load propagate; messages already
+    // given for the file are not given again.
+    void Rewind();
+
+    // After every movie open: the movie's frames per second (0 without a movie), kept for the
+    // loads to come; the line or cue in hand is converted again. Until a movie gives a frame rate,
+    // a time-based file waits.
+    void MovieChanged(double framesPerSecond);
+
+    // The subtitle delay in frames, added to every line's frames from the next tick on. Each call
+    // replaces the delay before it.
+    void SetDelay(int32_t frames);
+
+    // The subtitle tick for the movie at `frame`: shows, clears or passes over the line in hand,
+    // which was parsed once when it came in hand. Passes over every expired line, for at most a
+    // few milliseconds. True when it stopped with work left (the time ran out while passing over
+    // lines, or a line too long is being read in steps): the caller ticks again soon, even at the
+    // same frame. False when the band shows what belongs to `frame`, or the engine has nothing to
+    // do. Never raises: a line or frame text that does not parse is passed over as if it had
+    // expired, and a read error ends the following quietly until the next load. A tick that shows
+    // a message is not re-entered by the ticks the message box runs: those do nothing and return
+    // false, and the tick that showed the message returns true when they came with another frame.
+    bool Tick(int32_t frame);
+
+    // The frame of the last tick.
+    int32_t CurrentFrame() const { return currentFrame_; }
+    // The line in hand as read (a time-based file's cue: its timing line), bytes unchanged; empty
+    // once the file is finished.
+    const std::string& LineInHand() const { return line_; }
+    // The frames of the line in hand, the delay included; a line that does not parse keeps the
+    // frames of the last one that did.
+    int32_t StartFrame() const;
+    int32_t EndFrame() const;
+    // The text of the line in hand, line breaks as CR LF; empty when the line does not parse.
+    const std::string& Text() const { return text_; }
 
 private:
+    class Budget;
+
+    void LoadFile(bool rewind);
+    bool IsTimeBased() const;
+    void ParseLineInHand();
+    void ParseLineInHandQuietly();
+    void ConvertCueInHand();
+    void NoteLongLine();
+    bool TakeNext(Budget& budget);
+    bool FinishedWithFile();
+    bool Follow(Budget& budget);
+    QString FileDisplayName() const;
+    void ShowDueMessage();
+
     PlayerState& state_;
     SubtitleView& view_;
+    std::string path_;    // the file of the last load
+    double movieFps_ = 0; // the open movie's frame rate; 0 without a movie
+    int32_t delay_ = 0;
+    int32_t currentFrame_ = 0;
+    std::string line_;    // bytes unchanged
+    std::string text_;    // line_'s text part, every "|" turned into CR LF
+    SubtitleReader file_; // read forward only
+    SubtitleTrack track_;
 };

@@ -1,22 +1,26 @@
 #pragma once
 
-#include "core/PlayerState.h"
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "subtitles/ConvertError.h"
 
 // The subtitle line parser. A line reads "{100}{250}Hello|world": the start frame, the end frame,
 // each closed by "}", then the text, in which "|" is a line break. The opening marks are skipped
-// by position and never examined, so "x100}y250}Hello" parses alike.
-//
-// The steps work on the line in hand (SubtitleLine) and carry the 1-based SubtitleCursor from one
-// to the next; they never look beyond the line's end. A frame step returns false when the line
-// ends before its "}" (the line is malformed; the frame keeps its previous value). A frame text
-// that is not a number raises ConvertError and leaves the frame unchanged.
+// by position and never examined, so "x100}y250}Hello" parses alike; so is the character after
+// the first "}", even when it is itself a "}".
 
-// Reads the start frame from character 2 up to the first "}"; begins a parse of the line.
-[[nodiscard]] bool ParseStartFrame(PlayerState& state);
-// Skips the character after the first "}", then reads the end frame up to the next "}".
-[[nodiscard]] bool ParseEndFrame(PlayerState& state);
-// The rest of the line into SubtitleText, every "|" turned into CR LF. Cannot fail.
-void ParseSubtitleText(PlayerState& state);
-// The three steps in order, stopping at the first failure.
-[[nodiscard]] bool ParseSubtitleLine(PlayerState& state);
+struct ParsedSubtitleLine
+{
+    int32_t StartFrame = 0;
+    int32_t EndFrame = 0;
+    std::string Text; // the line's text part, every "|" turned into CR LF
+};
+
+// The frames and the text of a line; no value when the line ends before the "}" that closes either
+// frame (a malformed line). A frame text that is not a number raises ConvertError; the start
+// frame's is converted before the end frame is looked for. Only the first
+// SubtitleReader::MaxLineLength bytes are looked at, as many as the reader ever hands out.
+std::optional<ParsedSubtitleLine> ParseSubtitleLine(std::string_view line);

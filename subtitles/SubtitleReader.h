@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -44,12 +42,7 @@ public:
     explicit SubtitleReader(size_t bufferSize = DefaultBufferSize);
     SubtitleReader(const SubtitleReader&) = delete;
     SubtitleReader& operator=(const SubtitleReader&) = delete;
-    // Inline on purpose: every holder of a PlayerState destroys one.
-    ~SubtitleReader()
-    {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
+    ~SubtitleReader() { Close(); }
 
     // Opens path for reading (a reader that is open is closed first). Raises InOutError.
     void Open(const std::string& path);

@@ -7,13 +7,12 @@
 #include "subtitles/SubtitleFormats.h"
 
 // What the subtitle engine keeps about the file it follows beyond the line in hand: the file's
-// format, the frame rates that turn its cues into movie frames, the line in hand parsed once, and
-// the reading in progress. Reset by every load; only the engine touches it.
+// format and frame rate, the line in hand parsed once, and the reading in progress. Reset by every
+// load; only the engine touches it.
 struct SubtitleTrack
 {
     SubtitleFormat Format = SubtitleFormat::FrameBased;
-    double MovieFps = 0; // the open movie's frame rate; 0 without a movie
-    double FileFps = 0;  // a frame-based file's MicroDVD frame-rate line; 0 without one
+    double FileFps = 0; // a frame-based file's MicroDVD frame-rate line; 0 without one
 
     // The line (or cue) in hand, parsed when it became current. Frames without the delay, in
     // movie frames; Usable is false for a line that cannot take part (passed over at once).

@@ -1,5 +1,5 @@
-// The cost of one subtitle tick (every 10 ms on the UI thread) on a file with a 10 MB line, and of
-// loading and following a SubRip file of 100,000 cues.
+// The cost of one subtitle tick (on the UI thread, as the movie moves) on a file with a 10 MB line,
+// and of loading and following a SubRip file of 100,000 cues.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -24,20 +24,27 @@ constexpr size_t LineBytes = 10 * 1000 * 1000;
 class NullView : public SubtitleView
 {
 public:
-    int32_t MoviePosition() override { return Position; }
     void SetBandHeight(int) override {}
     void SetSubtitleText(const std::string& bytes, SubtitleFormat) override
     {
         benchmark::DoNotOptimize(bytes.data());
     }
-    double MovieFrameRate() override { return 25; }
     void SetFileNameLabel(const QString&) override {}
-    bool DelayEnabled() override { return true; }
-    QString DelayText() override { return QStringLiteral("25"); }
     void ShowMessage(const QString&) override {}
     QString RunSubtitleDialog() override { return {}; }
+};
 
-    int32_t Position = 0;
+// The engine as the program has it: a movie of 25 frames per second open, a delay of 25 frames.
+struct Engine
+{
+    Engine()
+    {
+        subtitles.MovieChanged(25);
+        subtitles.SetDelay(25);
+    }
+    PlayerState state;
+    NullView view;
+    SubtitleEngine subtitles{state, view};
 };
 
 // A file whose first subtitle's text is 10 MB of words and bars, then a short line.
@@ -61,13 +68,10 @@ const std::string& HugeLineFile()
 // Tick while the 10 MB line shows: parse, delay, text of 10 MB with its line breaks, label.
 void BM_TickShowingHugeLine(benchmark::State& bench)
 {
-    PlayerState state;
-    NullView view;
-    state.SubtitleFileName = HugeLineFile();
-    LoadSubtitles(state, view);
-    view.Position = 500;
+    Engine engine;
+    engine.subtitles.Load(HugeLineFile());
     for (auto _ : bench)
-        FollowSubtitles(state, view);
+        engine.subtitles.Tick(500);
     bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations()) * static_cast<int64_t>(LineBytes));
 }
 BENCHMARK(BM_TickShowingHugeLine)->Unit(benchmark::kMillisecond);
@@ -75,13 +79,10 @@ BENCHMARK(BM_TickShowingHugeLine)->Unit(benchmark::kMillisecond);
 // Tick before the huge line's window: the line is still parsed in full.
 void BM_TickWaitingBeforeHugeLine(benchmark::State& bench)
 {
-    PlayerState state;
-    NullView view;
-    state.SubtitleFileName = HugeLineFile();
-    LoadSubtitles(state, view);
-    view.Position = 50;
+    Engine engine;
+    engine.subtitles.Load(HugeLineFile());
     for (auto _ : bench)
-        FollowSubtitles(state, view);
+        engine.subtitles.Tick(50);
 }
 BENCHMARK(BM_TickWaitingBeforeHugeLine)->Unit(benchmark::kMillisecond);
 
@@ -89,36 +90,29 @@ BENCHMARK(BM_TickWaitingBeforeHugeLine)->Unit(benchmark::kMillisecond);
 // loading the file (opening it and reading the 10 MB first line), measured apart below.
 void BM_LoadThenTickPassingHugeLine(benchmark::State& bench)
 {
-    PlayerState state;
-    NullView view;
-    state.SubtitleFileName = HugeLineFile();
-    view.Position = 1500000;
+    Engine engine;
     for (auto _ : bench) {
-        LoadSubtitles(state, view);
-        FollowSubtitles(state, view);
+        engine.subtitles.Load(HugeLineFile());
+        engine.subtitles.Tick(1500000);
     }
 }
 BENCHMARK(BM_LoadThenTickPassingHugeLine)->Unit(benchmark::kMillisecond);
 
 void BM_LoadHugeLine(benchmark::State& bench)
 {
-    PlayerState state;
-    NullView view;
-    state.SubtitleFileName = HugeLineFile();
+    Engine engine;
     for (auto _ : bench)
-        LoadSubtitles(state, view);
+        engine.subtitles.Load(HugeLineFile());
 }
 BENCHMARK(BM_LoadHugeLine)->Unit(benchmark::kMillisecond);
 
 // What the label's adapter does once per new text: the bytes into what the label shows.
 void BM_DisplayTextOfHugeLine(benchmark::State& bench)
 {
-    PlayerState state;
-    NullView view;
-    state.SubtitleFileName = HugeLineFile();
-    LoadSubtitles(state, view);
+    Engine engine;
+    engine.subtitles.Load(HugeLineFile());
     for (auto _ : bench)
-        benchmark::DoNotOptimize(SubtitleDisplayText(state.SubtitleText));
+        benchmark::DoNotOptimize(SubtitleDisplayText(engine.subtitles.Text()));
 }
 BENCHMARK(BM_DisplayTextOfHugeLine)->Unit(benchmark::kMillisecond);
 
@@ -131,13 +125,10 @@ void BM_TickShowingLongestLine(benchmark::State& bench)
     while (text.size() < SubtitleReader::MaxLineLength - 100)
         text += "Some words of a subtitle|";
     std::ofstream(path, std::ios::binary) << "{100}{1000000}" << text << "\r\n";
-    PlayerState state;
-    NullView view;
-    state.SubtitleFileName = path;
-    LoadSubtitles(state, view);
-    view.Position = 500;
+    Engine engine;
+    engine.subtitles.Load(path);
     for (auto _ : bench)
-        FollowSubtitles(state, view);
+        engine.subtitles.Tick(500);
 }
 BENCHMARK(BM_TickShowingLongestLine);
 
@@ -146,13 +137,10 @@ void BM_TickShowingShortLine(benchmark::State& bench)
 {
     const std::string path = (std::filesystem::temp_directory_path() / "zarvio-bench-short.sub").string();
     std::ofstream(path, std::ios::binary) << "{100}{1000000}Hello|world\r\n";
-    PlayerState state;
-    NullView view;
-    state.SubtitleFileName = path;
-    LoadSubtitles(state, view);
-    view.Position = 500;
+    Engine engine;
+    engine.subtitles.Load(path);
     for (auto _ : bench)
-        FollowSubtitles(state, view);
+        engine.subtitles.Tick(500);
 }
 BENCHMARK(BM_TickShowingShortLine);
 
@@ -187,43 +175,34 @@ const std::string& SubRipFile()
 
 void BM_LoadSubRip100k(benchmark::State& bench)
 {
-    PlayerState state;
-    NullView view;
-    state.SubtitleFileName = SubRipFile();
+    Engine engine;
     for (auto _ : bench)
-        LoadSubtitles(state, view);
+        engine.subtitles.Load(SubRipFile());
 }
 BENCHMARK(BM_LoadSubRip100k)->Unit(benchmark::kMillisecond);
 
 // One tick while a cue of the 100,000 shows.
 void BM_TickSubRip100k(benchmark::State& bench)
 {
-    PlayerState state;
-    NullView view;
-    state.SubtitleFileName = SubRipFile();
-    LoadSubtitles(state, view);
-    view.Position = 30; // the delay of 25 included
+    Engine engine;
+    engine.subtitles.Load(SubRipFile());
     for (auto _ : bench)
-        FollowSubtitles(state, view);
+        engine.subtitles.Tick(30); // the delay of 25 included
 }
 BENCHMARK(BM_TickSubRip100k);
 
-// After a jump to the last cue: the ticks it takes to show it (each bounded), and their total time.
+// After a jump to the last cue: the ticks it takes to show it (each bounded, each but the last
+// asking for the next), and their total time.
 void BM_JumpToLastOfSubRip100k(benchmark::State& bench)
 {
-    PlayerState state;
-    NullView view;
-    state.SubtitleFileName = SubRipFile();
+    Engine engine;
+    constexpr int32_t LastCue = (SubRipCues - 1) * 50 + 30;
     int64_t ticks = 0;
     for (auto _ : bench) {
-        LoadSubtitles(state, view);
-        view.Position = (SubRipCues - 1) * 50 + 30;
-        for (int tick = 0; tick < 100000; ++tick) {
-            FollowSubtitles(state, view);
-            ++ticks;
-            if (state.SubtitleStartFrame < view.Position && view.Position < state.SubtitleEndFrame)
-                break;
-        }
+        engine.subtitles.Load(SubRipFile());
+        bool more = true;
+        for (int tick = 0; more && tick < 100000; ++tick, ++ticks)
+            more = engine.subtitles.Tick(LastCue);
     }
     bench.counters["ticks"] =
         benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
@@ -257,19 +236,15 @@ void BM_FollowPastA2GBLine(benchmark::State& bench)
     int64_t ticks = 0;
     std::vector<double> wallMs, cpuMs;
     for (auto _ : bench) {
-        PlayerState state;
-        NullView view;
-        state.SubtitleFileName = path;
-        LoadSubtitles(state, view);
-        view.Position = 150;
-        while (state.SubtitleText != "after" && ticks < 10000000) {
+        Engine engine;
+        engine.subtitles.Load(path);
+        for (bool more = true; more && ticks < 10000000; ++ticks) {
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = threadMs();
-            FollowSubtitles(state, view);
+            more = engine.subtitles.Tick(150);
             cpuMs.push_back(threadMs() - cpuStart);
             wallMs.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            ++ticks;
         }
     }
     std::sort(wallMs.begin(), wallMs.end());

@@ -19,6 +19,7 @@
 #include "panel/PicShow.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
+#include "subtitles/SubtitleEngine.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
@@ -87,11 +88,11 @@ TEST_F(PlayerKeys, ArrowsJumpFiveSecondsAndGoingBackRewindsTheSubtitles)
     EXPECT_EQ(player().Position(), 325) << "5 s at 25 frames a second";
     for (int tick = 0; tick < 3; ++tick)
         program.Form1->Timer2Timer(); // the engine passes the first line
-    ASSERT_NE(program.State.SubtitleLine, "{10}{20}first");
+    ASSERT_NE(program.Subtitles->LineInHand(), "{10}{20}first");
     Press(Qt::Key_Left);
     Press(Qt::Key_Left);
     EXPECT_EQ(player().Position(), 75);
-    EXPECT_EQ(program.State.SubtitleLine, "{10}{20}first") << "the subtitles start again";
+    EXPECT_EQ(program.Subtitles->LineInHand(), "{10}{20}first") << "the subtitles start again";
     Press(Qt::Key_Left);
     EXPECT_EQ(player().Position(), 0) << "not before the first frame";
 

@@ -1,8 +1,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "core/Program.h"
 #include "dialogs/OptionsDialog.h"
@@ -112,6 +115,57 @@ TEST_F(OptionsDialog, EnteringTheDelayBoxSwitchesTheDelayOff)
     QTest::keyClick(form.Button1, Qt::Key_Tab);
     EXPECT_TRUE(form.Edit1->hasFocus());
     EXPECT_FALSE(form.CheckBox2->isChecked());
+}
+
+// The delay that applies, after each change of the switch, the text or a key's shift, and what the
+// window told of it: each change of the applied delay once, nothing else.
+TEST_F(OptionsDialog, TellsEachChangeOfTheDelayThatApplies)
+{
+    struct Step
+    {
+        const char* name;
+        std::function<void(TForm4&)> change;
+        int32_t delay;
+        std::vector<int32_t> told;
+    };
+    const auto text = [](const char* typed) {
+        return [typed](TForm4& form) { form.Edit1->setText(QString::fromLatin1(typed)); };
+    };
+    const auto tick = [](bool on) { return [on](TForm4& form) { form.CheckBox2->setChecked(on); }; };
+    const auto shift = [](int frames) { return [frames](TForm4& form) { form.ShiftDelay(frames); }; };
+    const Step steps[] = {
+        {"typed while off", text("25"), 0, {}},
+        {"switched on", tick(true), 25, {25}},
+        {"hexadecimal, the same delay", text("$19"), 25, {}},
+        {"negative", text("-100"), -100, {-100}},
+        {"half typed", text("-"), 0, {0}},
+        {"not a number", text("2 5"), 0, {}},
+        {"empty", text(""), 0, {}},
+        {"typed again", text("25"), 25, {25}},
+        {"switched off", tick(false), 0, {0}},
+        {"shifted while off", shift(1), 26, {26}},
+        {"shifted down", shift(-2), 24, {24}},
+        {"shifted past the range",
+         [](TForm4& form) {
+             form.Edit1->setText(QStringLiteral("2147483647"));
+             form.ShiftDelay(1);
+         },
+         2147483647,
+         {2147483647}},
+    };
+    EXPECT_EQ(form.Delay(), 0);
+    QSignalSpy told(&form, &TForm4::DelayChanged);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        told.clear();
+        step.change(form);
+        EXPECT_EQ(form.Delay(), step.delay);
+        std::vector<int32_t> values;
+        for (const QList<QVariant>& signal : told)
+            values.push_back(signal.at(0).value<int32_t>());
+        EXPECT_EQ(values, step.told);
+    }
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("2147483647"));
 }
 
 TEST_F(OptionsDialog, EnterAndEscapeDoNotPressOk)

@@ -1,9 +1,13 @@
 // What the options window does to the movie window: the subtitle label and the fullscreen layouts,
 // on the program's real windows without a movie device.
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -13,6 +17,7 @@
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieWindow.h"
+#include "subtitles/SubtitleEngine.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestParts.h"
 
@@ -61,6 +66,21 @@ TEST_F(OptionsEffects, SubtitleSwitchHidesTheLabelWhileTheEngineGoesOnWriting)
     QTest::mouseClick(options().CheckBox1, Qt::LeftButton);
     EXPECT_TRUE(movie().Label1->isVisible());
     EXPECT_EQ(movie().Label1->text(), QStringLiteral("Where were you last night?"));
+}
+
+TEST_F(OptionsEffects, TheDelayAppliedMovesTheSubtitleWindowAtTheNextTick)
+{
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath(QStringLiteral("film.sub")).toStdString();
+    std::ofstream(path) << "{100}{250}x\n";
+    program.Subtitles->Load(path);
+    options().Edit1->setText(QStringLiteral("25"));
+    options().CheckBox2->setChecked(true);
+    program.Subtitles->Tick(260); // past the window without the delay, inside it with
+    EXPECT_EQ(movie().Label1->text(), QStringLiteral("x"));
+    options().CheckBox2->setChecked(false);
+    program.Subtitles->Tick(260);
+    EXPECT_EQ(movie().Label1->text(), QString());
 }
 
 enum class Layout { None, Letterbox, PanAndScan };

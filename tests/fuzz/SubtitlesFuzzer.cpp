@@ -48,21 +48,18 @@ public:
 class ScriptedView : public SubtitleView
 {
 public:
-    int32_t MoviePosition() override { return Position; }
     void SetBandHeight(int) override {}
-    void SetSubtitleText(const std::string& bytes, SubtitleFormat) override { Label = bytes; }
-    double MovieFrameRate() override { return FrameRate; }
+    void SetSubtitleText(const std::string& bytes, SubtitleFormat) override
+    {
+        Label = bytes;
+        ++LabelWrites;
+    }
     void SetFileNameLabel(const QString&) override {}
-    bool DelayEnabled() override { return DelayOn; }
-    QString DelayText() override { return Delay; }
     void ShowMessage(const QString&) override { ++Messages; }
     QString RunSubtitleDialog() override { return {}; }
 
-    int32_t Position = 0;
     std::string Label;
-    bool DelayOn = false;
-    QString Delay;
-    double FrameRate = 0;
+    int LabelWrites = 0;
     int Messages = 0;
 };
 
@@ -99,24 +96,19 @@ void CheckConversion(std::string_view text)
 
 void CheckParser(const std::string& line)
 {
-    PlayerState state;
-    state.SubtitleLine = line;
-    bool parsed = false;
+    std::optional<ParsedSubtitleLine> parsed;
     try {
-        parsed = ParseSubtitleLine(state);
+        parsed = ParseSubtitleLine(line);
     } catch (const ConvertError&) {
         return;
     }
-    Require(state.SubtitleCursor >= 1 && state.SubtitleCursor <= static_cast<int32_t>(line.size()) + 2);
     if (!parsed)
         return;
-    Require(state.SubtitleCursor == static_cast<int32_t>(line.size()) + 1);
     // The text is the line's tail with every bar doubled into CR LF.
-    const size_t bars =
-        static_cast<size_t>(std::count(state.SubtitleText.begin(), state.SubtitleText.end(), '|'));
-    Require(bars == 0);
-    Require(state.SubtitleText.size() <= 2 * line.size());
-    (void)SubtitleDisplayText(state.SubtitleText);
+    const std::string& text = parsed->Text;
+    Require(std::count(text.begin(), text.end(), '|') == 0);
+    Require(text.size() <= 2 * line.size());
+    (void)SubtitleDisplayText(text);
 }
 
 int32_t Nudge(int32_t frame, int offset)
@@ -146,39 +138,48 @@ void CheckCueReaders(const std::vector<std::string>& lines)
     }
 }
 
+// Ticks at one frame until the tick has no work left: a tick after that changes nothing.
+void SettleAt(SubtitleEngine& engine, const ScriptedView& view, int32_t frame)
+{
+    for (int tick = 0; tick < 100000 && engine.Tick(frame); ++tick) {
+    }
+    const int writes = view.LabelWrites;
+    const std::string label = view.Label;
+    Require(!engine.Tick(frame));
+    Require(view.Label == label && view.LabelWrites - writes <= 1);
+}
+
 void RunEngine(const std::string& path, uint8_t control)
 {
     PlayerState state;
     ScriptedView view;
-    view.DelayOn = (control & 1) != 0;
-    view.Delay = (control & 2) != 0 ? QStringLiteral("-7") : QStringLiteral("$7fffffff");
+    SubtitleEngine engine(state, view);
+    engine.SetDelay((control & 1) == 0 ? 0 : (control & 2) != 0 ? -7 : std::numeric_limits<int32_t>::max());
     constexpr double Rates[] = {0, 25, 24000.0 / 1001, 1000};
-    view.FrameRate = Rates[(control >> 5) & 3];
-    state.SubtitleFileName = path;
+    engine.MovieChanged(Rates[(control >> 5) & 3]);
     try {
-        LoadSubtitles(state, view);
+        engine.Load(path);
     } catch (const ConvertError&) {
     }
     Require(view.Messages <= 1);
     // Positions probe each window's edges, so that every line is also passed over in the end.
     for (int tick = 0; tick < 400; ++tick) {
         const int phase = tick % 4;
-        view.Position = phase == 0   ? Nudge(state.SubtitleStartFrame, 0)
-                        : phase == 1 ? Nudge(state.SubtitleStartFrame, 1)
-                        : phase == 2 ? Nudge(state.SubtitleEndFrame, -1)
-                                     : std::numeric_limits<int32_t>::max();
-        FollowSubtitles(state, view);
-        if (tick == 200) {
-            view.FrameRate = Rates[((control >> 5) + 1) & 3];
-            SubtitleMovieChanged(state, view);
-        }
+        const int32_t frame = phase == 0   ? Nudge(engine.StartFrame(), 0)
+                              : phase == 1 ? Nudge(engine.StartFrame(), 1)
+                              : phase == 2 ? Nudge(engine.EndFrame(), -1)
+                                           : std::numeric_limits<int32_t>::max();
+        (void)engine.Tick(frame);
+        Require(engine.CurrentFrame() == frame);
+        if (tick == 200)
+            engine.MovieChanged(Rates[((control >> 5) + 1) & 3]);
     }
     if ((control & 4) != 0) {
         try {
-            RewindSubtitles(state, view);
+            engine.Rewind();
         } catch (const ConvertError&) {
         }
-        FollowSubtitles(state, view);
+        SettleAt(engine, view, Nudge(engine.StartFrame(), 1));
     }
     Require(view.Messages <= 1);
 }

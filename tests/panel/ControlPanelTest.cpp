@@ -20,6 +20,7 @@
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
 #include "playback/PositionSlider.h"
+#include "subtitles/SubtitleEngine.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
@@ -351,13 +352,13 @@ TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackw
     EXPECT_GE(program.MediaPlayer1->Position(), 60);
     for (int tick = 0; tick < 4; ++tick)
         panel().Timer2Timer(); // the engine passes over both lines
-    EXPECT_TRUE(program.State.SubtitleLine.empty());
+    EXPECT_TRUE(program.Subtitles->LineInHand().empty());
 
     // Back to frame 5: the subtitles start again at their first line.
     knob.move(32 + 5, knob.y());
     slider.Image2MouseDown({10, 5});
     slider.Image2MouseUp({10, 5});
-    EXPECT_EQ(program.State.SubtitleLine, "{10}{20}first");
+    EXPECT_EQ(program.Subtitles->LineInHand(), "{10}{20}first");
 }
 
 } // namespace

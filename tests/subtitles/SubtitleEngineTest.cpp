@@ -11,12 +11,10 @@
 
 namespace {
 
-// The windows as plain fields: the test sets the movie position and the delay controls and reads
-// back what the engine did to the band and the labels.
+// The windows as plain fields: the test reads back what the engine did to the band and the labels.
 class FakeView : public SubtitleView
 {
 public:
-    int32_t MoviePosition() override { return Position; }
     void SetBandHeight(int pixels) override { BandHeight = pixels; }
     void SetSubtitleText(const std::string& bytes, SubtitleFormat format) override
     {
@@ -24,22 +22,15 @@ public:
         LabelFormat = format;
         ++LabelWrites;
     }
-    double MovieFrameRate() override { return FrameRate; }
     void SetFileNameLabel(const QString& name) override { Label11 = name; }
-    bool DelayEnabled() override { return CheckBox2; }
-    QString DelayText() override { return Edit1; }
     void ShowMessage(const QString& text) override { Messages.push_back(text); }
     QString RunSubtitleDialog() override { return DialogAnswer; }
 
-    int32_t Position = 0;
     int BandHeight = -1;
     std::string Label = "before";
     SubtitleFormat LabelFormat = SubtitleFormat::Unknown;
     int LabelWrites = 0;
-    double FrameRate = 0;
     QString Label11 = QStringLiteral("-");
-    bool CheckBox2 = false;
-    QString Edit1 = QStringLiteral("0");
     std::vector<QString> Messages;
     QString DialogAnswer;
 };
@@ -47,20 +38,13 @@ public:
 class SubtitleEngineTest : public testing::Test
 {
 protected:
-    void Load(const std::string& bytes)
-    {
-        State.SubtitleFileName = Folder.Write("movie.sub", bytes);
-        LoadSubtitles(State, View);
-    }
-    void TickAt(int32_t position)
-    {
-        View.Position = position;
-        FollowSubtitles(State, View);
-    }
+    void Load(const std::string& bytes) { Engine.Load(Folder.Write("movie.sub", bytes)); }
+    bool TickAt(int32_t position) { return Engine.Tick(position); }
 
     TemporaryFolder Folder;
     PlayerState State;
     FakeView View;
+    SubtitleEngine Engine{State, View};
 };
 
 // One tick of a timeline: the position, then what the label shows afterwards and the line in hand.
@@ -75,8 +59,7 @@ struct Timeline
 {
     std::string Name;
     std::string File;
-    bool DelayOn;
-    QString Delay;
+    int32_t Delay;
     std::vector<Tick> Ticks;
 };
 
@@ -91,20 +74,19 @@ class SubtitleTimelineTest : public SubtitleEngineTest, public testing::WithPara
 TEST_P(SubtitleTimelineTest, ShowsEachLineInsideItsFrameWindow)
 {
     const Timeline& t = GetParam();
-    View.CheckBox2 = t.DelayOn;
-    View.Edit1 = t.Delay;
+    Engine.SetDelay(t.Delay);
     Load(t.File);
     View.Label = "";
     for (const Tick& tick : t.Ticks) {
         SCOPED_TRACE("position " + std::to_string(tick.Position));
-        TickAt(tick.Position);
+        EXPECT_FALSE(TickAt(tick.Position)) << "the band shows what belongs to the frame";
         EXPECT_EQ(View.Label, tick.Label);
-        EXPECT_EQ(State.SubtitleLine, tick.LineInHand);
-        EXPECT_EQ(State.CurrentFrame, tick.Position);
+        EXPECT_EQ(Engine.LineInHand(), tick.LineInHand);
+        EXPECT_EQ(Engine.CurrentFrame(), tick.Position);
     }
     // Finished with the file: nothing more happens.
     const int writes = View.LabelWrites;
-    TickAt(100000);
+    EXPECT_FALSE(TickAt(100000));
     EXPECT_EQ(View.LabelWrites, writes);
     EXPECT_TRUE(View.Messages.empty());
 }
@@ -125,48 +107,43 @@ const std::vector<Tick> DelayedBy25 = {
 INSTANTIATE_TEST_SUITE_P(
     Files, SubtitleTimelineTest,
     testing::Values(
-        Timeline{"CrLf", One + "\r\n" + Two + "\r\n", false, "25", Undelayed},
-        Timeline{"Cr", One + "\r" + Two + "\r", false, "", Undelayed},
-        Timeline{"LfAlone", One + "\n" + Two + "\n", false, "", Undelayed},
-        Timeline{"ByteOrderMark", "\xEF\xBB\xBF" + One + "\r\n" + Two, false, "", Undelayed},
-        Timeline{"Mark26", One + "\r\n" + Two + "\x1A" + "{500}{600}never", false, "", Undelayed},
-        Timeline{"DelayTextEmpty", One + "\r\n" + Two, true, "", Undelayed},
-        Timeline{"DelayTextNotANumber", One + "\r\n" + Two, true, "2 5", Undelayed},
-        Timeline{"Delay25", One + "\r\n" + Two + "\r\n", true, "25", DelayedBy25},
-        Timeline{"Delay25Hex", One + "\r\n" + Two + "\r\n", true, "$19", DelayedBy25},
+        Timeline{"CrLf", One + "\r\n" + Two + "\r\n", 0, Undelayed},
+        Timeline{"Cr", One + "\r" + Two + "\r", 0, Undelayed},
+        Timeline{"LfAlone", One + "\n" + Two + "\n", 0, Undelayed},
+        Timeline{"ByteOrderMark", "\xEF\xBB\xBF" + One + "\r\n" + Two, 0, Undelayed},
+        Timeline{"Mark26", One + "\r\n" + Two + "\x1A" + "{500}{600}never", 0, Undelayed},
+        Timeline{"Delay25", One + "\r\n" + Two + "\r\n", 25, DelayedBy25},
         Timeline{"NegativeDelay",
                  "{100}{250}x",
-                 true,
-                 "-100",
+                 -100,
                  {{0, "", "{100}{250}x"}, {1, "x", "{100}{250}x"}, {149, "x", "{100}{250}x"}, {150, "", ""}}},
         Timeline{"EndNotAfterStart",
                  "{200}{100}never\r\n{300}{400}next",
-                 {false},
-                 "",
+                 0,
                  {{150, "", "{200}{100}never"},
                   {201, "", "{300}{400}next"},
                   {301, "next", "{300}{400}next"},
                   {400, "", ""}}},
         Timeline{"TwoEmptyLinesAtEnd",
                  Two + "\r\n\r\n\r\n",
-                 false,
-                 "",
+                 0,
                  {{301, "Second", Two}, {400, "", ""}, {401, "", ""}}}),
     [](const testing::TestParamInfo<Timeline>& p) { return p.param.Name; });
 
-TEST_F(SubtitleEngineTest, DelayIsReadLiveAtEveryTick)
+TEST_F(SubtitleEngineTest, DelayAppliesFromTheNextTickAndReplacesTheOneBefore)
 {
     Load("{100}{250}x\r\n{300}{400}y");
     TickAt(110);
     EXPECT_EQ(View.Label, "x");
-    View.CheckBox2 = true;
-    View.Edit1 = "25";
+    Engine.SetDelay(25);
+    Engine.SetDelay(25);
     TickAt(260); // past the window without the delay, inside it with
     EXPECT_EQ(View.Label, "x");
-    View.CheckBox2 = false;
+    EXPECT_EQ(Engine.StartFrame(), 125) << "a delay replaces the one before";
+    Engine.SetDelay(0);
     TickAt(260);
     EXPECT_EQ(View.Label, "");
-    EXPECT_EQ(State.SubtitleLine, "{300}{400}y");
+    EXPECT_EQ(Engine.LineInHand(), "{300}{400}y");
 }
 
 TEST_F(SubtitleEngineTest, ForwardJumpPassesOverEveryExpiredLineInOneTick)
@@ -184,7 +161,7 @@ TEST_F(SubtitleEngineTest, ForwardJumpPassesOverEveryExpiredLineInOneTick)
     EXPECT_EQ(View.Label, "line 1");
     TickAt(1500);
     EXPECT_EQ(View.Label, "Target");
-    EXPECT_EQ(State.SubtitleLine, lines[5]);
+    EXPECT_EQ(Engine.LineInHand(), lines[5]);
 }
 
 TEST_F(SubtitleEngineTest, BadLinesArePassedOverQuietly)
@@ -204,11 +181,11 @@ TEST_F(SubtitleEngineTest, RewindStartsAgainAtTheFirstLine)
     EXPECT_EQ(View.Label, "second");
 
     State.SubtitlesLoaded = false; // as after an open that left the file be
-    RewindSubtitles(State, View);
+    Engine.Rewind();
     EXPECT_TRUE(State.SubtitlesLoaded);
     EXPECT_EQ(View.BandHeight, 73);
-    EXPECT_EQ(State.SubtitleLine, "{100}{250}first");
-    EXPECT_EQ(State.SubtitleStartFrame, 100);
+    EXPECT_EQ(Engine.LineInHand(), "{100}{250}first");
+    EXPECT_EQ(Engine.StartFrame(), 100);
     EXPECT_EQ(View.Label, "second"); // a rewind does not touch the label
     TickAt(50);
     EXPECT_EQ(View.Label, "second"); // before the first window the label keeps its text
@@ -223,10 +200,10 @@ TEST_F(SubtitleEngineTest, LoadTakesTheFirstLineInHandAndLeavesTheLabel)
     EXPECT_EQ(View.BandHeight, 73);
     EXPECT_EQ(View.Label11, QStringLiteral("movie.sub"));
     EXPECT_EQ(View.Label, "before");
-    EXPECT_EQ(State.SubtitleLine, "{100}{250}a|b");
-    EXPECT_EQ(State.SubtitleStartFrame, 100);
-    EXPECT_EQ(State.SubtitleEndFrame, 250);
-    EXPECT_EQ(State.SubtitleText, "a\r\nb");
+    EXPECT_EQ(Engine.LineInHand(), "{100}{250}a|b");
+    EXPECT_EQ(Engine.StartFrame(), 100);
+    EXPECT_EQ(Engine.EndFrame(), 250);
+    EXPECT_EQ(Engine.Text(), "a\r\nb");
 }
 
 TEST_F(SubtitleEngineTest, EmptyFileOrMalformedFirstLineLoadsWithoutError)
@@ -261,27 +238,28 @@ class LoadSubtitlesFailureTest : public SubtitleEngineTest, public testing::With
 TEST_P(LoadSubtitlesFailureTest, RaisesThenStaysIdleUntilTheNextLoad)
 {
     const std::string& name = GetParam().Name;
+    std::string path;
     if (name == "MissingFile")
-        State.SubtitleFileName = Folder.Path + "/film.sub";
+        path = Folder.Path + "/film.sub";
     else if (name == "MissingFolder")
-        State.SubtitleFileName = Folder.Path + "/gone/film.sub";
+        path = Folder.Path + "/gone/film.sub";
     else if (name == "Folder")
-        State.SubtitleFileName = Folder.Path;
+        path = Folder.Path;
     else
-        State.SubtitleFileName = Folder.Write("film.sub", "{x}{250}bad\r\n{0}{9000}later");
+        path = Folder.Write("film.sub", "{x}{250}bad\r\n{0}{9000}later");
     try {
-        LoadSubtitles(State, View);
+        Engine.Load(path);
         FAIL() << "loaded";
     } catch (const std::exception& error) {
         EXPECT_EQ(std::string(error.what()), GetParam().Message);
     }
     EXPECT_TRUE(State.SubtitlesLoaded);
+    EXPECT_EQ(State.SubtitleFileName, path);
     EXPECT_EQ(View.BandHeight, 73);
-    const std::string& path = State.SubtitleFileName;
     EXPECT_EQ(View.Label11, QString::fromStdString(path.substr(path.rfind('/') + 1)));
     for (int32_t position : {0, 100, 5000}) {
         TickAt(position);
-        EXPECT_EQ(State.CurrentFrame, position);
+        EXPECT_EQ(Engine.CurrentFrame(), position);
     }
     EXPECT_EQ(View.LabelWrites, 0);
 
@@ -303,14 +281,14 @@ TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
     const std::string file = Folder.Write("film.sub", "{1}{2}x");
     const std::string missing = Folder.Path + "/none.sub";
 
-    CommandLineSubtitleStep(State, View, {"windowed", "movie.avi"});
-    CommandLineSubtitleStep(State, View, {});
+    Engine.CommandLineStep({"windowed", "movie.avi"});
+    Engine.CommandLineStep({});
     EXPECT_TRUE(View.Messages.empty());
     EXPECT_FALSE(State.SubtitlesLoaded);
 
     for (const std::string& notAFile : {missing, Folder.Path}) {
         View.Messages.clear();
-        CommandLineSubtitleStep(State, View, {"windowed", "movie.avi", notAFile, "extra"});
+        Engine.CommandLineStep({"windowed", "movie.avi", notAFile, "extra"});
         ASSERT_EQ(View.Messages.size(), 1U);
         EXPECT_EQ(View.Messages[0], QString::fromStdString(notAFile) + " does not exist as a subtitle file!");
         EXPECT_TRUE(State.SubtitleFileName.empty());
@@ -319,46 +297,46 @@ TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
     }
 
     View.Messages.clear();
-    CommandLineSubtitleStep(State, View, {"fullscreen", "movie.avi", file});
+    Engine.CommandLineStep({"fullscreen", "movie.avi", file});
     EXPECT_TRUE(View.Messages.empty());
     EXPECT_EQ(State.SubtitleFileName, file);
     EXPECT_TRUE(State.SubtitlesLoaded);
     EXPECT_EQ(View.Label11, QStringLiteral("film.sub"));
-    EXPECT_EQ(State.SubtitleLine, "{1}{2}x");
+    EXPECT_EQ(Engine.LineInHand(), "{1}{2}x");
 }
 
 TEST_F(SubtitleEngineTest, CommandLineLoadErrorReachesTheCaller)
 {
     const std::string file = Folder.Write("film.sub", "{1 }{2}x");
-    EXPECT_THROW(CommandLineSubtitleStep(State, View, {"windowed", "movie.avi", file}), ConvertError);
+    EXPECT_THROW(Engine.CommandLineStep({"windowed", "movie.avi", file}), ConvertError);
     EXPECT_TRUE(State.SubtitlesLoaded);
 }
 
 TEST_F(SubtitleEngineTest, DialogStepLoadsTheChosenFileOrNothing)
 {
-    SubtitleDialogStep(State, View);
+    Engine.DialogStep();
     EXPECT_TRUE(State.SubtitleFileName.empty());
     EXPECT_FALSE(State.SubtitlesLoaded);
     EXPECT_EQ(View.BandHeight, -1);
 
     View.DialogAnswer = QString::fromStdString(Folder.Write("film.sub", "{1}{2}x"));
-    SubtitleDialogStep(State, View);
+    Engine.DialogStep();
     EXPECT_EQ(State.SubtitleFileName, View.DialogAnswer.toStdString());
     EXPECT_TRUE(State.SubtitlesLoaded);
     EXPECT_EQ(View.BandHeight, 73);
 
     View.DialogAnswer = QString::fromStdString(Folder.Path + "/typed.sub");
-    EXPECT_THROW(SubtitleDialogStep(State, View), InOutError);
+    EXPECT_THROW(Engine.DialogStep(), InOutError);
 }
 
-TEST_F(SubtitleEngineTest, TickWithoutSubtitlesOnlyReadsThePosition)
+TEST_F(SubtitleEngineTest, TickWithoutSubtitlesOnlyTakesThePosition)
 {
-    TickAt(1234);
-    EXPECT_EQ(State.CurrentFrame, 1234);
+    EXPECT_FALSE(TickAt(1234));
+    EXPECT_EQ(Engine.CurrentFrame(), 1234);
     EXPECT_EQ(View.LabelWrites, 0);
     Load("{1}{9000}x");
     State.SubtitlesLoaded = false;
-    TickAt(50);
+    EXPECT_FALSE(TickAt(50));
     EXPECT_EQ(View.LabelWrites, 0);
 }
 
@@ -395,9 +373,8 @@ TEST_P(TimeBasedWindowTest, ShowsTheCueFromTheFrameAtItsStartToTheFrameAtItsEnd)
               "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,Next\n")}) {
         SCOPED_TRACE(file.substr(0, 8));
         for (const int32_t delay : {0, 25}) {
-            View.FrameRate = c.Fps;
-            View.CheckBox2 = delay != 0;
-            View.Edit1 = QString::number(delay);
+            Engine.MovieChanged(c.Fps);
+            Engine.SetDelay(delay);
             Load(file);
             View.Label = "";
             TickAt(c.FirstShown - 1 + delay);
@@ -425,17 +402,15 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, TimeBasedWindowTest,
 TEST_F(SubtitleEngineTest, TimeBasedFileWaitsForAMovieAndFollowsItsFrameRate)
 {
     Load("00:00:01,000 --> 00:00:02,000\nHi\n\n00:00:03,000 --> 00:00:04,000\nNext\n");
-    EXPECT_EQ(State.SubtitleLine, "00:00:01,000 --> 00:00:02,000");
+    EXPECT_EQ(Engine.LineInHand(), "00:00:01,000 --> 00:00:02,000");
     TickAt(0); // no movie yet: the cue stays in hand
     TickAt(100000);
     EXPECT_EQ(View.LabelWrites, 0);
 
-    View.FrameRate = 25;
-    SubtitleMovieChanged(State, View);
+    Engine.MovieChanged(25);
     TickAt(30);
     EXPECT_EQ(View.Label, "Hi");
-    View.FrameRate = 50; // another movie: the same cue now runs from frame 50 to 99
-    SubtitleMovieChanged(State, View);
+    Engine.MovieChanged(50); // another movie: the same cue now runs from frame 50 to 99
     TickAt(60);
     EXPECT_EQ(View.Label, "Hi");
     TickAt(100);
@@ -443,7 +418,7 @@ TEST_F(SubtitleEngineTest, TimeBasedFileWaitsForAMovieAndFollowsItsFrameRate)
     TickAt(150);
     EXPECT_EQ(View.Label, "Next");
     // A rewind converts with the movie's rate from the first cue on.
-    RewindSubtitles(State, View);
+    Engine.Rewind();
     TickAt(55);
     EXPECT_EQ(View.Label, "Hi");
 }
@@ -451,29 +426,28 @@ TEST_F(SubtitleEngineTest, TimeBasedFileWaitsForAMovieAndFollowsItsFrameRate)
 TEST_F(SubtitleEngineTest, FrameRateLineConvertsFramesToTheMoviesRate)
 {
     const std::string file = "{1}{1}23.976\r\n{2398}{4796}Two seconds in\r\n";
-    View.FrameRate = 25;
+    Engine.MovieChanged(25);
     Load(file);
-    EXPECT_EQ(State.SubtitleLine, "{1}{1}23.976");
+    EXPECT_EQ(Engine.LineInHand(), "{1}{1}23.976");
     TickAt(2400);
     EXPECT_EQ(View.Label, "");
     TickAt(2501); // 2398 becomes 2500, 4796 becomes 5001
     EXPECT_EQ(View.Label, "Two seconds in");
-    EXPECT_EQ(State.SubtitleStartFrame, 2500);
-    EXPECT_EQ(State.SubtitleEndFrame, 5001);
+    EXPECT_EQ(Engine.StartFrame(), 2500);
+    EXPECT_EQ(Engine.EndFrame(), 5001);
 
     // The same rate, or no movie yet: the frames are read as they are until the movie is known.
     for (const double fps : {24000.0 / 1001, 0.0}) {
-        View.FrameRate = fps;
+        Engine.MovieChanged(fps);
         Load(file);
         TickAt(2399);
         EXPECT_EQ(View.Label, "Two seconds in");
-        EXPECT_EQ(State.SubtitleEndFrame, 4796);
+        EXPECT_EQ(Engine.EndFrame(), 4796);
     }
-    View.FrameRate = 25;
-    SubtitleMovieChanged(State, View);
+    Engine.MovieChanged(25);
     TickAt(4800);
     EXPECT_EQ(View.Label, "Two seconds in");
-    EXPECT_EQ(State.SubtitleEndFrame, 5001);
+    EXPECT_EQ(Engine.EndFrame(), 5001);
 }
 
 TEST_F(SubtitleEngineTest, FileInNoFormatIsNamedAndTheEngineIdles)
@@ -486,7 +460,7 @@ TEST_F(SubtitleEngineTest, FileInNoFormatIsNamedAndTheEngineIdles)
     TickAt(10);
     TickAt(10000);
     EXPECT_EQ(View.LabelWrites, 0);
-    RewindSubtitles(State, View); // said once: not again at every backward seek
+    Engine.Rewind(); // said once: not again at every backward seek
     EXPECT_EQ(View.Messages.size(), 1U);
 }
 
@@ -498,7 +472,7 @@ TEST_F(SubtitleEngineTest, UtfSixteenFileIsReadAsItsText)
         littleEndian += static_cast<char>(unit & 0xFF);
         littleEndian += static_cast<char>(unit >> 8);
     }
-    View.FrameRate = 25;
+    Engine.MovieChanged(25);
     Load(littleEndian);
     TickAt(30);
     EXPECT_EQ(View.Label, "Caf\xC3\xA9 \xF0\x9F\x98\x80");
@@ -510,12 +484,11 @@ TEST_F(SubtitleEngineTest, UtfSixteenFileIsReadAsItsText)
 // a backward seek. Passing one line per tick took 998 ticks.
 TEST_F(SubtitleEngineTest, JumpAnywhereShowsTheRightSubtitleAtTheNextTick)
 {
+    // Ticks at one frame, as for a paused movie: again for as long as the tick has work left.
     const auto ticksUntil = [&](int32_t position, const std::string& label) {
         int ticks = 1;
-        for (TickAt(position); View.Label != label && ticks < 1000; ++ticks) {
+        for (; TickAt(position) && ticks < 1000; ++ticks)
             EXPECT_EQ(View.Label, "");
-            TickAt(position);
-        }
         EXPECT_EQ(View.Label, label);
         return ticks;
     };
@@ -532,10 +505,10 @@ TEST_F(SubtitleEngineTest, JumpAnywhereShowsTheRightSubtitleAtTheNextTick)
         subRip += std::to_string(k + 1) + "\n" + stamp(start) + " --> " + stamp(start + 5) + "\ncue " +
                   std::to_string(k) + "\n\n";
     }
-    View.FrameRate = 1000; // one frame per millisecond
+    Engine.MovieChanged(1000); // one frame per millisecond
     Load(frameBased);
     EXPECT_LE(ticksUntil(9982, "line 998"), 1000 / 31 + 1);
-    RewindSubtitles(State, View);
+    Engine.Rewind();
     EXPECT_LE(ticksUntil(5002, "line 500"), 500 / 31 + 1);
 
     Load(subRip); // four lines and one cue each: five steps
@@ -557,48 +530,72 @@ std::string WriteLongLineFile(const TemporaryFolder& folder, const std::string& 
     return path;
 }
 
-// A line of 256 MiB: passed over in steps (many ticks, each bounded), never stored, with one
-// message naming the file; the ticks that the message box runs do not re-enter the tick.
+// A view whose message box runs ticks, as a modal box's event loop does, at `Frame`.
+class ModalView : public FakeView
+{
+public:
+    void ShowMessage(const QString& text) override
+    {
+        FakeView::ShowMessage(text);
+        for (int i = 0; i < 3; ++i)
+            InnerTicks.push_back(Engine->Tick(Frame));
+    }
+    SubtitleEngine* Engine = nullptr;
+    int32_t Frame = 0;
+    std::vector<bool> InnerTicks;
+};
+
+// A line of 256 MiB: passed over in steps (many ticks, each bounded, each asking for the next),
+// never stored, with one message naming the file; the ticks that the message box runs do not
+// re-enter the tick.
 TEST_F(SubtitleEngineTest, HugeLineIsSkippedInStepsWithOneMessage)
 {
-    class ModalView : public FakeView
-    {
-    public:
-        void ShowMessage(const QString& text) override
-        {
-            FakeView::ShowMessage(text);
-            // A modal box dispatches the timers: the tick runs inside it.
-            for (int i = 0; i < 3; ++i)
-                FollowSubtitles(*State, *this);
-        }
-        PlayerState* State = nullptr;
-    };
     for (const bool longLineFirst : {false, true}) {
         SCOPED_TRACE(longLineFirst ? "long line first" : "long line second");
         TemporaryFolder folder;
         PlayerState state;
         ModalView view;
-        view.State = &state;
-        state.SubtitleFileName = WriteLongLineFile(folder, longLineFirst ? "{1}{2}" : "{1}{2}a\n{3}{4}",
-                                                   256 << 20, "\n{100}{200}after\n");
-        LoadSubtitles(state, view);
-        view.Position = 150;
-        int ticks = 0;
-        for (; ticks < 100000 && view.Label != "after"; ++ticks) {
-            FollowSubtitles(state, view);
-            EXPECT_LE(state.SubtitleLine.capacity(), 2 * SubtitleReader::MaxLineLength);
-        }
+        SubtitleEngine engine(state, view);
+        view.Engine = &engine;
+        view.Frame = 150;
+        engine.Load(WriteLongLineFile(folder, longLineFirst ? "{1}{2}" : "{1}{2}a\n{3}{4}", 256 << 20,
+                                      "\n{100}{200}after\n"));
+        int ticks = 1;
+        for (; engine.Tick(150) && ticks < 100000; ++ticks)
+            EXPECT_LE(engine.LineInHand().capacity(), 2 * SubtitleReader::MaxLineLength);
         EXPECT_EQ(view.Label, "after");
         EXPECT_GT(ticks, 1);
         ASSERT_EQ(view.Messages.size(), 1U);
         EXPECT_EQ(view.Messages[0],
                   QStringLiteral("long.sub has a line longer than 1 MiB, which Zarvio skips."));
-        RewindSubtitles(state, view); // said once for the file
+        engine.Rewind(); // said once for the file
         view.Label.clear();
-        for (int i = 0; i < 100000 && view.Label != "after"; ++i)
-            FollowSubtitles(state, view);
+        for (int i = 0; i < 100000 && engine.Tick(150); ++i) {
+        }
+        EXPECT_EQ(view.Label, "after");
         EXPECT_EQ(view.Messages.size(), 1U);
     }
+}
+
+// The movie went on while the tick's message box was open: the ticks inside it could do nothing,
+// so the tick that showed the box asks for another, which catches up.
+TEST_F(SubtitleEngineTest, TickThatShowedAMessageAsksAgainWhenTheFrameMovedMeanwhile)
+{
+    ModalView view;
+    SubtitleEngine engine(State, view);
+    view.Engine = &engine;
+    view.Frame = 210;
+    engine.Load(WriteLongLineFile(Folder, "{1}{2}a\n", off_t{SubtitleReader::MaxLineLength} + 10,
+                                  "\n{100}{200}after\n{205}{300}later\n"));
+    bool asked = false; // by the tick that showed the message
+    for (int i = 0; i < 1000 && view.Messages.empty(); ++i)
+        asked = engine.Tick(150);
+    ASSERT_EQ(view.Messages.size(), 1U);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(view.InnerTicks, std::vector<bool>(3, false));
+    for (int i = 0; i < 1000 && engine.Tick(210); ++i) {
+    }
+    EXPECT_EQ(view.Label, "later");
 }
 
 } // namespace

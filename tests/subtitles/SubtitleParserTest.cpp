@@ -4,18 +4,16 @@
 
 namespace {
 
-enum class Outcome { Parsed, MalformedStart, MalformedEnd, StartNotANumber, EndNotANumber };
+enum class Outcome { Parsed, Malformed, NotANumber };
 
 struct LineCase
 {
     std::string Line;
     Outcome Result;
-    int32_t Start = Untouched; // expected frames; Untouched where the step does not set them
-    int32_t End = Untouched;
+    int32_t Start = 0;
+    int32_t End = 0;
     std::string Text = "";
     std::string Message = ""; // the conversion error's message
-
-    static constexpr int32_t Untouched = -7777;
 };
 
 void PrintTo(const LineCase& c, std::ostream* out)
@@ -26,63 +24,25 @@ void PrintTo(const LineCase& c, std::ostream* out)
 class ParseSubtitleLineTest : public testing::TestWithParam<LineCase>
 {};
 
-// The steps one by one, as the tick calls them, from a state holding another line's results: a
-// step that fails leaves its frame as it was and the later steps do not run.
-TEST_P(ParseSubtitleLineTest, StepsGiveFramesTextOrTheirFailure)
+TEST_P(ParseSubtitleLineTest, GivesFramesAndTextOrNothingOrRaises)
 {
     const LineCase& c = GetParam();
-    PlayerState state;
-    state.SubtitleLine = c.Line;
-    state.SubtitleStartFrame = state.SubtitleEndFrame = LineCase::Untouched;
-    state.SubtitleText = "previous";
-
-    Outcome outcome = Outcome::Parsed;
+    std::optional<ParsedSubtitleLine> parsed;
     try {
-        if (!ParseStartFrame(state))
-            outcome = Outcome::MalformedStart;
+        parsed = ParseSubtitleLine(c.Line);
     } catch (const ConvertError& error) {
-        outcome = Outcome::StartNotANumber;
+        EXPECT_EQ(c.Result, Outcome::NotANumber);
         EXPECT_EQ(error.what(), c.Message);
-    }
-    if (outcome == Outcome::Parsed) {
-        try {
-            if (!ParseEndFrame(state))
-                outcome = Outcome::MalformedEnd;
-        } catch (const ConvertError& error) {
-            outcome = Outcome::EndNotANumber;
-            EXPECT_EQ(error.what(), c.Message);
-        }
-    }
-    EXPECT_EQ(outcome, c.Result);
-    EXPECT_EQ(state.SubtitleStartFrame, c.Start);
-    EXPECT_EQ(state.SubtitleEndFrame, c.End);
-    EXPECT_LE(state.SubtitleCursor, static_cast<int32_t>(c.Line.size()) + 2);
-    if (outcome != Outcome::Parsed)
         return;
-    ParseSubtitleText(state);
-    EXPECT_EQ(state.SubtitleText, c.Text);
-    EXPECT_EQ(state.SubtitleLineLength, static_cast<int32_t>(c.Line.size()));
-    EXPECT_EQ(state.SubtitleCursor, state.SubtitleLineLength + 1);
-}
-
-// ParseSubtitleLine is the same three steps, stopping at the first failure.
-TEST_P(ParseSubtitleLineTest, WholeLineAgreesWithTheSteps)
-{
-    const LineCase& c = GetParam();
-    PlayerState state;
-    state.SubtitleLine = c.Line;
-    state.SubtitleStartFrame = state.SubtitleEndFrame = LineCase::Untouched;
-    state.SubtitleText = "previous";
-    const bool notANumber = c.Result == Outcome::StartNotANumber || c.Result == Outcome::EndNotANumber;
-    if (notANumber) {
-        EXPECT_THROW((void)ParseSubtitleLine(state), ConvertError);
-    } else {
-        EXPECT_EQ(ParseSubtitleLine(state), c.Result == Outcome::Parsed);
     }
-    EXPECT_EQ(state.SubtitleText, c.Result == Outcome::Parsed ? c.Text : "previous");
+    ASSERT_NE(c.Result, Outcome::NotANumber) << "no error raised";
+    ASSERT_EQ(parsed.has_value(), c.Result == Outcome::Parsed);
+    if (!parsed)
+        return;
+    EXPECT_EQ(parsed->StartFrame, c.Start);
+    EXPECT_EQ(parsed->EndFrame, c.End);
+    EXPECT_EQ(parsed->Text, c.Text);
 }
-
-const int32_t U = LineCase::Untouched;
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseSubtitleLineTest,
@@ -99,17 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"{100}{250}a||b|", Outcome::Parsed, 100, 250, "a\r\n\r\nb\r\n"},
         LineCase{"{100}{250}{y:i}Hi", Outcome::Parsed, 100, 250, "{y:i}Hi"},
         LineCase{"{1}{2}\x01\xFF\t\n x", Outcome::Parsed, 1, 2, "\x01\xFF\t\n x"},
-        LineCase{"{100 }{250}Hi", Outcome::StartNotANumber, U, U, "", "'100 ' is not a valid integer value"},
-        LineCase{"{$64}{x FA}", Outcome::EndNotANumber, 100, U, "", "'x FA' is not a valid integer value"},
-        LineCase{"{-$10}{30}Hi", Outcome::StartNotANumber, U, U, "", "'-$10' is not a valid integer value"},
-        LineCase{"{2147483648}{0}Hi", Outcome::StartNotANumber, U, U, "",
+        LineCase{"{100 }{250}Hi", Outcome::NotANumber, 0, 0, "", "'100 ' is not a valid integer value"},
+        LineCase{"{$64}{x FA}", Outcome::NotANumber, 0, 0, "", "'x FA' is not a valid integer value"},
+        LineCase{"{-$10}{30}Hi", Outcome::NotANumber, 0, 0, "", "'-$10' is not a valid integer value"},
+        LineCase{"{2147483648}{0}Hi", Outcome::NotANumber, 0, 0, "",
                  "'2147483648' is not a valid integer value"},
-        LineCase{"{}{250}x", Outcome::StartNotANumber, U, U, "", "'' is not a valid integer value"},
-        LineCase{"{100}{}x", Outcome::EndNotANumber, 100, U, "", "'' is not a valid integer value"},
-        LineCase{"", Outcome::MalformedStart}, LineCase{"{", Outcome::MalformedStart},
-        LineCase{"}", Outcome::MalformedStart}, LineCase{"Hello", Outcome::MalformedStart},
-        LineCase{"{100", Outcome::MalformedStart}, LineCase{"{100}", Outcome::MalformedEnd, 100},
-        LineCase{"{100}}", Outcome::MalformedEnd, 100}, LineCase{"{100}{", Outcome::MalformedEnd, 100},
-        LineCase{"{100}{250", Outcome::MalformedEnd, 100}));
+        LineCase{"{}{250}x", Outcome::NotANumber, 0, 0, "", "'' is not a valid integer value"},
+        LineCase{"{100}{}x", Outcome::NotANumber, 0, 0, "", "'' is not a valid integer value"},
+        // The start frame is converted before the end frame is looked for.
+        LineCase{"{x}", Outcome::NotANumber, 0, 0, "", "'x' is not a valid integer value"},
+        LineCase{"", Outcome::Malformed}, LineCase{"{", Outcome::Malformed},
+        LineCase{"}", Outcome::Malformed}, LineCase{"Hello", Outcome::Malformed},
+        LineCase{"{100", Outcome::Malformed}, LineCase{"{100}", Outcome::Malformed},
+        LineCase{"{100}}", Outcome::Malformed}, LineCase{"{100}{", Outcome::Malformed},
+        LineCase{"{100}{250", Outcome::Malformed}));
 
 } // namespace
