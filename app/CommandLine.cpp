@@ -2,14 +2,14 @@
 
 #include <utility>
 
+#include "app/Program.h"
 #include "core/FilePaths.h"
-#include "core/Program.h"
 #include "core/UserPrompts.h"
+#include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
-#include "playback/PanelView.h"
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
 
@@ -45,18 +45,15 @@ void HandleCommandLine(Program& program)
 
     state.SubtitlesLoaded = false;
     // Without subtitles the band keeps the height it has: nothing on this path changes it.
-    LoadSubtitlesOrSay(
-        program, [&program, &params] { program.Subtitles->CommandLineStep(params); },
-        program.Form2->BandHeight());
+    program.Movies->LoadSubtitlesOrSay([&program, &params] { program.Subtitles->CommandLineStep(params); },
+                                       program.Form2->BandHeight());
 
     if (count >= 2) {
         const std::string& movie = params[1];
         if (IsExistingFile(movie)) {
-            state.MovieFileName = movie;
-            program.MediaPlayer1->FileName = movie; // the bytes as given
-            StartMovie(program);
-            ShowMovieLength(program);
-            program.Panel->ShowTransportState();
+            program.Movies->StartMovie(movie); // the bytes as given
+            program.Movies->ShowMovieLength();
+            program.Form1->ShowTransportState();
         } else {
             program.Prompts->ShowMessage(DisplayName(movie) +
                                          QStringLiteral(" does not exist as a movie file!"));
@@ -64,7 +61,7 @@ void HandleCommandLine(Program& program)
     }
 
     if (count >= 1 && params[0] == "fullscreen")
-        EnterFullscreenFromCommandLine(program);
+        program.Layouts->EnterFullscreenFromCommandLine();
 }
 
 void AutoHideTick(Program& program)
@@ -73,6 +70,6 @@ void AutoHideTick(Program& program)
     if (!state.StartupDone || state.AutoHideDone)
         return;
     if (!state.MovieFileName.empty())
-        program.Panel->HideAway();
+        program.Form1->HideAway();
     state.AutoHideDone = true;
 }

@@ -6,8 +6,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "app/Program.h"
 #include "core/ErrorBox.h"
-#include "core/Program.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieOperations.h"
 #include "subtitles/FindSubtitleBeside.h"
@@ -48,10 +48,10 @@ void FileDrops::Drop(const QStringList& paths)
         // A movie alone takes the subtitle file of its name beside it, if there is one.
         const std::string subtitleFile =
             subtitles.isEmpty() ? FindSubtitleBeside(Bytes(movie)) : Bytes(subtitles);
-        if (OpenMovieFiles(program_, Bytes(movie), subtitleFile))
+        if (program_.Movies->OpenFiles(Bytes(movie), subtitleFile))
             program_.Form1->ShowOpenedMovie();
     } else if (!subtitles.isEmpty()) {
-        LoadSubtitlesForMovie(program_, Bytes(subtitles));
+        program_.Movies->LoadSubtitlesForMovie(Bytes(subtitles));
     }
 }
 

@@ -3,14 +3,13 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+#include "app/Program.h"
 #include "core/ErrorBox.h"
-#include "core/Program.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
-#include "playback/PanelView.h"
 
 namespace {
 
@@ -23,8 +22,8 @@ PlayerKeys::PlayerKeys(Program& program, QObject* parent) : QObject(parent), pro
 
 void PlayerKeys::ToggleFullscreenFromKey()
 {
-    if (ToggleFullscreen(program_))
-        program_.Panel->ShowTransportState();
+    if (program_.Layouts->ToggleFullscreen())
+        program_.Form1->ShowTransportState();
 }
 
 bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
@@ -39,7 +38,7 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
     switch (key) {
     case Qt::Key_Space:
     case Qt::Key_P:
-        TogglePlayPause(program_);
+        program_.Movies->TogglePlayPause();
         return true;
     case Qt::Key_F:
     case Qt::Key_Return:
@@ -52,7 +51,7 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Qt::Key_Right:
     case Qt::Key_Left:
-        SeekBy(program_, (key == Qt::Key_Right ? 1 : -1) * FramesOf(program_, SeekSeconds));
+        program_.Movies->SeekBy((key == Qt::Key_Right ? 1 : -1) * program_.Movies->FramesOf(SeekSeconds));
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -60,7 +59,7 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Qt::Key_Period:
     case Qt::Key_Comma:
-        StepFrame(program_, key == Qt::Key_Period ? 1 : -1);
+        program_.Movies->StepFrame(key == Qt::Key_Period ? 1 : -1);
         return true;
     case Qt::Key_S:
         program_.Form4->SetSubtitlesEnabled(!program_.Form4->SubtitlesEnabled());

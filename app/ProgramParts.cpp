@@ -4,15 +4,17 @@
 #include "app/FileDrops.h"
 #include "app/PlaybackClock.h"
 #include "app/PlayerKeys.h"
+#include "app/Program.h"
 #include "app/WindowSubtitleView.h"
 #include "core/ErrorBox.h"
-#include "core/Program.h"
 #include "core/UserPrompts.h"
 #include "core/WindowPlacement.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
+#include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
+#include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
 #include "playback/SoftwareSurface.h"
 #include "subtitles/SubtitleEngine.h"
@@ -30,18 +32,22 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     subtitles_ = std::make_unique<SubtitleEngine>(program.State, *subtitleView_);
     program.Subtitles = subtitles_.get();
 
-    form1_ = std::make_unique<TForm1>(program);
-    program.Form1 = form1_.get();
-    program.Panel = form1_.get();
-    form2_ = std::make_unique<TForm2>(program);
+    // The movie window first: the layouts and the movie operations work on it, and the control
+    // panel is handed those. Every window but the panel starts hidden.
+    form2_ = std::make_unique<TForm2>();
     program.Form2 = form2_.get();
-    form3_ = std::make_unique<TForm3>(program);
+    layouts_ = std::make_unique<MovieLayouts>(program.State, *form2_, *player_, *program.Prompts);
+    program.Layouts = layouts_.get();
+    movies_ = std::make_unique<MovieOperations>(program.State, *player_, *form2_, *layouts_, *subtitles_,
+                                                *program.Prompts);
+    program.Movies = movies_.get();
+    form1_ = std::make_unique<TForm1>(program.State, *player_, *mixer_, *subtitles_, *movies_, *layouts_,
+                                      *program.Prompts);
+    program.Form1 = form1_.get();
+    form3_ = std::make_unique<TForm3>(*program.Prompts);
     program.Form3 = form3_.get();
-    form4_ = std::make_unique<TForm4>(program);
+    form4_ = std::make_unique<TForm4>(program.State, *layouts_, *program.Prompts);
     program.Form4 = form4_.get();
-    QObject::connect(form4_.get(), &TForm4::DelayChanged, form4_.get(),
-                     [engine = subtitles_.get()](int32_t frames) { engine->SetDelay(frames); });
-    subtitles_->SetDelay(form4_->Delay());
 
     // The slider and the band move when the movie's position does; nothing ticks while it stands.
     clock_ = std::make_unique<PlaybackClock>(PlaybackClock::Handlers{
@@ -53,6 +59,7 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
                 return program.State.AutoHideDone;
             },
     });
+    program.Clock = clock_.get();
     QObject::connect(player_.get(), &TMediaPlayer::PositionChanged, clock_.get(),
                      &PlaybackClock::PositionChanged);
     // Queued: the engine reports from inside its event drain, which a modal box must not re-enter.
@@ -60,6 +67,7 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
         player_.get(), &TMediaPlayer::Error, form1_.get(),
         [&program](const QString& message) { program.Prompts->ShowError(ErrorBoxText(message)); },
         Qt::QueuedConnection);
+    Wire(program);
 
     keys_ = std::make_unique<PlayerKeys>(program);
     drops_ = std::make_unique<FileDrops>(program);
@@ -68,6 +76,34 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
         window->setAcceptDrops(true);
         window->installEventFilter(drops_.get());
     }
+}
+
+// What the windows ask for, carried out by the parts that act; each runs inside the error guard.
+void ProgramParts::Wire(Program& program)
+{
+    TForm1* panel = form1_.get();
+    TForm2* movie = form2_.get();
+    UserPrompts& prompts = *program.Prompts;
+    auto guarded = [&prompts](auto action) { return [&prompts, action] { RunHandler(prompts, action); }; };
+
+    QObject::connect(movie, &TForm2::Clicked, panel, &TForm1::BringBack);
+    QObject::connect(movie, &TForm2::DoubleClicked, panel, guarded([this, panel] {
+                         if (layouts_->ToggleFullscreen())
+                             panel->ShowTransportState();
+                     }));
+    QObject::connect(movie, &TForm2::LetterboxChosen, panel,
+                     guarded([this] { layouts_->ApplyLetterboxLayout(); }));
+    QObject::connect(movie, &TForm2::PanAndScanChosen, panel,
+                     guarded([this] { layouts_->ApplyPanAndScanLayout(); }));
+    QObject::connect(movie, &TForm2::Closing, panel, guarded([this] { movies_->CloseMovie(); }));
+    QObject::connect(panel, &TForm1::AboutWanted, form3_.get(), [this] { ShowInFront(form3_.get()); });
+    QObject::connect(panel, &TForm1::OptionsWanted, form4_.get(), [this] { ShowInFront(form4_.get()); });
+    QObject::connect(form4_.get(), &TForm4::SubtitlesEnabledChanged, movie, &TForm2::SetSubtitlesVisible);
+    QObject::connect(form4_.get(), &TForm4::DelayChanged, form4_.get(), [this](int32_t frames) {
+        subtitles_->SetDelay(frames);
+        clock_->SubtitlesChanged();
+    });
+    subtitles_->SetDelay(form4_->Delay());
 }
 
 void ProgramParts::Start()
@@ -87,14 +123,18 @@ ProgramParts::~ProgramParts()
     player_->Close();
     form4_.reset();
     form3_.reset();
-    form2_.reset();
     form1_.reset();
+    movies_.reset();
+    layouts_.reset();
+    form2_.reset();
     // Nothing may reach the parts any more; the player state and the command line stay.
     program_.Form1 = nullptr;
     program_.Form2 = nullptr;
     program_.Form3 = nullptr;
     program_.Form4 = nullptr;
-    program_.Panel = nullptr;
+    program_.Clock = nullptr;
+    program_.Movies = nullptr;
+    program_.Layouts = nullptr;
     program_.Subtitles = nullptr;
     program_.MidiMixer1 = nullptr;
     program_.MediaPlayer1 = nullptr;

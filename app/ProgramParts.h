@@ -6,6 +6,8 @@
 struct Program;
 class FileDrops;
 class MixerApi;
+class MovieLayouts;
+class MovieOperations;
 class PlaybackClock;
 class PictureSurface;
 class PlayerKeys;
@@ -42,14 +44,18 @@ public:
     PlaybackClock& Clock() { return *clock_; }
 
 private:
+    void Wire(Program& program);
+
     Program& program_;
     std::unique_ptr<PictureSurface> pictures_; // chosen here, outlives the engine that draws on it
     std::unique_ptr<TMediaPlayer> player_;
     std::unique_ptr<TMidiMixer> mixer_;
     std::unique_ptr<WindowSubtitleView> subtitleView_;
     std::unique_ptr<SubtitleEngine> subtitles_;
-    std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<MovieLayouts> layouts_;
+    std::unique_ptr<MovieOperations> movies_;
+    std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<PlaybackClock> clock_;

@@ -6,10 +6,10 @@
 #include <clocale>
 #include <iostream>
 
+#include "app/Program.h"
 #include "app/ProgramParts.h"
 #include "app/QtPrompts.h"
 #include "app/ScreenSaverInhibitor.h"
-#include "core/Program.h"
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
 #include "volume/AlsaMixerApi.h"

@@ -1,10 +1,12 @@
 #include "app/WindowSubtitleView.h"
 
+#include "app/PlaybackClock.h"
+#include "app/Program.h"
 #include "core/OpenDialog.h"
-#include "core/Program.h"
 #include "core/UserPrompts.h"
+#include "panel/ControlPanel.h"
+#include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
-#include "playback/PanelView.h"
 
 void WindowSubtitleView::SetBandHeight(int pixels)
 {
@@ -18,7 +20,7 @@ void WindowSubtitleView::SetSubtitleText(const std::string& bytes, SubtitleForma
 
 void WindowSubtitleView::SetFileNameLabel(const QString& name)
 {
-    program_.Panel->ShowSubtitleName(name);
+    program_.Form1->ShowSubtitleName(name);
 }
 
 void WindowSubtitleView::ShowMessage(const QString& text)
@@ -29,6 +31,12 @@ void WindowSubtitleView::ShowMessage(const QString& text)
 QString WindowSubtitleView::RunSubtitleDialog()
 {
     // A name shown selected stays in the dialog after a cancel: only a chosen name is an answer.
-    TOpenDialog& dialog = program_.Panel->SubtitleDialog();
+    TOpenDialog& dialog = program_.Movies->SubtitleDialog();
     return dialog.Execute(*program_.Prompts) ? dialog.FileName : QString();
+}
+
+void WindowSubtitleView::FollowingStarted()
+{
+    if (program_.Clock != nullptr)
+        program_.Clock->SubtitlesChanged();
 }

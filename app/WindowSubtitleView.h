@@ -17,6 +17,7 @@ public:
     void SetFileNameLabel(const QString& name) override;
     void ShowMessage(const QString& text) override;
     QString RunSubtitleDialog() override;
+    void FollowingStarted() override;
 
 private:
     Program& program_;

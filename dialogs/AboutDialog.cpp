@@ -7,7 +7,7 @@
 #include <QTextOption>
 #include <QtMath>
 
-#include "core/Program.h"
+#include "core/UserPrompts.h"
 #include "core/Version.h"
 #include "core/WindowPlacement.h"
 #include "dialogs/DialogLook.h"
@@ -48,7 +48,7 @@ QStringList TForm3::AboutLines()
     };
 }
 
-TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent, Qt::Window), program_(program)
+TForm3::TForm3(UserPrompts& prompts, QWidget* parent) : QWidget(parent, Qt::Window), prompts_(prompts)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("About Zarvio"));
@@ -56,7 +56,7 @@ TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     setFont(ProgramFont());
     resize(553, 375);
 
-    Image1 = MakeCoverBackground(this, *program_.Prompts);
+    Image1 = MakeCoverBackground(this, prompts_);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -91,7 +91,7 @@ TForm3::TForm3(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     Memo1->setFocus();
 
     connect(Button1, &QPushButton::clicked, this,
-            [this] { RunHandler(*program_.Prompts, [this] { Button1Click(); }); });
+            [this] { RunHandler(prompts_, [this] { Button1Click(); }); });
 }
 
 void TForm3::Button1Click()

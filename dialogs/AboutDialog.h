@@ -6,7 +6,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-struct Program;
+class UserPrompts;
 
 // The about window: a fixed text over the cover picture. It lives hidden from start-up to exit;
 // closing it hides it, and whatever the user typed into the text stays until the program ends.
@@ -14,7 +14,7 @@ class TForm3 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm3(Program& program, QWidget* parent = nullptr);
+    explicit TForm3(UserPrompts& prompts, QWidget* parent = nullptr);
 
     // The text as the window starts with it, one entry a line.
     static QStringList AboutLines();
@@ -30,6 +30,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Program& program_;
+    UserPrompts& prompts_;
     bool placed_ = false;
 };

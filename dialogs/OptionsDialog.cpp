@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/Program.h"
+#include "core/PlayerState.h"
+#include "core/UserPrompts.h"
 #include "core/WindowPlacement.h"
 #include "dialogs/DialogLook.h"
 #include "playback/Layouts.h"
-#include "playback/MovieWindow.h"
 #include "subtitles/ConvertFrameNumber.h"
 
 namespace {
@@ -57,7 +57,8 @@ int32_t FramesOfText(const QString& text)
 
 } // namespace
 
-TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window), program_(program)
+TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state), layouts_(layouts), prompts_(prompts)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Zarvio options"));
@@ -65,7 +66,7 @@ TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     setFont(ProgramFont());
     setFixedSize(276, 184);
 
-    Image1 = MakeCoverBackground(this, *program_.Prompts);
+    Image1 = MakeCoverBackground(this, prompts_);
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Enable subtitles"), {24, 56}, true);
     Label2 = MakeLabel(this, "Label2", QStringLiteral("Subtitle delay"), {24, 80}, true);
@@ -121,13 +122,13 @@ TForm4::TForm4(Program& program, QWidget* parent) : QWidget(parent, Qt::Window),
     // toggled, not clicked: the partner box unticked by CheckBox3Click or CheckBox4Click gets its
     // handler run as well, as every change of a tick does.
     connect(CheckBox1, &QCheckBox::toggled, this,
-            [this] { RunHandler(*program_.Prompts, [this] { CheckBox1Click(); }); });
+            [this] { RunHandler(prompts_, [this] { CheckBox1Click(); }); });
     connect(CheckBox3, &QCheckBox::toggled, this,
-            [this] { RunHandler(*program_.Prompts, [this] { CheckBox3Click(); }); });
+            [this] { RunHandler(prompts_, [this] { CheckBox3Click(); }); });
     connect(CheckBox4, &QCheckBox::toggled, this,
-            [this] { RunHandler(*program_.Prompts, [this] { CheckBox4Click(); }); });
+            [this] { RunHandler(prompts_, [this] { CheckBox4Click(); }); });
     connect(Button1, &QPushButton::clicked, this,
-            [this] { RunHandler(*program_.Prompts, [this] { Button1Click(); }); });
+            [this] { RunHandler(prompts_, [this] { Button1Click(); }); });
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm4::DelayMayHaveChanged);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm4::DelayMayHaveChanged);
     delay_ = Delay();
@@ -166,7 +167,7 @@ void TForm4::ShiftDelay(int frames)
 
 void TForm4::FormActivate()
 {
-    const bool fullscreen = program_.State.IsFullscreen;
+    const bool fullscreen = state_.IsFullscreen;
     CheckBox3->setEnabled(fullscreen);
     CheckBox4->setEnabled(fullscreen);
 }
@@ -175,8 +176,7 @@ void TForm4::CheckBox1Click()
 {
     // Only the label: the band stays, and the subtitle engine goes on writing the hidden label,
     // so ticking the box again shows the current subtitle.
-    if (program_.Form2 != nullptr)
-        program_.Form2->SetSubtitlesVisible(SubtitlesEnabled());
+    emit SubtitlesEnabledChanged(SubtitlesEnabled());
 }
 
 void TForm4::Edit1Enter()
@@ -199,11 +199,11 @@ void TForm4::CheckBox4Click()
 void TForm4::Button1Click()
 {
     // IsFullscreen outlives a closed movie window; the empty movie name is what stops a layout then.
-    if (!program_.State.MovieFileName.empty() && program_.State.IsFullscreen) {
+    if (!state_.MovieFileName.empty() && state_.IsFullscreen) {
         if (CheckBox3->isChecked())
-            ApplyLetterboxLayout(program_);
+            layouts_.ApplyLetterboxLayout();
         if (CheckBox4->isChecked())
-            ApplyPanAndScanLayout(program_);
+            layouts_.ApplyPanAndScanLayout();
     }
     close();
 }
@@ -211,7 +211,7 @@ void TForm4::Button1Click()
 bool TForm4::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
-        RunHandler(*program_.Prompts, [this] { FormActivate(); });
+        RunHandler(prompts_, [this] { FormActivate(); });
     return QWidget::event(event);
 }
 
@@ -222,7 +222,7 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event)
         // window, or out of a popup menu, returns the focus it already had: that is no entering.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            RunHandler(*program_.Prompts, [this] { Edit1Enter(); });
+            RunHandler(prompts_, [this] { Edit1Enter(); });
     }
     return QWidget::eventFilter(watched, event);
 }

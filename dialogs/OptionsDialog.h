@@ -7,7 +7,9 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct Program;
+class MovieLayouts;
+struct PlayerState;
+class UserPrompts;
 
 // The options window: subtitles shown or hidden, the subtitle delay in frames, and the choice
 // between the 16:9 (letterbox) and 4:3 (pan and scan) fullscreen layouts. It lives hidden from
@@ -17,7 +19,7 @@ class TForm4 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm4(Program& program, QWidget* parent = nullptr);
+    TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, QWidget* parent = nullptr);
 
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;       // "Enable subtitles"
@@ -56,6 +58,8 @@ public:
 signals:
     // Delay() has changed: by the switch, the text or ShiftDelay; told once for each change.
     void DelayChanged(int32_t frames);
+    // "Enable subtitles" was ticked or unticked: the subtitle label shows or hides.
+    void SubtitlesEnabledChanged(bool enabled);
 
 protected:
     bool event(QEvent* event) override;
@@ -65,7 +69,9 @@ protected:
 private:
     void DelayMayHaveChanged();
 
-    Program& program_;
+    PlayerState& state_;
+    MovieLayouts& layouts_;
+    UserPrompts& prompts_;
     bool placed_ = false;
     int32_t delay_ = 0; // the last Delay() told
 };

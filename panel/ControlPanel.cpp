@@ -1,34 +1,30 @@
 #include "panel/ControlPanel.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStandardPaths>
 #include <algorithm>
 
 #include "core/DisplaySwitcher.h"
 #include "core/Drag.h"
 #include "core/ErrorBox.h"
 #include "core/PanelGeometry.h"
-#include "core/Program.h"
+#include "core/PlayerState.h"
 #include "core/ProgramFont.h"
 #include "core/UserPrompts.h"
 #include "core/Version.h"
 #include "core/WindowPlacement.h"
-#include "dialogs/AboutDialog.h"
-#include "dialogs/OptionsDialog.h"
 #include "panel/JpegImage.h"
 #include "panel/PicShow.h"
 #include "panel/Sounds.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
-#include "playback/MovieWindow.h"
 #include "playback/PositionSlider.h"
 #include "subtitles/SubtitleEngine.h"
+#include "volume/MidiMixer.h"
 #include "volume/VolumeSlider.h"
 
 namespace {
@@ -62,8 +58,10 @@ void PutOut(TPicShow* button)
 
 } // namespace
 
-TForm1::TForm1(Program& program, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), program_(program)
+TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, SubtitleEngine& subtitles,
+               MovieOperations& movies, MovieLayouts& layouts, UserPrompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(state), player_(player),
+      subtitles_(subtitles), movies_(movies), layouts_(layouts), prompts_(prompts)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zarvio V") + QLatin1String(ZarvioVersion));
@@ -75,16 +73,6 @@ TForm1::TForm1(Program& program, QWidget* parent)
     setFont(ProgramFont());
 
     DisplaySwitcher1 = new TDisplaySwitcher(this);
-    movieDialog_.Title = QStringLiteral("Zarvio - Open movie...");
-    movieDialog_.Filter = MovieFileFilter();
-    // Until a movie was opened, the movie dialog starts in the user's movies folder rather than
-    // wherever the program was started from.
-    const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    if (QFileInfo(movies).isDir())
-        movieDialog_.InitialDir = movies;
-    subtitleDialog_.Title = QStringLiteral("Zarvio - Open subtitle...");
-    subtitleDialog_.Filter = QStringLiteral("All files|*.*");
-
     // Children paint in creation order, so this is the drawing order, bottom to top.
     MakeSkin();
     MakeButtons();
@@ -95,8 +83,19 @@ TForm1::TForm1(Program& program, QWidget* parent)
     Image3 = MakeImage("Image3", "volume_knob", PanelGeometry::VolumeKnob.topLeft());
     for (QLabel* hidden : {Image14, Image2, Image1, Image3})
         hidden->hide();
-    PositionSlider1 = new PositionSlider(program_, Image2, Label8, this);
-    VolumeSlider1 = new VolumeSlider(program_.State, Image3, *program_.MidiMixer1, *program_.Prompts);
+    PositionSlider1 = new PositionSlider(state_, player_, subtitles_, prompts_, Image2, Label8, this);
+    connect(PositionSlider1, &PositionSlider::Sought, this, &TForm1::ShowTransportState);
+    VolumeSlider1 = new VolumeSlider(state_, Image3, mixer, prompts_);
+
+    // What the movie operations measure and do, the information area and the buttons show.
+    connect(&movies_, &MovieOperations::MovieNamed, this, &TForm1::ShowMovieName);
+    connect(&movies_, &MovieOperations::MovieMeasured, this, &TForm1::ShowMovieSize);
+    connect(&movies_, &MovieOperations::LengthMeasured, this, &TForm1::ShowLength);
+    connect(&movies_, &MovieOperations::SubtitlesDropped, this,
+            [this] { ShowSubtitleName(QStringLiteral("-")); });
+    connect(&movies_, &MovieOperations::PanelWanted, this, &TForm1::BringBack);
+    connect(&movies_, &MovieOperations::MovieClosed, this, &TForm1::ClearMovieInfo);
+    connect(&movies_, &MovieOperations::TransportChanged, this, &TForm1::ShowTransportState);
 
     FormCreate();
 }
@@ -231,13 +230,13 @@ TPicShow* TForm1::MakeButton(const char* name, const char* picture, QRect geomet
 
 void TForm1::Guarded(void (TForm1::*handler)())
 {
-    RunHandler(*program_.Prompts, [this, handler] { (this->*handler)(); });
+    RunHandler(prompts_, [this, handler] { (this->*handler)(); });
 }
 
 void TForm1::FormCreate()
 {
-    program_.State.ScreenWidth = DisplaySwitcher1->CurrentWidth();
-    program_.State.ScreenHeight = DisplaySwitcher1->CurrentHeight();
+    state_.ScreenWidth = DisplaySwitcher1->CurrentWidth();
+    state_.ScreenHeight = DisplaySwitcher1->CurrentHeight();
 }
 
 void TForm1::Timer1Timer()
@@ -247,12 +246,12 @@ void TForm1::Timer1Timer()
 
 bool TForm1::Timer2Timer()
 {
-    return program_.Subtitles->Tick(program_.MediaPlayer1->Position());
+    return subtitles_.Tick(player_.Position());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    RunHandler(*program_.Prompts, [this] { program_.MediaPlayer1->Close(); });
+    RunHandler(prompts_, [this] { player_.Close(); });
     event->accept();
     emit Closed();
 }
@@ -282,19 +281,19 @@ void TForm1::Image6MouseDown(QPoint point)
 {
     // The strip sits at the window's top-left corner, so its point is the window's too. Qt keeps
     // the mouse on the pressed strip until the release.
-    Drag::Begin(program_.State, point);
+    Drag::Begin(state_, point);
 }
 
 void TForm1::Image6MouseMove(QPoint globalPoint)
 {
-    if (program_.State.Dragging)
-        MoveOnScreen(Drag::Follow(program_.State, globalPoint), globalPoint);
+    if (state_.Dragging)
+        MoveOnScreen(Drag::Follow(state_, globalPoint), globalPoint);
 }
 
 void TForm1::Image6MouseUp(QPoint globalPoint)
 {
-    if (Drag::End(program_.State))
-        MoveOnScreen(Drag::Follow(program_.State, globalPoint), globalPoint);
+    if (Drag::End(state_))
+        MoveOnScreen(Drag::Follow(state_, globalPoint), globalPoint);
 }
 
 // A borderless window has no frame for the user to grab: however far it is thrown, its whole
@@ -368,7 +367,7 @@ void TForm1::PicShow1Complete()
         control->show();
     // A movie started from the command line plays already: its information and slider come with
     // the buttons, as after an open through Eject.
-    if (!program_.State.MovieFileName.empty())
+    if (!state_.MovieFileName.empty())
         RevealInformationArea();
 }
 
@@ -391,8 +390,8 @@ void TForm1::PlaybuttonMouseDown()
 void TForm1::PlaybuttonMouseUp()
 {
     LightUp(Playbutton);
-    if (!program_.State.MovieFileName.empty()) {
-        PlayAction(program_);
+    if (!state_.MovieFileName.empty()) {
+        movies_.PlayAction();
     } else {
         PutOut(Playbutton);
     }
@@ -407,8 +406,8 @@ void TForm1::PausebuttonMouseDown()
 
 void TForm1::PausebuttonMouseUp()
 {
-    if (!program_.State.MovieFileName.empty()) {
-        PauseAction(program_);
+    if (!state_.MovieFileName.empty()) {
+        movies_.PauseAction();
     } else {
         PutOut(Pausebutton);
     }
@@ -426,7 +425,7 @@ void TForm1::StopbuttonMouseDown()
     LightUp(Stopbutton);
     PlayClickSound();
     DarkenPlayAndPause();
-    StopAction(program_);
+    movies_.StopAction();
 }
 
 void TForm1::StopbuttonMouseUp()
@@ -464,7 +463,7 @@ void TForm1::StepVolume(int steps)
 
 void TForm1::OpenSequence()
 {
-    if (OpenMovieFromDialogs(program_))
+    if (movies_.OpenFromDialogs())
         ShowOpenedMovie();
 }
 
@@ -491,7 +490,7 @@ void TForm1::RevealInformationArea()
 
 void TForm1::ShowTransportState()
 {
-    const TMediaPlayer::Mode mode = program_.MediaPlayer1->GetMode();
+    const TMediaPlayer::Mode mode = player_.GetMode();
     if (mode == TMediaPlayer::Mode::Playing) {
         LightUp(Playbutton);
         PutOut(Pausebutton);
@@ -503,7 +502,7 @@ void TForm1::ShowTransportState()
     }
     // The fullscreen button stays lit while the movie is fullscreen, whatever switched it.
     Start(fullscreenbutton);
-    Look(fullscreenbutton, program_.State.IsFullscreen ? 100 : 0);
+    Look(fullscreenbutton, state_.IsFullscreen ? 100 : 0);
 }
 
 void TForm1::fullscreenbuttonMouseDown()
@@ -515,7 +514,7 @@ void TForm1::fullscreenbuttonMouseDown()
 
 void TForm1::fullscreenbuttonMouseUp()
 {
-    if (!ToggleFullscreen(program_))
+    if (!layouts_.ToggleFullscreen())
         PutOut(fullscreenbutton); // refused: no movie window
 }
 
@@ -533,10 +532,10 @@ void TForm1::HidebuttonMouseUp()
 
 void TForm1::HidePanel()
 {
-    if (program_.Form2->isVisible())
+    if (movies_.MovieWindowShown())
         hide(); // the timers keep running
     else
-        program_.Prompts->ShowMessage(QStringLiteral("I cannot hide myself when there is no movie loaded."));
+        prompts_.ShowMessage(QStringLiteral("I cannot hide myself when there is no movie loaded."));
 }
 
 void TForm1::InfobuttonMouseDown()
@@ -548,7 +547,7 @@ void TForm1::InfobuttonMouseDown()
 void TForm1::InfobuttonMouseUp()
 {
     PutOut(Infobutton);
-    ShowInFront(program_.Form3);
+    emit AboutWanted();
 }
 
 void TForm1::OptionsbuttonMouseDown()
@@ -560,7 +559,7 @@ void TForm1::OptionsbuttonMouseDown()
 void TForm1::OptionsbuttonMouseUp()
 {
     PutOut(Optionsbutton);
-    ShowInFront(program_.Form4);
+    emit OptionsWanted();
 }
 
 void TForm1::QuitbuttonMouseDown()

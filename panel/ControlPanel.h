@@ -4,24 +4,29 @@
 #include <QWidget>
 #include <array>
 
-#include "core/OpenDialog.h"
-#include "playback/PanelView.h"
-
 class QLabel;
 class TDisplaySwitcher;
 class TPicShow;
 class PositionSlider;
 class VolumeSlider;
-struct Program;
+struct PlayerState;
+class MovieLayouts;
+class MovieOperations;
+class SubtitleEngine;
+class TMediaPlayer;
+class TMidiMixer;
+class UserPrompts;
 
 // The control panel: the program's main window, 400 x 190, borderless, its whole face a JPEG
 // skin. A cover opens into nine picture buttons; closing the window ends the program. The movie
-// engine and the system mixer come from start-up; the panel forwards its buttons to them.
-class TForm1 : public QWidget, public PanelView
+// engine, the system mixer, the subtitle engine and the movie operations come from start-up; the
+// panel forwards its buttons to them and shows what the movie operations report.
+class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm1(Program& program, QWidget* parent = nullptr);
+    TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, SubtitleEngine& subtitles,
+           MovieOperations& movies, MovieLayouts& layouts, UserPrompts& prompts, QWidget* parent = nullptr);
     ~TForm1() override;
 
     TDisplaySwitcher* DisplaySwitcher1 = nullptr;
@@ -68,17 +73,20 @@ public:
     PositionSlider* PositionSlider1 = nullptr;
     VolumeSlider* VolumeSlider1 = nullptr;
 
-    // PanelView
-    void ShowMovieName(const QString& name) override;
-    void ShowMovieSize(QSize size) override;
-    void ShowLength(int32_t frames) override;
-    void ShowSubtitleName(const QString& name) override;
-    void ClearMovieInfo() override;
-    TOpenDialog& MovieDialog() override { return movieDialog_; }
-    TOpenDialog& SubtitleDialog() override { return subtitleDialog_; }
-    void BringBack() override;
-    void HideAway() override;
-    void ShowTransportState() override;
+    // The information area's values. A size that is not valid means the movie has no picture.
+    void ShowMovieName(const QString& name);
+    void ShowMovieSize(QSize size);
+    void ShowLength(int32_t frames);
+    void ShowSubtitleName(const QString& name);
+    // Puts "-" back into the movie's values: name, size, length, subtitle file and position.
+    void ClearMovieInfo();
+    // Makes the panel visible and brings it to the front, or hides it.
+    void BringBack();
+    void HideAway();
+    // Lights the transport button that matches what the movie engine does now: Play while it
+    // plays, Pause while it is paused, neither otherwise; and the fullscreen button while the
+    // movie is fullscreen.
+    void ShowTransportState();
 
     void FormCreate();
     // The playback clock's ticks: the position slider follows the movie, and the subtitle band
@@ -127,6 +135,9 @@ public:
 signals:
     // The main window has closed: the program ends.
     void Closed();
+    // The Info and Options buttons ask for the about and the options window.
+    void AboutWanted();
+    void OptionsWanted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -153,7 +164,10 @@ private:
     // The nine buttons and the volume slider, in the order the intro shows them.
     std::array<QWidget*, 11> ButtonsAndVolume() const;
 
-    Program& program_;
-    TOpenDialog movieDialog_;
-    TOpenDialog subtitleDialog_;
+    PlayerState& state_;
+    TMediaPlayer& player_;
+    SubtitleEngine& subtitles_;
+    MovieOperations& movies_;
+    MovieLayouts& layouts_;
+    UserPrompts& prompts_;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/Program.h"
+#include "core/PlayerState.h"
 #include "core/UserPrompts.h"
 #include "core/WindowPlacement.h"
 #include "playback/MediaPlayer.h"
@@ -20,29 +20,6 @@ class NoMovieMeasured : public std::runtime_error
 public:
     NoMovieMeasured() : std::runtime_error("There is no movie to show fullscreen: open a movie first") {}
 };
-
-TForm2& MovieWindow(Program& program)
-{
-    return *program.Form2;
-}
-
-TMediaPlayer& Player(Program& program)
-{
-    return *program.MediaPlayer1;
-}
-
-// Borderless at the screen's top-left corner with the screen's size; the display window is set
-// right after the border style, whether or not the style changed.
-void MakeScreenSizedWindow(Program& program)
-{
-    TForm2& window = MovieWindow(program);
-    if (!program.State.IsFullscreen)
-        window.RememberWindowedPlace(); // where the windowed layout puts it back
-    window.move(0, 0);
-    window.SetBorderStyle(TForm2::TBorderStyle::bsNone);
-    Player(program).SetDisplay(&window);
-    window.SetClientSize(program.State.ScreenWidth, program.State.ScreenHeight);
-}
 
 // Layouts cannot place a picture whose size was never measured.
 void RequireMovieSize(const PlayerState& state)
@@ -99,86 +76,88 @@ QRect PlacePanAndScan(int32_t screenWidth, int32_t screenHeight, int32_t movieWi
     return QRect(CentreOffset(screenWidth - w), 0, w, h);
 }
 
-void SizeWindowedMovie(Program& program)
+void MovieLayouts::MakeScreenSizedWindow()
 {
-    const PlayerState& state = program.State;
-    TForm2& window = MovieWindow(program);
-    RequireMovieSize(state);
-    const QSize available = AvailableScreenArea().size() - window.FrameAllowance();
+    // Borderless at the screen's top-left corner with the screen's size; the display window is set
+    // right after the border style, whether or not the style changed.
+    if (!state_.IsFullscreen)
+        window_.RememberWindowedPlace(); // where the windowed layout puts it back
+    window_.move(0, 0);
+    window_.SetBorderStyle(TForm2::TBorderStyle::bsNone);
+    player_.SetDisplay(&window_);
+    window_.SetClientSize(state_.ScreenWidth, state_.ScreenHeight);
+}
+
+void MovieLayouts::SizeWindowedMovie()
+{
+    RequireMovieSize(state_);
+    const QSize available = AvailableScreenArea().size() - window_.FrameAllowance();
     const WindowedPlacement placement =
-        PlaceWindowed(*state.MovieWidth, *state.MovieHeight, window.BandHeight(), available);
-    window.SetClientSize(placement.client.width(), placement.client.height());
-    Player(program).SetDisplayRect(placement.native ? QRect(0, 0, 0, 0) : placement.picture);
-    if (window.isVisible())
-        KeepOnScreen(&window);
+        PlaceWindowed(*state_.MovieWidth, *state_.MovieHeight, window_.BandHeight(), available);
+    window_.SetClientSize(placement.client.width(), placement.client.height());
+    player_.SetDisplayRect(placement.native ? QRect(0, 0, 0, 0) : placement.picture);
+    if (window_.isVisible())
+        KeepOnScreen(&window_);
 }
 
-void ApplyLetterboxLayout(Program& program)
+void MovieLayouts::ApplyLetterboxLayout()
 {
-    PlayerState& state = program.State;
-    TForm2& window = MovieWindow(program);
-    MakeScreenSizedWindow(program);
-    RequireMovieSize(state);
-    const LetterboxPlacement placement = PlaceLetterbox(window.width(), window.height(), state.ScreenHeight,
-                                                        *state.MovieWidth, *state.MovieHeight);
-    if (state.SubtitlesLoaded)
-        window.SetBandHeight(placement.band);
-    Player(program).SetDisplayRect(placement.picture);
-    state.IsFullscreen = true;
+    MakeScreenSizedWindow();
+    RequireMovieSize(state_);
+    const LetterboxPlacement placement = PlaceLetterbox(
+        window_.width(), window_.height(), state_.ScreenHeight, *state_.MovieWidth, *state_.MovieHeight);
+    if (state_.SubtitlesLoaded)
+        window_.SetBandHeight(placement.band);
+    player_.SetDisplayRect(placement.picture);
+    state_.IsFullscreen = true;
 }
 
-void ApplyWindowedLayout(Program& program)
+void MovieLayouts::ApplyWindowedLayout()
 {
-    PlayerState& state = program.State;
-    TForm2& window = MovieWindow(program);
-    RequireMovieSize(state);
-    window.SetSubtitleFontSize(14);
-    if (state.SubtitlesLoaded)
-        window.SetBandHeight(DesignBandHeight);
-    window.SetBorderStyle(TForm2::TBorderStyle::bsSingle);
-    Player(program).SetDisplay(&window);
-    SizeWindowedMovie(program);
-    state.IsFullscreen = false;
-    window.UseWindowedMenu();
+    RequireMovieSize(state_);
+    window_.SetSubtitleFontSize(14);
+    if (state_.SubtitlesLoaded)
+        window_.SetBandHeight(DesignBandHeight);
+    window_.SetBorderStyle(TForm2::TBorderStyle::bsSingle);
+    player_.SetDisplay(&window_);
+    SizeWindowedMovie();
+    state_.IsFullscreen = false;
+    window_.UseWindowedMenu();
 }
 
-void ApplyPanAndScanLayout(Program& program)
+void MovieLayouts::ApplyPanAndScanLayout()
 {
-    PlayerState& state = program.State;
-    if (!state.IsFullscreen)
+    if (!state_.IsFullscreen)
         return;
-    TForm2& window = MovieWindow(program);
-    RequireMovieSize(state);
-    window.SetSubtitleFontSize(25);
-    MakeScreenSizedWindow(program);
+    RequireMovieSize(state_);
+    window_.SetSubtitleFontSize(25);
+    MakeScreenSizedWindow();
     const QRect picture =
-        PlacePanAndScan(state.ScreenWidth, state.ScreenHeight, *state.MovieWidth, *state.MovieHeight);
-    if (state.SubtitlesLoaded)
-        window.SetBandHeight(DesignBandHeight);
-    Player(program).SetDisplayRect(picture);
+        PlacePanAndScan(state_.ScreenWidth, state_.ScreenHeight, *state_.MovieWidth, *state_.MovieHeight);
+    if (state_.SubtitlesLoaded)
+        window_.SetBandHeight(DesignBandHeight);
+    player_.SetDisplayRect(picture);
 }
 
-void EnterFullscreenFromCommandLine(Program& program)
+void MovieLayouts::EnterFullscreenFromCommandLine()
 {
-    TForm2& window = MovieWindow(program);
-    window.SetSubtitleFontSize(23);
-    ApplyLetterboxLayout(program);
-    window.UseFullscreenMenu();
+    window_.SetSubtitleFontSize(23);
+    ApplyLetterboxLayout();
+    window_.UseFullscreenMenu();
 }
 
-bool ToggleFullscreen(Program& program)
+bool MovieLayouts::ToggleFullscreen()
 {
-    TForm2& window = MovieWindow(program);
-    if (!window.isVisible()) {
-        program.Prompts->ShowMessage(QStringLiteral("I cannot go fullscreen when there is no movie loaded."));
+    if (!window_.isVisible()) {
+        prompts_.ShowMessage(QStringLiteral("I cannot go fullscreen when there is no movie loaded."));
         return false;
     }
-    if (program.State.IsFullscreen) {
-        ApplyWindowedLayout(program);
+    if (state_.IsFullscreen) {
+        ApplyWindowedLayout();
         return true;
     }
-    window.SetSubtitleFontSize(25);
-    ApplyLetterboxLayout(program);
-    window.UseFullscreenMenu();
+    window_.SetSubtitleFontSize(25);
+    ApplyLetterboxLayout();
+    window_.UseFullscreenMenu();
     return true;
 }

@@ -4,17 +4,37 @@
 #include <QSize>
 #include <cstdint>
 
-struct Program;
+struct PlayerState;
+class TForm2;
+class TMediaPlayer;
+class UserPrompts;
 
-// The movie window's screen layouts. None of them shows, hides or raises the window.
-void ApplyWindowedLayout(Program& program);
-void ApplyLetterboxLayout(Program& program);
-void ApplyPanAndScanLayout(Program& program);
-void EnterFullscreenFromCommandLine(Program& program);
-// The bordered window's size for the measured movie (see PlaceWindowed), with the display
-// rectangle to match; a visible window is kept on the screen.
-void SizeWindowedMovie(Program& program);
-bool ToggleFullscreen(Program& program); // false when refused: no movie window shown
+// The movie window's screen layouts over the player state's screen and movie sizes, the window and
+// the engine's display rectangle. None of them shows, hides or raises the window. UI thread only.
+class MovieLayouts
+{
+public:
+    MovieLayouts(PlayerState& state, TForm2& window, TMediaPlayer& player, UserPrompts& prompts)
+        : state_(state), window_(window), player_(player), prompts_(prompts)
+    {}
+
+    void ApplyWindowedLayout();
+    void ApplyLetterboxLayout();
+    void ApplyPanAndScanLayout();
+    void EnterFullscreenFromCommandLine();
+    // The bordered window's size for the measured movie (see PlaceWindowed), with the display
+    // rectangle to match; a visible window is kept on the screen.
+    void SizeWindowedMovie();
+    bool ToggleFullscreen(); // false when refused: no movie window shown
+
+private:
+    void MakeScreenSizedWindow();
+
+    PlayerState& state_;
+    TForm2& window_;
+    TMediaPlayer& player_;
+    UserPrompts& prompts_;
+};
 
 // Where the letterbox layout puts the picture in a window of the given size: full width, centred
 // vertically; and the band it gives loaded subtitles: the space under the picture, at least 73.

@@ -2,221 +2,222 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
 #include "core/ErrorBox.h"
 #include "core/FilePaths.h"
-#include "core/OpenDialog.h"
-#include "core/Program.h"
+#include "core/PlayerState.h"
 #include "core/UserPrompts.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
-#include "playback/PanelView.h"
 #include "playback/PositionSlider.h"
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
 
-namespace {
+MovieOperations::MovieOperations(PlayerState& state, TMediaPlayer& player, TForm2& window,
+                                 MovieLayouts& layouts, SubtitleEngine& subtitles, UserPrompts& prompts,
+                                 QObject* parent)
+    : QObject(parent), state_(state), player_(player), window_(window), layouts_(layouts),
+      subtitles_(subtitles), prompts_(prompts)
+{
+    movieDialog_.Title = QStringLiteral("Zarvio - Open movie...");
+    movieDialog_.Filter = MovieFileFilter();
+    // Until a movie was opened, the movie dialog starts in the user's movies folder rather than
+    // wherever the program was started from.
+    const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (QFileInfo(movies).isDir())
+        movieDialog_.InitialDir = movies;
+    subtitleDialog_.Title = QStringLiteral("Zarvio - Open subtitle...");
+    subtitleDialog_.Filter = QStringLiteral("All files|*.*");
+}
 
 // What every way of opening a movie does once it is chosen: the old subtitles go, the new ones are
 // loaded by `loadSubtitles` (none when it is empty), and the movie starts and is measured.
-void StartChosenMovie(Program& program, const std::string& movie, const std::function<void()>& loadSubtitles)
+void MovieOperations::StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles)
 {
-    PlayerState& state = program.State;
-    state.SubtitlesLoaded = false;
-    state.SubtitleFileName.clear();
-    program.Form2->SetBandHeight(0);
-    state.MovieFileName = movie;
+    state_.SubtitlesLoaded = false;
+    state_.SubtitleFileName.clear();
+    window_.SetBandHeight(0);
+    state_.MovieFileName = movie;
     if (loadSubtitles)
-        LoadSubtitlesOrSay(program, loadSubtitles, 0);
-    program.MediaPlayer1->FileName = state.MovieFileName;
-    StartMovie(program);
-    ShowMovieLength(program);
+        LoadSubtitlesOrSay(loadSubtitles, 0);
+    StartMovie(movie);
+    ShowMovieLength();
 }
 
-} // namespace
-
-bool OpenMovieFromDialogs(Program& program)
+bool MovieOperations::OpenFromDialogs()
 {
-    PanelView& panel = *program.Panel;
     // Nothing is given up before a movie is chosen: a cancelled movie dialog leaves the movie that
     // plays, its name, its subtitles and its band as they were.
-    panel.MovieDialog().FileName.clear();
-    panel.MovieDialog().Execute(*program.Prompts);
-    const std::string movie = QFile::encodeName(panel.MovieDialog().FileName).toStdString();
+    movieDialog_.FileName.clear();
+    movieDialog_.Execute(prompts_);
+    const std::string movie = QFile::encodeName(movieDialog_.FileName).toStdString();
     if (movie.empty())
         return false;
 
     // The subtitle dialog opens in the movie's folder, the subtitle file of its name shown selected.
-    panel.SubtitleDialog().FileName = DisplayName(FindSubtitleBeside(movie));
-    panel.SubtitleDialog().InitialDir = QFileInfo(DisplayName(movie)).absolutePath();
-    StartChosenMovie(program, movie, [&program] { program.Subtitles->DialogStep(); });
+    subtitleDialog_.FileName = DisplayName(FindSubtitleBeside(movie));
+    subtitleDialog_.InitialDir = QFileInfo(DisplayName(movie)).absolutePath();
+    StartChosenMovie(movie, [this] { subtitles_.DialogStep(); });
     return true;
 }
 
-bool OpenMovieFiles(Program& program, const std::string& movie, const std::string& subtitles)
+bool MovieOperations::OpenFiles(const std::string& movie, const std::string& subtitles)
 {
     if (!IsExistingFile(movie)) {
-        program.Prompts->ShowMessage(DisplayName(movie) + QStringLiteral(" does not exist as a movie file!"));
+        prompts_.ShowMessage(DisplayName(movie) + QStringLiteral(" does not exist as a movie file!"));
         return false;
     }
     std::function<void()> loadSubtitles;
     if (!subtitles.empty())
-        loadSubtitles = [&program, &subtitles] { program.Subtitles->Load(subtitles); };
-    StartChosenMovie(program, movie, loadSubtitles);
+        loadSubtitles = [this, &subtitles] { subtitles_.Load(subtitles); };
+    StartChosenMovie(movie, loadSubtitles);
     return true;
 }
 
-void LoadSubtitlesForMovie(Program& program, const std::string& subtitles)
+void MovieOperations::LoadSubtitlesForMovie(const std::string& subtitles)
 {
-    PlayerState& state = program.State;
-    if (state.MovieFileName.empty()) {
-        program.Prompts->ShowMessage(
-            QStringLiteral("There is no movie for these subtitles: open a movie first."));
+    if (state_.MovieFileName.empty()) {
+        prompts_.ShowMessage(QStringLiteral("There is no movie for these subtitles: open a movie first."));
         return;
     }
-    LoadSubtitlesOrSay(
-        program, [&program, &subtitles] { program.Subtitles->Load(subtitles); }, program.Form2->BandHeight());
-    if (!state.IsFullscreen)
-        SizeWindowedMovie(program); // room for the band under the picture
+    LoadSubtitlesOrSay([this, &subtitles] { subtitles_.Load(subtitles); }, window_.BandHeight());
+    if (!state_.IsFullscreen)
+        layouts_.SizeWindowedMovie(); // room for the band under the picture
 }
 
-void LoadSubtitlesOrSay(Program& program, const std::function<void()>& step, int bandWithout)
+void MovieOperations::LoadSubtitlesOrSay(const std::function<void()>& step, int bandWithout)
 {
     try {
         step();
     } catch (const std::exception& error) {
-        PlayerState& state = program.State;
-        state.SubtitlesLoaded = false;
-        state.SubtitleFileName.clear();
-        program.Form2->SetBandHeight(bandWithout);
-        program.Panel->ShowSubtitleName(QStringLiteral("-"));
-        program.Prompts->ShowError(ErrorBoxText(ExceptionText(error)));
+        state_.SubtitlesLoaded = false;
+        state_.SubtitleFileName.clear();
+        window_.SetBandHeight(bandWithout);
+        emit SubtitlesDropped();
+        prompts_.ShowError(ErrorBoxText(ExceptionText(error)));
     }
 }
 
-void StartMovie(Program& program)
+void MovieOperations::StartMovie(const std::string& path)
 {
-    PlayerState& state = program.State;
-    TForm2& window = *program.Form2;
-    TMediaPlayer& player = *program.MediaPlayer1;
+    state_.MovieFileName = path;
     try {
-        player.Open();
+        player_.Open(path);
     } catch (...) {
-        state.MovieFileName.clear();
+        state_.MovieFileName.clear();
         throw;
     }
-    program.Subtitles->MovieChanged(player.FrameRate()); // time-based subtitles take its frame rate
-    player.Play();
+    subtitles_.MovieChanged(player_.FrameRate()); // time-based subtitles take its frame rate
+    player_.Play();
 
     // A movie without a picture (sound alone, or a picture the engine cannot decode) measures 0 x 0:
     // the layouts give it black.
-    const QSize native = player.DefaultDisplaySize();
-    const bool hasPicture = native.width() > 0 && native.height() > 0 && !player.PictureUndecodable();
-    program.Panel->ShowMovieSize(hasPicture ? native : QSize());
-    state.MovieWidth = hasPicture ? native.width() : 0;
-    state.MovieHeight = hasPicture ? native.height() : 0;
+    const QSize native = player_.DefaultDisplaySize();
+    const bool hasPicture = native.width() > 0 && native.height() > 0 && !player_.PictureUndecodable();
+    emit MovieMeasured(hasPicture ? native : QSize());
+    state_.MovieWidth = hasPicture ? native.width() : 0;
+    state_.MovieHeight = hasPicture ? native.height() : 0;
 
-    window.SetBorderStyle(TForm2::TBorderStyle::bsSingle);
-    player.SetDisplay(&window);
-    window.SetSubtitleFontSize(14);
+    window_.SetBorderStyle(TForm2::TBorderStyle::bsSingle);
+    player_.SetDisplay(&window_);
+    window_.SetSubtitleFontSize(14);
     // Sized before it is shown, so that its first showing centres it at its real size.
-    SizeWindowedMovie(program);
-    window.show();
+    layouts_.SizeWindowedMovie();
+    window_.show();
 
     // The movie dialog opens where the last movie came from.
-    program.Panel->MovieDialog().InitialDir = QFileInfo(DisplayName(state.MovieFileName)).absolutePath();
+    movieDialog_.InitialDir = QFileInfo(DisplayName(path)).absolutePath();
 
-    const QString name = DisplayName(FileNamePart(state.MovieFileName));
-    program.Panel->ShowMovieName(name);
-    window.setWindowTitle(QStringLiteral("Zarvio - ") + name);
-    if (player.PictureUndecodable())
-        program.Prompts->ShowMessage(name + QStringLiteral(" has no picture that can be shown."));
+    const QString name = DisplayName(FileNamePart(path));
+    emit MovieNamed(name);
+    window_.setWindowTitle(QStringLiteral("Zarvio - ") + name);
+    if (player_.PictureUndecodable())
+        prompts_.ShowMessage(name + QStringLiteral(" has no picture that can be shown."));
 }
 
-void ShowMovieLength(Program& program)
+void MovieOperations::ShowMovieLength()
 {
-    TMediaPlayer& player = *program.MediaPlayer1;
-    player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
-    const int32_t n = player.Length();
-    program.Panel->ShowLength(n);
-    program.State.FramesPerPixel = n / PositionSlider::Travel;
+    player_.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
+    const int32_t n = player_.Length();
+    emit LengthMeasured(n);
+    state_.FramesPerPixel = n / PositionSlider::Travel;
 }
 
-void CloseMovie(Program& program)
+void MovieOperations::CloseMovie()
 {
-    program.Panel->BringBack();
-    program.MediaPlayer1->Close();
-    program.State.MovieFileName.clear();
-    program.Panel->ClearMovieInfo();
+    emit PanelWanted();
+    player_.Close();
+    state_.MovieFileName.clear();
+    emit MovieClosed();
 }
 
-void PlayAction(Program& program)
+void MovieOperations::PlayAction()
 {
-    if (!program.State.MovieFileName.empty())
-        program.MediaPlayer1->Play();
+    if (!state_.MovieFileName.empty())
+        player_.Play();
 }
 
-void PauseAction(Program& program)
+void MovieOperations::PauseAction()
 {
-    if (!program.State.MovieFileName.empty())
-        program.MediaPlayer1->Pause();
+    if (!state_.MovieFileName.empty())
+        player_.Pause();
 }
 
-void StopAction(Program& program)
+void MovieOperations::StopAction()
 {
-    if (!program.State.MovieFileName.empty())
-        program.MediaPlayer1->Stop();
+    if (!state_.MovieFileName.empty())
+        player_.Stop();
 }
 
-void TogglePlayPause(Program& program)
+void MovieOperations::TogglePlayPause()
 {
-    if (program.State.MovieFileName.empty())
+    if (state_.MovieFileName.empty())
         return;
-    TMediaPlayer& player = *program.MediaPlayer1;
-    const TMediaPlayer::Mode mode = player.GetMode();
+    const TMediaPlayer::Mode mode = player_.GetMode();
     if (mode == TMediaPlayer::Mode::Playing || mode == TMediaPlayer::Mode::Paused)
-        player.Pause();
+        player_.Pause();
     else
-        player.Play();
-    program.Panel->ShowTransportState();
+        player_.Play();
+    emit TransportChanged();
 }
 
-namespace {
-
-void SeekTo(Program& program, int64_t target)
+void MovieOperations::SeekTo(int64_t target)
 {
-    TMediaPlayer& player = *program.MediaPlayer1;
-    const int32_t before = player.Position();
-    const bool playing = player.GetMode() == TMediaPlayer::Mode::Playing;
-    const auto to = static_cast<int32_t>(std::clamp<int64_t>(target, 0, player.Length()));
-    player.Seek(to);
+    const int32_t before = player_.Position();
+    const bool playing = player_.GetMode() == TMediaPlayer::Mode::Playing;
+    const auto to = static_cast<int32_t>(std::clamp<int64_t>(target, 0, player_.Length()));
+    player_.Seek(to);
     if (playing)
-        player.Play();
+        player_.Play();
     // The subtitle file is only read forward: going back means starting it again.
-    if (to < before && !program.State.SubtitleFileName.empty())
-        program.Subtitles->Rewind();
+    if (to < before && !state_.SubtitleFileName.empty())
+        subtitles_.Rewind();
 }
 
-} // namespace
-
-void SeekBy(Program& program, int32_t frames)
+void MovieOperations::SeekBy(int32_t frames)
 {
-    if (program.State.MovieFileName.empty())
+    if (state_.MovieFileName.empty())
         return;
-    SeekTo(program, static_cast<int64_t>(program.MediaPlayer1->Position()) + frames);
+    SeekTo(static_cast<int64_t>(player_.Position()) + frames);
 }
 
-void StepFrame(Program& program, int32_t frames)
+void MovieOperations::StepFrame(int32_t frames)
 {
-    if (program.State.MovieFileName.empty() || program.MediaPlayer1->GetMode() == TMediaPlayer::Mode::Playing)
+    if (state_.MovieFileName.empty() || player_.GetMode() == TMediaPlayer::Mode::Playing)
         return;
-    SeekTo(program, static_cast<int64_t>(program.MediaPlayer1->Position()) + frames);
+    SeekTo(static_cast<int64_t>(player_.Position()) + frames);
 }
 
-int32_t FramesOf(const Program& program, double seconds)
+int32_t MovieOperations::FramesOf(double seconds) const
 {
-    return static_cast<int32_t>(std::lround(seconds * program.MediaPlayer1->FrameRate()));
+    return static_cast<int32_t>(std::lround(seconds * player_.FrameRate()));
+}
+
+bool MovieOperations::MovieWindowShown() const
+{
+    return window_.isVisible();
 }

@@ -1,57 +1,111 @@
 #pragma once
 
+#include <QObject>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <string>
 
-struct Program;
+#include "core/OpenDialog.h"
 
-// Opening a movie, measuring it and the transport actions of the control panel's buttons.
-// All run on the UI thread and raise the media player's errors to the calling handler.
+struct PlayerState;
+class MovieLayouts;
+class SubtitleEngine;
+class TForm2;
+class TMediaPlayer;
+class UserPrompts;
 
-// Asks for a movie and then a subtitle file, loads the subtitles and starts the movie. True when
-// a movie was chosen and started, false when the movie dialog gave no file; then nothing changed.
-bool OpenMovieFromDialogs(Program& program);
+// Opening a movie, measuring it and the transport actions of the control panel's buttons and the
+// keys, over the parts they use. What the control panel shows of it comes out as signals. All run
+// on the UI thread and raise the media player's errors to the calling handler.
+class MovieOperations : public QObject
+{
+    Q_OBJECT
+public:
+    MovieOperations(PlayerState& state, TMediaPlayer& player, TForm2& window, MovieLayouts& layouts,
+                    SubtitleEngine& subtitles, UserPrompts& prompts, QObject* parent = nullptr);
 
-// Opens a movie as Eject does, without the dialogs (a file dropped on a window). `subtitles` may
-// be empty. A movie that does not exist is reported in a message and nothing changes.
-// True when the movie was started.
-bool OpenMovieFiles(Program& program, const std::string& movie, const std::string& subtitles);
+    // The open-file dialogs; their settings last for the whole run.
+    TOpenDialog& MovieDialog() { return movieDialog_; }
+    TOpenDialog& SubtitleDialog() { return subtitleDialog_; }
 
-// Loads a subtitle file for the open movie (a file dropped on a window) and gives the movie
-// window the band it needs. Without a movie it says so and loads nothing.
-void LoadSubtitlesForMovie(Program& program, const std::string& subtitles);
+    // Asks for a movie and then a subtitle file, loads the subtitles and starts the movie. True
+    // when a movie was chosen and started, false when the movie dialog gave no file; then nothing
+    // changed.
+    bool OpenFromDialogs();
 
-// Runs one of the subtitle engine's load steps. A subtitle file that cannot be loaded must not cost
-// the user the movie: its error goes to the error box, and the movie is opened without subtitles,
-// its band at `bandWithout` pixels (what this way of opening gives a movie without subtitles).
-void LoadSubtitlesOrSay(Program& program, const std::function<void()>& step, int bandWithout);
+    // Opens a movie as Eject does, without the dialogs (a file dropped on a window). `subtitles`
+    // may be empty. A movie that does not exist is reported in a message and nothing changes.
+    // True when the movie was started.
+    bool OpenFiles(const std::string& movie, const std::string& subtitles);
 
-// Opens and plays MovieFileName (already handed to the media player's FileName), measures the
-// picture's native size, sizes and shows the movie window. When the open fails, MovieFileName is
-// cleared before the error goes on: nothing may take a file that could not be opened for a
-// loaded movie.
-void StartMovie(Program& program);
+    // Loads a subtitle file for the open movie (a file dropped on a window) and gives the movie
+    // window the band it needs. Without a movie it says so and loads nothing.
+    void LoadSubtitlesForMovie(const std::string& subtitles);
 
-// Switches positions to frames, shows the length and derives the position slider's scale.
-void ShowMovieLength(Program& program);
+    // Runs one of the subtitle engine's load steps. A subtitle file that cannot be loaded must not
+    // cost the user the movie: its error goes to the error box, and the movie is opened without
+    // subtitles, its band at `bandWithout` pixels (what this way of opening gives a movie without
+    // subtitles).
+    void LoadSubtitlesOrSay(const std::function<void()>& step, int bandWithout);
 
-// The reset when the movie window closes: shows the control panel, closes the device, forgets
-// the movie and puts "-" back into the information labels.
-void CloseMovie(Program& program);
+    // Opens and plays the movie at `path`, which becomes MovieFileName, measures the picture's
+    // native size, sizes and shows the movie window. When the open fails, MovieFileName is cleared
+    // before the error goes on: nothing may take a file that could not be opened for a loaded
+    // movie.
+    void StartMovie(const std::string& path);
 
-void PlayAction(Program& program);
-void PauseAction(Program& program);
-void StopAction(Program& program);
+    // Switches positions to frames, shows the length and derives the position slider's scale.
+    void ShowMovieLength();
 
-// The keyboard's transport. Each does nothing without a movie.
-// Play and pause in one: a playing movie pauses, a paused one resumes, any other plays.
-void TogglePlayPause(Program& program);
-// Moves the position by `frames` (negative: back), within the movie, frame-exact; a movie that
-// played goes on playing. Going back starts the subtitles again, as the position slider does.
-void SeekBy(Program& program, int32_t frames);
-// One frame forward or back while the movie does not play; nothing while it plays.
-void StepFrame(Program& program, int32_t frames);
-// The frames of `seconds` of the open movie.
-int32_t FramesOf(const Program& program, double seconds);
+    // The reset when the movie window closes: the control panel comes back, the device closes,
+    // the movie is forgotten and the information labels show "-" again.
+    void CloseMovie();
+
+    void PlayAction();
+    void PauseAction();
+    void StopAction();
+
+    // The keyboard's transport. Each does nothing without a movie.
+    // Play and pause in one: a playing movie pauses, a paused one resumes, any other plays.
+    void TogglePlayPause();
+    // Moves the position by `frames` (negative: back), within the movie, frame-exact; a movie that
+    // played goes on playing. Going back starts the subtitles again, as the position slider does.
+    void SeekBy(int32_t frames);
+    // One frame forward or back while the movie does not play; nothing while it plays.
+    void StepFrame(int32_t frames);
+    // The frames of `seconds` of the open movie.
+    int32_t FramesOf(double seconds) const;
+
+    // The movie window is on the screen: what Hide and the fullscreen switch take for "a movie".
+    bool MovieWindowShown() const;
+
+signals:
+    // For the control panel's information area: the movie's name, its native size (not valid for
+    // a movie without a picture that can be shown) and its length in frames.
+    void MovieNamed(const QString& name);
+    void MovieMeasured(QSize size);
+    void LengthMeasured(int32_t frames);
+    // A subtitle file could not be loaded: no subtitle file is shown.
+    void SubtitlesDropped();
+    // The movie window closed: first the control panel comes back, then, the movie closed, the
+    // information area is emptied.
+    void PanelWanted();
+    void MovieClosed();
+    // The keys changed what the movie does; the transport buttons' looks follow.
+    void TransportChanged();
+
+private:
+    void StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles);
+    void SeekTo(int64_t target);
+
+    PlayerState& state_;
+    TMediaPlayer& player_;
+    TForm2& window_;
+    MovieLayouts& layouts_;
+    SubtitleEngine& subtitles_;
+    UserPrompts& prompts_;
+    TOpenDialog movieDialog_;
+    TOpenDialog subtitleDialog_;
+};

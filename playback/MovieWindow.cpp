@@ -11,13 +11,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/ErrorBox.h"
-#include "core/Program.h"
 #include "core/ProgramFont.h"
 #include "core/WindowPlacement.h"
-#include "playback/Layouts.h"
-#include "playback/MovieOperations.h"
-#include "playback/PanelView.h"
 #include "subtitles/SubtitleMarkup.h"
 
 namespace {
@@ -55,8 +50,7 @@ Qt::WindowFlags WindowFlagsFor(TForm2::TBorderStyle style)
 
 } // namespace
 
-TForm2::TForm2(Program& program, QWidget* parent)
-    : QWidget(parent, WindowFlagsFor(TBorderStyle::bsSingle)), program_(program)
+TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::bsSingle))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Movie window"));
@@ -265,23 +259,23 @@ void TForm2::resizeEvent(QResizeEvent* event)
 
 void TForm2::FormClick()
 {
-    program_.Panel->BringBack();
+    emit Clicked();
 }
 
 void TForm2::Default1Click()
 {
-    RunHandler(*program_.Prompts, [this] { ApplyLetterboxLayout(program_); });
+    emit LetterboxChosen();
 }
 
 void TForm2::N431Click()
 {
-    RunHandler(*program_.Prompts, [this] { ApplyPanAndScanLayout(program_); });
+    emit PanAndScanChosen();
 }
 
 void TForm2::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        RunHandler(*program_.Prompts, [this] { FormClick(); });
+        FormClick();
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -290,10 +284,7 @@ void TForm2::mouseReleaseEvent(QMouseEvent* event)
 void TForm2::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        RunHandler(*program_.Prompts, [this] {
-            if (ToggleFullscreen(program_))
-                program_.Panel->ShowTransportState();
-        });
+        emit DoubleClicked();
     QWidget::mouseDoubleClickEvent(event);
 }
 
@@ -305,6 +296,6 @@ void TForm2::contextMenuEvent(QContextMenuEvent* event)
 
 void TForm2::closeEvent(QCloseEvent* event)
 {
-    RunHandler(*program_.Prompts, [this] { CloseMovie(program_); });
+    emit Closing();
     event->accept(); // the window is hidden, never destroyed
 }

@@ -9,17 +9,17 @@
 class QLabel;
 class QMenu;
 class QAction;
-struct Program;
 
 // The movie window: the engine draws the picture into its client area, and the black subtitle
-// band (Panel1) spans its bottom edge with the subtitle label (Label1) filling it.
+// band (Panel1) spans its bottom edge with the subtitle label (Label1) filling it. It shows what
+// it is told and says what the user did: start-up connects its signals to the parts that act.
 class TForm2 : public QWidget
 {
     Q_OBJECT
 public:
     enum class TBorderStyle { bsNone, bsSingle };
 
-    explicit TForm2(Program& program, QWidget* parent = nullptr);
+    explicit TForm2(QWidget* parent = nullptr);
 
     QWidget* Panel1 = nullptr; // the subtitle band, 73 pixels high at design
     QLabel* Label1 = nullptr;  // the subtitle label, white on black, centred lines from the top
@@ -75,6 +75,13 @@ public:
     // or left of the screen's edge; from then on it stays where it is put.
     void setVisible(bool visible) override;
 
+signals:
+    void Clicked();          // a left click on the picture or the black around it
+    void DoubleClicked();    // a left double click there
+    void LetterboxChosen();  // "16:9 (or default)" from the right-click menu
+    void PanAndScanChosen(); // "4:3 (Pan and Scan)" from the right-click menu
+    void Closing();          // the user closes the window, which only hides it
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -83,7 +90,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    Program& program_;
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     int bandHeight_ = 73;
     void FitSubtitle();

@@ -6,22 +6,23 @@
 
 #include "core/Drag.h"
 #include "core/ErrorBox.h"
-#include "core/Program.h"
+#include "core/PlayerState.h"
 #include "playback/MediaPlayer.h"
-#include "playback/PanelView.h"
 #include "subtitles/SubtitleEngine.h"
 
-PositionSlider::PositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent)
-    : QObject(parent), program_(program), knob_(knob), positionLabel_(positionLabel)
+PositionSlider::PositionSlider(PlayerState& state, TMediaPlayer& player, SubtitleEngine& subtitles,
+                               UserPrompts& prompts, QWidget* knob, QLabel* positionLabel, QObject* parent)
+    : QObject(parent), state_(state), player_(player), subtitles_(subtitles), prompts_(prompts), knob_(knob),
+      positionLabel_(positionLabel)
 {
-    MoviePosition = [&program] { return program.MediaPlayer1->Position(); };
+    MoviePosition = [&player] { return player.Position(); };
     knob_->setMouseTracking(true); // a move over the knob reaches it with or without a button
     knob_->installEventFilter(this);
 }
 
 void PositionSlider::Timer1Timer()
 {
-    PlayerState& state = program_.State;
+    PlayerState& state = state_;
     if (state.Seeking || state.MovieFileName.empty())
         return;
     if (state.FramesPerPixel == 0)
@@ -34,17 +35,17 @@ void PositionSlider::Timer1Timer()
 
 void PositionSlider::FollowPointer(QPoint point)
 {
-    Drag::SlideKnob(program_.State, *knob_, point, LeftEnd, RightEnd);
+    Drag::SlideKnob(state_, *knob_, point, LeftEnd, RightEnd);
 }
 
 void PositionSlider::Image2MouseDown(QPoint point)
 {
-    Drag::Begin(program_.State, point); // Qt keeps the mouse on the pressed knob until the release
+    Drag::Begin(state_, point); // Qt keeps the mouse on the pressed knob until the release
 }
 
 void PositionSlider::Image2MouseMove(QPoint point)
 {
-    PlayerState& state = program_.State;
+    PlayerState& state = state_;
     if (!state.Dragging)
         return;
     state.Seeking = true;
@@ -54,7 +55,7 @@ void PositionSlider::Image2MouseMove(QPoint point)
 
 void PositionSlider::Image2MouseUp(QPoint point)
 {
-    PlayerState& state = program_.State;
+    PlayerState& state = state_;
     // Whatever fails below, the knob follows the movie again afterwards.
     struct ClearSeeking
     {
@@ -66,15 +67,14 @@ void PositionSlider::Image2MouseUp(QPoint point)
         FollowPointer(point);
     if (state.MovieFileName.empty())
         return;
-    TMediaPlayer& player = *program_.MediaPlayer1;
     const int32_t before = MoviePosition();
     const int32_t target = (knob_->x() - LeftEnd) * state.FramesPerPixel;
-    player.Seek(target);
-    player.Play();
-    program_.Panel->ShowTransportState();
+    player_.Seek(target);
+    player_.Play();
+    emit Sought();
     // The subtitle file is only read forward: going back means starting it again.
     if (target < before && !state.SubtitleFileName.empty())
-        program_.Subtitles->Rewind();
+        subtitles_.Rewind();
 }
 
 bool PositionSlider::eventFilter(QObject* watched, QEvent* event)
@@ -84,7 +84,7 @@ bool PositionSlider::eventFilter(QObject* watched, QEvent* event)
                                                                          : std::nullopt;
     if (!mouse)
         return QObject::eventFilter(watched, event);
-    RunHandler(*program_.Prompts, [&] {
+    RunHandler(prompts_, [&] {
         switch (mouse->step) {
         case Drag::Step::Press:
             Image2MouseDown(mouse->point);

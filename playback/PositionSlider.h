@@ -9,7 +9,10 @@
 
 class QLabel;
 class QWidget;
-struct Program;
+struct PlayerState;
+class SubtitleEngine;
+class TMediaPlayer;
+class UserPrompts;
 
 // The control panel's position slider: the knob follows the movie's position on every tick, and
 // dragging it shows the frame under it; the release seeks there and plays. The knob travels 157
@@ -22,7 +25,8 @@ public:
     static constexpr int RightEnd = PanelGeometry::PositionKnobRightEnd;
     static constexpr int Travel = RightEnd - LeftEnd; // 157 pixels
 
-    PositionSlider(Program& program, QWidget* knob, QLabel* positionLabel, QObject* parent = nullptr);
+    PositionSlider(PlayerState& state, TMediaPlayer& player, SubtitleEngine& subtitles, UserPrompts& prompts,
+                   QWidget* knob, QLabel* positionLabel, QObject* parent = nullptr);
 
     // Where the slider reads the movie's position: the media player's Position, unless a test
     // drives the slider with positions of its own.
@@ -33,6 +37,10 @@ public:
     void Image2MouseMove(QPoint point);
     void Image2MouseUp(QPoint point);
 
+signals:
+    // A release sought and played the movie.
+    void Sought();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -40,7 +48,10 @@ private:
     // Places the knob under the pointer, given in the knob's coordinates, within the track.
     void FollowPointer(QPoint point);
 
-    Program& program_;
+    PlayerState& state_;
+    TMediaPlayer& player_;
+    SubtitleEngine& subtitles_;
+    UserPrompts& prompts_;
     QWidget* knob_;
     QLabel* positionLabel_;
 };

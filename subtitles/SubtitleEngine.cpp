@@ -226,6 +226,7 @@ bool SubtitleEngine::Follow(Budget& budget)
 // Loads the file of the last load; a rewind says nothing it has said before.
 void SubtitleEngine::LoadFile(bool rewind)
 {
+    view_.FollowingStarted();
     state_.SubtitlesLoaded = true;
     view_.SetBandHeight(SubtitleBandHeight);
     view_.SetFileNameLabel(FileDisplayName());

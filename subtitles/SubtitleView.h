@@ -30,4 +30,8 @@ public:
     // Runs the control panel's SubtitleDialog modally and returns its file name afterwards: the
     // chosen path, or empty when the user cancelled (its name was cleared before).
     virtual QString RunSubtitleDialog() = 0;
+
+    // The engine starts following a file from its first line (a load or a rewind): the band should
+    // be brought up to the movie's frame by a tick soon, even while the movie stands still.
+    virtual void FollowingStarted() {}
 };

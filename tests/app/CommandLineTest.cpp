@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "app/CommandLine.h"
-#include "core/Program.h"
+#include "app/Program.h"
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"
 #include "playback/MovieWindow.h"

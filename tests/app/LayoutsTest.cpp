@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
-#include "core/Program.h"
+#include "app/Program.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieWindow.h"
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(MovieWindowLayouts, ToggleFullscreenGoesToLetterboxAndBack)
 {
-    ASSERT_TRUE(ToggleFullscreen(program));
+    ASSERT_TRUE(program.Layouts->ToggleFullscreen());
     EXPECT_EQ(window().SubtitleFontSize(), 25);
     EXPECT_EQ(window().BorderStyle(), TForm2::TBorderStyle::bsNone);
     EXPECT_EQ(window().pos(), QPoint(0, 0));
@@ -129,7 +129,7 @@ TEST_F(MovieWindowLayouts, ToggleFullscreenGoesToLetterboxAndBack)
     EXPECT_TRUE(program.State.IsFullscreen);
     EXPECT_EQ(window().PopupMenu, window().PopupMenu1);
 
-    ASSERT_TRUE(ToggleFullscreen(program));
+    ASSERT_TRUE(program.Layouts->ToggleFullscreen());
     EXPECT_EQ(window().SubtitleFontSize(), 14);
     EXPECT_EQ(window().BandHeight(), 73);
     EXPECT_EQ(window().BorderStyle(), TForm2::TBorderStyle::bsSingle);
@@ -141,14 +141,14 @@ TEST_F(MovieWindowLayouts, ToggleFullscreenGoesToLetterboxAndBack)
 
 TEST_F(MovieWindowLayouts, PanAndScanOnlyFromFullscreenWithTheDesignBand)
 {
-    ApplyPanAndScanLayout(program);
+    program.Layouts->ApplyPanAndScanLayout();
     EXPECT_EQ(window().BorderStyle(), TForm2::TBorderStyle::bsSingle) << "not fullscreen: nothing at all";
     EXPECT_EQ(window().BandHeight(), 73);
 
     program.State.ScreenWidth = 1024;
     program.State.ScreenHeight = 768;
     program.State.MovieHeight = 272;
-    ASSERT_TRUE(ToggleFullscreen(program));
+    ASSERT_TRUE(program.Layouts->ToggleFullscreen());
     EXPECT_EQ(window().BandHeight(), 167);
     window().N431->trigger();
     EXPECT_EQ(window().BandHeight(), 73);
@@ -166,9 +166,9 @@ TEST_F(MovieWindowLayouts, WithoutSubtitlesNoLayoutTouchesTheBand)
 {
     program.State.SubtitlesLoaded = false;
     window().SetBandHeight(0);
-    ASSERT_TRUE(ToggleFullscreen(program));
+    ASSERT_TRUE(program.Layouts->ToggleFullscreen());
     EXPECT_EQ(window().BandHeight(), 0);
-    ASSERT_TRUE(ToggleFullscreen(program));
+    ASSERT_TRUE(program.Layouts->ToggleFullscreen());
     EXPECT_EQ(window().BandHeight(), 0);
     EXPECT_EQ(window().size(), QSize(640, 274));
 }
@@ -176,7 +176,7 @@ TEST_F(MovieWindowLayouts, WithoutSubtitlesNoLayoutTouchesTheBand)
 TEST_F(MovieWindowLayouts, ToggleFullscreenRefusesWithoutAMovieWindow)
 {
     window().hide();
-    EXPECT_FALSE(ToggleFullscreen(program));
+    EXPECT_FALSE(program.Layouts->ToggleFullscreen());
     EXPECT_EQ(prompts.Messages, QStringList{"I cannot go fullscreen when there is no movie loaded."});
     EXPECT_FALSE(program.State.IsFullscreen);
 }
@@ -186,7 +186,7 @@ TEST_F(MovieWindowLayouts, CommandLineFullscreenWithoutAMovieStopsAfterTheWindow
     window().hide();
     program.State.MovieWidth.reset();
     program.State.MovieHeight.reset();
-    EXPECT_THROW(EnterFullscreenFromCommandLine(program), std::exception);
+    EXPECT_THROW(program.Layouts->EnterFullscreenFromCommandLine(), std::exception);
     EXPECT_EQ(window().SubtitleFontSize(), 23);
     EXPECT_EQ(window().BorderStyle(), TForm2::TBorderStyle::bsNone);
     EXPECT_EQ(window().size(), QSize(800, 600));
@@ -212,12 +212,12 @@ TEST_F(MovieWindowLayouts, ClicksOnThePictureBringBackThePanelClicksOnTheBandDoN
 
 TEST_F(MovieWindowLayouts, BackFromFullscreenTheWindowStandsWhereItStoodBefore)
 {
-    ApplyWindowedLayout(program);
+    program.Layouts->ApplyWindowedLayout();
     window().move(40, 50); // wholly on the 800 x 600 screen
     const QPoint before = window().frameGeometry().topLeft();
-    ApplyLetterboxLayout(program);
+    program.Layouts->ApplyLetterboxLayout();
     ASSERT_EQ(window().pos(), QPoint(0, 0));
-    ApplyWindowedLayout(program);
+    program.Layouts->ApplyWindowedLayout();
     EXPECT_EQ(window().frameGeometry().topLeft(), before);
 }
 

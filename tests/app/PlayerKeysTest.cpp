@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
-#include "core/Program.h"
+#include "app/Program.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"

@@ -7,7 +7,6 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
-#include "core/Program.h"
 #include "core/Version.h"
 #include "dialogs/AboutDialog.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -18,8 +17,7 @@ class AboutDialog : public ::testing::Test
 {
 protected:
     ScriptedPrompts prompts;
-    Program program{prompts};
-    TForm3 form{program};
+    TForm3 form{prompts};
 };
 
 QString MemoLine(const QPlainTextEdit& memo, int line)

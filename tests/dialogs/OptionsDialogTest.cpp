@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "core/Program.h"
+#include "core/PlayerState.h"
 #include "dialogs/OptionsDialog.h"
+#include "playback/Layouts.h"
+#include "playback/MediaPlayer.h"
+#include "playback/MovieWindow.h"
+#include "playback/SoftwareSurface.h"
 #include "tests/support/ScriptedPrompts.h"
 
 namespace {
@@ -25,8 +29,12 @@ class OptionsDialog : public ::testing::Test
 {
 protected:
     ScriptedPrompts prompts;
-    Program program{prompts};
-    TForm4 form{program};
+    PlayerState state;
+    SoftwareSurface pictures;
+    TMediaPlayer player{pictures};
+    TForm2 movie;
+    MovieLayouts layouts{state, movie, player, prompts};
+    TForm4 form{state, layouts, prompts};
     QWidget elsewhere; // another window of the program to switch to and back from
 
     void SwitchAwayAndBack()
@@ -56,14 +64,14 @@ TEST_F(OptionsDialog, LayoutBoxesFollowFullscreenAtEachActivation)
     EXPECT_FALSE(form.CheckBox4->isEnabled());
 
     // Switching fullscreen on while the dialog is open changes nothing until it is activated again.
-    program.State.IsFullscreen = true;
+    state.IsFullscreen = true;
     QCoreApplication::processEvents();
     EXPECT_FALSE(form.CheckBox3->isEnabled());
     SwitchAwayAndBack();
     EXPECT_TRUE(form.CheckBox3->isEnabled());
     EXPECT_TRUE(form.CheckBox4->isEnabled());
 
-    program.State.IsFullscreen = false;
+    state.IsFullscreen = false;
     SwitchAwayAndBack();
     EXPECT_FALSE(form.CheckBox3->isEnabled());
     EXPECT_FALSE(form.CheckBox4->isEnabled());
@@ -74,7 +82,7 @@ TEST_F(OptionsDialog, LayoutBoxesFollowFullscreenAtEachActivation)
 
 TEST_F(OptionsDialog, LayoutChoicesExcludeEachOtherAndMayBothBeOff)
 {
-    program.State.IsFullscreen = true;
+    state.IsFullscreen = true;
     ShowAndActivate(form);
     struct Step
     {

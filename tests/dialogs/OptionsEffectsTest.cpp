@@ -12,7 +12,7 @@
 #include <memory>
 #include <ostream>
 
-#include "core/Program.h"
+#include "app/Program.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
@@ -104,7 +104,7 @@ TEST_P(OkButton, AppliesTheTickedLayoutOnlyToAFullscreenMovie)
 {
     const OkCase& c = GetParam();
     if (c.fullscreen)
-        ApplyLetterboxLayout(program);
+        program.Layouts->ApplyLetterboxLayout();
     if (!c.movieOpen)
         program.State.MovieFileName.clear(); // the movie window was closed; IsFullscreen stays
     // Marks that only a layout changes: letterbox sets the band, pan and scan the band and font.
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OptionsEffects, AFailingLayoutGoesToTheErrorBoxAndLeavesTheDialogOpen)
 {
-    ApplyLetterboxLayout(program);
+    program.Layouts->ApplyLetterboxLayout();
     program.State.MovieWidth.reset(); // a layout cannot place a picture it never measured
     ShowOptions();
     QTest::mouseClick(options().Button1, Qt::LeftButton);

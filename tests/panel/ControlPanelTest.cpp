@@ -11,13 +11,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/Program.h"
+#include "app/Program.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"
 #include "panel/Sounds.h"
 #include "playback/MediaPlayer.h"
+#include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
 #include "playback/PositionSlider.h"
 #include "subtitles/SubtitleEngine.h"
@@ -168,7 +169,8 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
         EXPECT_TRUE(revealed->isVisible()) << revealed->objectName().toStdString();
     EXPECT_EQ(panel().Label11->text(), "panel.sub");
     EXPECT_EQ(panel().Label4->text(), "100 frames");
-    EXPECT_EQ(panel().MovieDialog().InitialDir, folder->path()) << "the next movie dialog starts here";
+    EXPECT_EQ(program.Movies->MovieDialog().InitialDir, folder->path())
+        << "the next movie dialog starts here";
     EXPECT_TRUE(program.State.SubtitlesLoaded);
     EXPECT_EQ(program.Form2->BandHeight(), 73);
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73));

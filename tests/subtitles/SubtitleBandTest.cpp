@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "core/Program.h"
+#include "app/Program.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieWindow.h"
 #include "tests/support/ScriptedPrompts.h"

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "app/PlaybackClock.h"
+#include "app/Program.h"
 #include "app/ProgramParts.h"
-#include "core/Program.h"
 #include "tests/support/ScriptedMixerApi.h"
 
 // The program's parts as the window tests need them: the real engine and windows over a scripted

@@ -5,7 +5,9 @@
 
 #include "core/PlayerState.h"
 
-class PanelView;
+class MovieLayouts;
+class MovieOperations;
+class PlaybackClock;
 class SubtitleEngine;
 class TForm1;
 class TForm2;
@@ -15,13 +17,10 @@ class TMediaPlayer;
 class TMidiMixer;
 class UserPrompts;
 
-// What the composition root hands to every window and operation: the one player state, the
-// command line, the modal-prompt seam, the movie engine, the system mixer, the subtitle engine
-// and the four windows. Everything here lives from start-up to exit; closing any window but Form1
-// only hides it.
-//
-// Playback, subtitles and volume reach the control panel only through `Panel`, its role-named
-// view; only start-up and the windows themselves use the window pointers' widgets.
+// What start-up owns and wires: the one player state, the command line, the modal-prompt seam, and
+// the parts it made. Only start-up (the command line, the keys, dropped files and the composition
+// root) reads this record; every other part is handed the parts it uses. Everything here lives
+// from start-up to exit; closing any window but Form1 only hides it.
 struct Program
 {
     Program() = default;
@@ -34,7 +33,9 @@ struct Program
     TMediaPlayer* MediaPlayer1 = nullptr; // the movie engine; no device open at start
     TMidiMixer* MidiMixer1 = nullptr;     // the system mixer; its output volume follows the knob
     SubtitleEngine* Subtitles = nullptr;  // the subtitle engine bound to the windows
-    PanelView* Panel = nullptr;           // the control panel as playback sees it
+    MovieLayouts* Layouts = nullptr;      // the movie window's layouts
+    MovieOperations* Movies = nullptr;    // opening movies and their transport
+    PlaybackClock* Clock = nullptr;       // runs the slider's and the band's ticks
 
     TForm1* Form1 = nullptr; // control panel, the main window
     TForm2* Form2 = nullptr; // movie window
