@@ -168,7 +168,8 @@ TEST_F(CommandLine, TheRecalledPanelShowsTheInformationOfTheCommandLinesMovie)
 {
     Start({"windowed", movie});
     ASSERT_FALSE(program.Form1->Label1->isVisible());
-    program.Form1->PicShow1Complete(); // the cover opened into the buttons
+    QTest::mouseClick(program.Form1->PicShow1, Qt::LeftButton); // the cover opens into the buttons
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Form1->Playbutton->isVisible(); }, 5000));
     for (QWidget* revealed :
          {static_cast<QWidget*>(program.Form1->Label1), static_cast<QWidget*>(program.Form1->Label8),
           static_cast<QWidget*>(program.Form1->Image2)})

@@ -86,9 +86,8 @@ TEST_F(PlayerKeys, ArrowsJumpFiveSecondsAndGoingBackRewindsTheSubtitles)
     player().Seek(200);
     Press(Qt::Key_Right);
     EXPECT_EQ(player().Position(), 325) << "5 s at 25 frames a second";
-    for (int tick = 0; tick < 3; ++tick)
-        program.Form1->Timer2Timer(); // the engine passes the first line
-    ASSERT_NE(program.Subtitles->LineInHand(), "{10}{20}first");
+    // The band follows the jump: the first line is passed over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Subtitles->LineInHand() != "{10}{20}first"; }, 20000));
     Press(Qt::Key_Left);
     Press(Qt::Key_Left);
     EXPECT_EQ(player().Position(), 75);

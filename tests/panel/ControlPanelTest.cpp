@@ -235,9 +235,10 @@ TEST_F(ControlPanel, ASubtitleFileThatCannotBeReadStillOpensTheMovie)
 TEST_F(ControlPanel, TheLitButtonFollowsWhatThePlayerDoes)
 {
     Open(movie, "");
+    // The knob follows the playing movie: a movie shorter than the travel gets one pixel a frame.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.State.FramesPerPixel == 1; }, 20000));
     Click(panel().Pausebutton);
     ASSERT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
-    panel().Timer1Timer();
     // Releasing the position knob plays: Play lights up and Pause goes out.
     PositionSlider& slider = *panel().PositionSlider1;
     slider.Image2MouseDown({10, 5});
@@ -285,7 +286,8 @@ TEST_F(ControlPanel, IntroShowsTheButtonsInOrderAndASecondClickDoesNotRestartIt)
 
 TEST_F(ControlPanel, QuitEndsTheProgramAfterTheOutro)
 {
-    panel().PicShow1Complete();
+    QTest::mouseClick(panel().PicShow1, Qt::LeftButton); // the intro opens the buttons
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel().Quitbutton->isVisible(); }, 5000));
     QSignalSpy closed(&panel(), &TForm1::Closed);
     Click(panel().Quitbutton);
     EXPECT_FALSE(panel().Playbutton->isVisible());
@@ -317,7 +319,7 @@ TEST_P(PositionKnob, FollowsThePositionAndStopsAtTheTrackEnd)
     program.State.MovieFileName = "driven";
     program.State.FramesPerPixel = c.length / 157;
     panel().PositionSlider1->MoviePosition = [&] { return c.position; };
-    panel().Timer1Timer();
+    windows->Clock().PositionChanged(); // as the engine reports a move
     EXPECT_EQ(panel().Image2->x(), c.knobLeft);
     EXPECT_EQ(program.State.FramesPerPixel, c.framesPerPixel);
     EXPECT_EQ(panel().Label8->text(), QString::number(c.position));
@@ -332,7 +334,8 @@ TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackw
 {
     Open(movie, subtitles);
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
-    panel().Timer1Timer(); // FramesPerPixel becomes 1: 100 frames are shorter than the travel
+    // The knob follows the playing movie: 100 frames are shorter than the travel, one pixel a frame.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.State.FramesPerPixel == 1; }, 20000));
     PositionSlider& slider = *panel().PositionSlider1;
     QLabel& knob = *panel().Image2;
 
@@ -352,9 +355,8 @@ TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackw
     EXPECT_FALSE(program.State.Seeking);
     EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
     EXPECT_GE(program.MediaPlayer1->Position(), 60);
-    for (int tick = 0; tick < 4; ++tick)
-        panel().Timer2Timer(); // the engine passes over both lines
-    EXPECT_TRUE(program.Subtitles->LineInHand().empty());
+    // The band follows the sought position: both lines are passed over.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.Subtitles->LineInHand().empty(); }, 20000));
 
     // Back to frame 5: the subtitles start again at their first line.
     knob.move(32 + 5, knob.y());
