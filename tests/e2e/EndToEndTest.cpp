@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+#include "core/PanelGeometry.h"
 #include "core/Version.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/TestMovies.h"
@@ -104,9 +105,9 @@ protected:
     // Clicks the cover of the panel at `panel` and waits until the intro has shown the buttons.
     void OpenCover(const QRect& panel)
     {
-        const QRect ejectButton(268, 67, 35, 36);
+        const QRect ejectButton = PanelGeometry::EjectButton;
         const QImage closed = Screenshot().copy(panel);
-        Click(panel.topLeft() + QPoint(256 + 63, 16 + 78));
+        Click(panel.topLeft() + PanelGeometry::Door.center());
         ASSERT_TRUE(WaitUntil(
             [&] { return Screenshot().copy(panel).copy(ejectButton) != closed.copy(ejectButton); }));
         QImage opened = Screenshot().copy(panel);
@@ -212,8 +213,8 @@ TEST_F(EndToEnd, TheCoverOpensIntoButtonsAndEjectOpensAMovieAndItsSubtitles)
         return BlackShare(cover, cover.rect()) < 50;
     })) << "the skin is painted";
 
-    Click(panel.topLeft() + QPoint(256 + 63, 16 + 78)); // the cover
-    const QRect ejectButton(268, 67, 35, 36);
+    Click(panel.topLeft() + PanelGeometry::Door.center()); // the cover
+    const QRect ejectButton = PanelGeometry::EjectButton;
     QImage opened;
     EXPECT_TRUE(WaitUntil([&] {
         opened = Screenshot().copy(panel);
@@ -248,7 +249,7 @@ TEST_F(EndToEnd, TheCoverOpensIntoButtonsAndEjectOpensAMovieAndItsSubtitles)
     const QImage info = screen.copy(panel);
     EXPECT_GT(NavyPixels(info), NavyPixels(opened) + 100);
 
-    Click(panel.topLeft() + QPoint(339 + 16, 127 + 18)); // Quit: the outro, then the program ends
+    Click(panel.topLeft() + PanelGeometry::QuitButton.center()); // Quit: the outro, then the program ends
     EXPECT_TRUE(zarvio.waitForFinished(10000));
     EXPECT_EQ(zarvio.exitCode(), 0);
 }
@@ -276,7 +277,7 @@ TEST_F(EndToEnd, CancellingEjectLeavesThePlayingMovieInTheUsersHands)
     ASSERT_TRUE(panel.isValid());
     WaitUntil([&] { return BlackShare(Screenshot().copy(panel), QRect(0, 0, 400, 190)) < 50; });
     OpenCover(panel);
-    const QRect ejectButton(268, 67, 35, 36);
+    const QRect ejectButton = PanelGeometry::EjectButton;
     Click(panel.topLeft() + ejectButton.center());
     Answer("Zarvio - Open movie...", movie);
     Answer("Zarvio - Open subtitle...", subtitles);
@@ -299,7 +300,7 @@ TEST_F(EndToEnd, CancellingEjectLeavesThePlayingMovieInTheUsersHands)
         frame = now;
         return advanced;
     })) << "the movie plays on with its subtitle";
-    Click(panel.topLeft() + QPoint(303 + 18, 29 + 19)); // Pause
+    Click(panel.topLeft() + PanelGeometry::PauseButton.center()); // Pause
     int paused = -1;
     EXPECT_TRUE(WaitUntil([&] {
         const int now = ReadFrameNumber(Screenshot(), picture);

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "core/PanelGeometry.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/SoundServer.h"
 
@@ -48,8 +49,8 @@ protected:
         if (!panel.isValid())
             return {};
         QThread::msleep(500);
-        Mouse(panel.topLeft() + QPoint(256 + 63, 16 + 78), {"click", "1"}); // the cover
-        QThread::msleep(1500);                                              // the intro
+        Mouse(panel.topLeft() + PanelGeometry::Door.center(), {"click", "1"}); // the cover
+        QThread::msleep(1500);                                                 // the intro
         return panel;
     }
 

@@ -659,7 +659,8 @@ void DrawVolumeKnob(QImage& image, int left)
 {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(left, 115, 29, 10).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF r = QRectF(QPointF(left, PanelGeometry::VolumeKnob.top()), PanelGeometry::VolumeKnob.size())
+                         .adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath pill;
     pill.addRoundedRect(r, 4.5, 4.5);
     p.fillPath(pill, Vertical(r, QColor(236, 241, 248), QColor(130, 142, 160)));
