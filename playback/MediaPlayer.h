@@ -70,12 +70,11 @@ public:
 
     // Closes an open device first; returns when the movie at `path` is ready, or raises.
     void Open(const std::string& path);
-    void Open() { Open(FileName); } // FIXME: only the engine tests still open what FileName holds
-    void Close();                   // no device: nothing, no error; the display window stays remembered
-    void Play();                    // asynchronous
-    void Pause();                   // playing pauses, paused resumes, any other mode: nothing
-    void Stop();                    // stops where it is
-    void Seek(int32_t to);          // returns when the device stands at that position, not playing
+    void Close();          // no device: nothing, no error; the display window stays remembered
+    void Play();           // asynchronous
+    void Pause();          // playing pauses, paused resumes, any other mode: nothing
+    void Stop();           // stops where it is
+    void Seek(int32_t to); // returns when the device stands at that position, not playing
 
     int32_t Position() const; // no device: 0
     // Frames per second the open movie's frame positions count in (25 when its picture has no

@@ -117,8 +117,7 @@ int PlayThroughPlayer(const QString& clip, bool fullscreen)
     QWidget window;
     SoftwareSurface pictures;
     TMediaPlayer player(pictures);
-    player.FileName = QFile::encodeName(clip).toStdString();
-    player.Open();
+    player.Open(QFile::encodeName(clip).toStdString());
     if (fullscreen) {
         window.setWindowFlag(Qt::FramelessWindowHint);
         window.setGeometry(QApplication::primaryScreen()->geometry());
@@ -238,8 +237,7 @@ double PicturePsnr(const std::string& clip, int index)
     QWidget window;
     SoftwareSurface pictures;
     TMediaPlayer player(pictures);
-    player.FileName = clip;
-    player.Open();
+    player.Open(clip);
     window.resize(player.DefaultDisplaySize());
     window.show();
     player.SetDisplay(&window);
@@ -406,12 +404,11 @@ int main(int argc, char** argv)
     SoftwareSurface pictures;
     TMediaPlayer player(pictures);
     player.SetDisplay(&window);
-    player.FileName = small;
     std::vector<double> opens;
     for (int i = 0; i < 21; ++i) {
         QElapsedTimer t;
         t.start();
-        player.Open();
+        player.Open(small);
         opens.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
@@ -423,8 +420,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < Calls; ++i)
         sum += player.Position();
     const double positionNs = static_cast<double>(t.nsecsElapsed()) / Calls;
-    player.FileName = longGop;
-    player.Open();
+    player.Open(longGop);
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     const SeekFigures mpeg = MeasureSeeks(player);
     player.Close();

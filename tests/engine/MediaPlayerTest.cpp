@@ -125,8 +125,7 @@ protected:
 
     void OpenMovie(const QString& path)
     {
-        player.FileName = Bytes(path);
-        ASSERT_NO_THROW(player.Open());
+        ASSERT_NO_THROW(player.Open(Bytes(path)));
         NoteSoundOutput();
         player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     }
@@ -337,9 +336,7 @@ TEST_F(EngineTest, WithoutAutoRewindPlayAtTheEndStaysThere)
 
 TEST_F(EngineTest, MillisecondsUntilFramesAreSet)
 {
-    player.FileName =
-        Bytes(Movie(QStringLiteral("mpg"), QStringLiteral("160x120"), QStringLiteral("25"), 50));
-    player.Open();
+    player.Open(Bytes(Movie(QStringLiteral("mpg"), QStringLiteral("160x120"), QStringLiteral("25"), 50)));
     NoteSoundOutput();
     EXPECT_EQ(player.GetTimeFormat(), TMediaPlayer::TimeFormat::Milliseconds);
     EXPECT_EQ(player.Length(), 2000);
@@ -350,7 +347,7 @@ TEST_F(EngineTest, MillisecondsUntilFramesAreSet)
     EXPECT_EQ(player.Position(), 25);
     EXPECT_EQ(player.Length(), 50);
 
-    player.Open(); // every Open starts in milliseconds again
+    player.Open(player.FileName); // every Open starts in milliseconds again
     EXPECT_EQ(player.GetTimeFormat(), TMediaPlayer::TimeFormat::Milliseconds);
 }
 
@@ -462,8 +459,7 @@ TEST_F(EngineTest, OpeningASecondMovieClosesTheFirst)
 
 TEST_F(EngineTest, SoundOnlyFileOpensWithoutVideoAndPlays)
 {
-    player.FileName = Bytes(Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50));
-    player.Open();
+    player.Open(Bytes(Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50)));
     NoteSoundOutput();
     EXPECT_FALSE(player.HasVideo());
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
@@ -481,12 +477,9 @@ TEST_F(EngineTest, SoundOnlyFileOpensWithoutVideoAndPlays)
 
 TEST_F(EngineTest, EveryOpenStartsFromTheUsualRateSoASoundFileDoesNotKeepTheLastMoviesRate)
 {
-    player.FileName =
-        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("320x240"), QStringLiteral("29.97"), 30));
-    player.Open();
+    player.Open(Bytes(Movie(QStringLiteral("avi"), QStringLiteral("320x240"), QStringLiteral("29.97"), 30)));
     ASSERT_NEAR(player.FrameRate(), 29.97, 0.01);
-    player.FileName = Bytes(Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50));
-    player.Open();
+    player.Open(Bytes(Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50)));
     EXPECT_EQ(player.FrameRate(), 25);
 }
 
@@ -496,9 +489,8 @@ TEST_F(EngineTest, MovieWhosePictureCannotBeDecodedOpensAndSaysSo)
 {
     expected << QStringLiteral("width is not set") << QStringLiteral("Error while decoding")
              << QStringLiteral("codec parameters");
-    player.FileName =
-        Bytes(Movie(QStringLiteral("avi-huge"), QStringLiteral("16x16"), QStringLiteral("25"), 50));
-    ASSERT_NO_THROW(player.Open());
+    ASSERT_NO_THROW(player.Open(
+        Bytes(Movie(QStringLiteral("avi-huge"), QStringLiteral("16x16"), QStringLiteral("25"), 50))));
     NoteSoundOutput();
     EXPECT_FALSE(player.HasVideo());
     EXPECT_TRUE(player.PictureUndecodable());
@@ -563,9 +555,8 @@ TEST_P(LoadedTest, EveryOpenTellsTheMoviesLengthRatePictureAndTracks)
         EXPECT_EQ(Describe(info.Tracks), Describe(player.Tracks()));
         loaded.push_back(info);
     });
-    player.FileName = Bytes(Movie(QString::fromLatin1(c.kind), QString::fromLatin1(c.size),
-                                  QString::fromLatin1(c.rate), c.frames));
-    ASSERT_NO_THROW(player.Open());
+    ASSERT_NO_THROW(player.Open(Bytes(Movie(QString::fromLatin1(c.kind), QString::fromLatin1(c.size),
+                                            QString::fromLatin1(c.rate), c.frames))));
     NoteSoundOutput();
     ASSERT_EQ(loaded.size(), 1u);
     const MovieInfo& info = loaded.front();
@@ -578,7 +569,7 @@ TEST_P(LoadedTest, EveryOpenTellsTheMoviesLengthRatePictureAndTracks)
     EXPECT_EQ(info.FrameRate, player.FrameRate());
     EXPECT_EQ(player.Length(), std::lround(info.Seconds * 1000));
 
-    ASSERT_NO_THROW(player.Open()); // the same movie again: told again
+    ASSERT_NO_THROW(player.Open(player.FileName)); // the same movie again: told again
     EXPECT_EQ(loaded.size(), 2u);
 }
 
@@ -601,9 +592,8 @@ INSTANTIATE_TEST_SUITE_P(Movies, LoadedTest,
 // in its own units.
 TEST_F(EngineTest, PositionChangedTellsEveryMoveAndNothingElse)
 {
-    player.FileName =
-        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100));
-    ASSERT_NO_THROW(player.Open());
+    ASSERT_NO_THROW(player.Open(
+        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100))));
     NoteSoundOutput();
     std::vector<int32_t> told;
     QObject listener;
@@ -763,9 +753,8 @@ TEST_F(EngineTest, NothingIsToldWhileThePlayerIsDestroyed)
 {
     SoftwareSurface surface;
     auto* doomed = new TMediaPlayer(surface);
-    doomed->FileName =
-        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20));
-    ASSERT_NO_THROW(doomed->Open());
+    ASSERT_NO_THROW(doomed->Open(
+        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20))));
     doomed->Play();
     int told = 0;
     QObject listener;
@@ -875,9 +864,8 @@ TEST_F(EngineTest, SoundComesBackAfterTheSoundServerRestarts)
     // The engine reports the lost stream and its vain tries while the server is away.
     expected << QStringLiteral("[ao");
 
-    player.FileName =
-        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 500));
-    ASSERT_NO_THROW(player.Open());
+    ASSERT_NO_THROW(player.Open(
+        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 500))));
     ASSERT_EQ(player.AudioOutput(), QStringLiteral("pulse"));
     player.Play();
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.Streams() == 1; }, 5000));
@@ -969,7 +957,7 @@ TEST_P(OpenErrorTest, FailedOpenNamesTheFileAndTheReasonAndLeavesNoDevice)
     QSignalSpy loaded(&player, &TMediaPlayer::Loaded);
     player.FileName = Bytes(path);
     try {
-        player.Open();
+        player.Open(player.FileName);
         ADD_FAILURE() << "no error raised";
     } catch (const MediaPlayerError& error) {
         EXPECT_EQ(QString::fromUtf8(error.what()), QString::fromLatin1(c.message).arg(path));
@@ -1011,8 +999,7 @@ TEST_F(EngineTest, FileNameThatIsNotUtf8OpensAsTheBytesGiven)
     QTemporaryDir folder;
     const std::string odd = Bytes(folder.path()) + "/bad\xff\xfe.avi";
     ASSERT_EQ(::link(made.c_str(), odd.c_str()), 0);
-    player.FileName = odd;
-    ASSERT_NO_THROW(player.Open());
+    ASSERT_NO_THROW(player.Open(odd));
     NoteSoundOutput();
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     EXPECT_EQ(player.Length(), 20);
@@ -1022,7 +1009,7 @@ TEST_F(EngineTest, FileNameThatIsNotUtf8OpensAsTheBytesGiven)
     // A missing one is named in the message as well as its bytes allow.
     player.FileName = Bytes(folder.path()) + "/gone\xff.avi";
     try {
-        player.Open();
+        player.Open(player.FileName);
         ADD_FAILURE() << "no error raised";
     } catch (const MediaPlayerError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("gone"))) << error.what();
