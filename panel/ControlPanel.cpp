@@ -84,6 +84,7 @@ TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, Subt
     for (QLabel* hidden : {Image14, Image2, Image1, Image3})
         hidden->hide();
     PositionSlider1 = new PositionSlider(state_, player_, subtitles_, prompts_, Image2, Label8, this);
+    PositionSlider1->setObjectName(QStringLiteral("PositionSlider1"));
     connect(PositionSlider1, &PositionSlider::Sought, this, &TForm1::ShowTransportState);
     VolumeSlider1 = new VolumeSlider(state_, Image3, mixer, prompts_);
 

@@ -29,50 +29,6 @@ public:
            MovieOperations& movies, MovieLayouts& layouts, UserPrompts& prompts, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    TDisplaySwitcher* DisplaySwitcher1 = nullptr;
-
-    // From the bottom of the drawing order to the top.
-    TPicShow* PicShow2 = nullptr; // outro: the opened panel wipes back into the cover
-    QLabel* Image6 = nullptr;     // title strip, left part: the drag handle
-    QLabel* Image7 = nullptr;
-    QLabel* Image8 = nullptr;
-    QLabel* Image9 = nullptr; // left body, backdrop of the information area
-    QLabel* Image10 = nullptr;
-    QLabel* Image11 = nullptr;
-    QLabel* Image12 = nullptr;
-    QLabel* Image13 = nullptr;
-    TPicShow* PicShow1 = nullptr; // intro, then the backdrop of the buttons
-
-    TPicShow* Playbutton = nullptr;
-    TPicShow* Pausebutton = nullptr;
-    TPicShow* Stopbutton = nullptr;
-    TPicShow* Ejectbutton = nullptr;
-    TPicShow* fullscreenbutton = nullptr;
-    TPicShow* Hidebutton = nullptr;
-    TPicShow* Infobutton = nullptr;
-    TPicShow* Optionsbutton = nullptr;
-    TPicShow* Quitbutton = nullptr;
-
-    // The information area: captions and the value labels the movie operations fill.
-    QLabel* Label1 = nullptr; // movie file name
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr; // length
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr; // native size
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr; // position
-    QLabel* Label10 = nullptr;
-    QLabel* Label11 = nullptr; // subtitle file name
-
-    QLabel* Image14 = nullptr; // position slider track
-    QLabel* Image2 = nullptr;  // position slider knob
-    QLabel* Image1 = nullptr;  // volume slider track
-    QLabel* Image3 = nullptr;  // volume slider knob
-
-    PositionSlider* PositionSlider1 = nullptr;
-    VolumeSlider* VolumeSlider1 = nullptr;
-
     // The information area's values. A size that is not valid means the movie has no picture.
     void ShowMovieName(const QString& name);
     void ShowMovieSize(QSize size);
@@ -163,6 +119,52 @@ private:
     void Outro();
     // The nine buttons and the volume slider, in the order the intro shows them.
     std::array<QWidget*, 11> ButtonsAndVolume() const;
+
+    // The panel's controls, named as the skin and the tests know them (objectName): the rest of the
+    // program calls the panel's verbs, never its controls.
+    TDisplaySwitcher* DisplaySwitcher1 = nullptr;
+
+    // From the bottom of the drawing order to the top.
+    TPicShow* PicShow2 = nullptr; // outro: the opened panel wipes back into the cover
+    QLabel* Image6 = nullptr;     // title strip, left part: the drag handle
+    QLabel* Image7 = nullptr;
+    QLabel* Image8 = nullptr;
+    QLabel* Image9 = nullptr; // left body, backdrop of the information area
+    QLabel* Image10 = nullptr;
+    QLabel* Image11 = nullptr;
+    QLabel* Image12 = nullptr;
+    QLabel* Image13 = nullptr;
+    TPicShow* PicShow1 = nullptr; // intro, then the backdrop of the buttons
+
+    TPicShow* Playbutton = nullptr;
+    TPicShow* Pausebutton = nullptr;
+    TPicShow* Stopbutton = nullptr;
+    TPicShow* Ejectbutton = nullptr;
+    TPicShow* fullscreenbutton = nullptr;
+    TPicShow* Hidebutton = nullptr;
+    TPicShow* Infobutton = nullptr;
+    TPicShow* Optionsbutton = nullptr;
+    TPicShow* Quitbutton = nullptr;
+
+    // The information area: captions and the value labels the movie operations fill.
+    QLabel* Label1 = nullptr; // movie file name
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr; // length
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr; // native size
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr; // position
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr; // subtitle file name
+
+    QLabel* Image14 = nullptr; // position slider track
+    QLabel* Image2 = nullptr;  // position slider knob
+    QLabel* Image1 = nullptr;  // volume slider track
+    QLabel* Image3 = nullptr;  // volume slider knob
+
+    PositionSlider* PositionSlider1 = nullptr;
+    VolumeSlider* VolumeSlider1 = nullptr;
 
     PlayerState& state_;
     TMediaPlayer& player_;

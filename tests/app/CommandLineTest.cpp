@@ -11,6 +11,7 @@
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"
 #include "playback/MovieWindow.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
@@ -64,13 +65,15 @@ TEST_F(CommandLine, AMovieOpensWindowedWithTheDesignBandAndThePanelHides)
     EXPECT_EQ(window.size(), QSize(320, 240 + 73));
     EXPECT_EQ(window.windowTitle(), "Zarvio - a movie.avi");
     EXPECT_EQ(window.SubtitleFontSize(), 14);
-    EXPECT_EQ(program.Form1->Label1->text(), "a movie.avi");
-    EXPECT_EQ(program.Form1->Label6->text(), "320 x 240 pixels");
-    EXPECT_EQ(program.Form1->Label4->text(), "50 frames");
+    EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label1")->text(), "a movie.avi");
+    EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "320 x 240 pixels");
+    EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label4")->text(), "50 frames");
     EXPECT_EQ(program.State.FramesPerPixel, 0);
     EXPECT_FALSE(program.State.IsFullscreen);
-    EXPECT_FALSE(program.Form1->Label1->isVisible()) << "the information area stays hidden";
-    EXPECT_EQ(program.Form1->Playbutton->Progress(), 100) << "the movie plays: Play is lit";
+    EXPECT_FALSE(FindControl<QLabel>(*program.Form1, "Label1")->isVisible())
+        << "the information area stays hidden";
+    EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "Playbutton")->Progress(), 100)
+        << "the movie plays: Play is lit";
 
     AutoHideTick(program);
     EXPECT_FALSE(program.Form1->isVisible());
@@ -167,12 +170,14 @@ TEST_F(CommandLine, ASubtitleFileThatCannotBeReadLeavesTheMovieToPlay)
 TEST_F(CommandLine, TheRecalledPanelShowsTheInformationOfTheCommandLinesMovie)
 {
     Start({"windowed", movie});
-    ASSERT_FALSE(program.Form1->Label1->isVisible());
-    QTest::mouseClick(program.Form1->PicShow1, Qt::LeftButton); // the cover opens into the buttons
-    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Form1->Playbutton->isVisible(); }, 5000));
-    for (QWidget* revealed :
-         {static_cast<QWidget*>(program.Form1->Label1), static_cast<QWidget*>(program.Form1->Label8),
-          static_cast<QWidget*>(program.Form1->Image2)})
+    ASSERT_FALSE(FindControl<QLabel>(*program.Form1, "Label1")->isVisible());
+    QTest::mouseClick(FindControl<TPicShow>(*program.Form1, "PicShow1"),
+                      Qt::LeftButton); // the cover opens into the buttons
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return FindControl<TPicShow>(*program.Form1, "Playbutton")->isVisible(); }, 5000));
+    for (QWidget* revealed : {static_cast<QWidget*>(FindControl<QLabel>(*program.Form1, "Label1")),
+                              static_cast<QWidget*>(FindControl<QLabel>(*program.Form1, "Label8")),
+                              static_cast<QWidget*>(FindControl<QLabel>(*program.Form1, "Image2"))})
         EXPECT_TRUE(revealed->isVisible()) << revealed->objectName().toStdString();
 }
 
@@ -182,7 +187,7 @@ TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
     Start({"windowed", sound});
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "black above the band, big enough to click";
-    EXPECT_EQ(program.Form1->Label6->text(), "no picture");
+    EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "no picture");
 }
 
 TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReachable)
@@ -192,7 +197,7 @@ TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReach
     Start({"windowed", huge});
     EXPECT_EQ(prompts.Messages, QStringList{"huge.avi has no picture that can be shown."});
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "a window big enough to click";
-    EXPECT_EQ(program.Form1->Label6->text(), "no picture");
+    EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "no picture");
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
 #include "subtitles/SubtitleEngine.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
@@ -69,12 +70,12 @@ TEST_F(PlayerKeys, SpacePausesAndPlaysWithTheButtonsLooksFollowing)
     ASSERT_EQ(player().GetMode(), TMediaPlayer::Mode::Playing);
     Press(Qt::Key_Space);
     EXPECT_EQ(player().GetMode(), TMediaPlayer::Mode::Paused);
-    EXPECT_EQ(program.Form1->Pausebutton->Progress(), 100);
-    EXPECT_EQ(program.Form1->Playbutton->Progress(), 0);
+    EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "Pausebutton")->Progress(), 100);
+    EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "Playbutton")->Progress(), 0);
     Press(Qt::Key_P);
     EXPECT_EQ(player().GetMode(), TMediaPlayer::Mode::Playing);
-    EXPECT_EQ(program.Form1->Playbutton->Progress(), 100);
-    EXPECT_EQ(program.Form1->Pausebutton->Progress(), 0);
+    EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "Playbutton")->Progress(), 100);
+    EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "Pausebutton")->Progress(), 0);
 }
 
 TEST_F(PlayerKeys, ArrowsJumpFiveSecondsAndGoingBackRewindsTheSubtitles)
@@ -108,10 +109,10 @@ TEST_F(PlayerKeys, FullscreenKeysAndTheDoubleClickSwitchTheLayout)
     Press(Qt::Key_O);
     Press(Qt::Key_F);
     EXPECT_TRUE(program.State.IsFullscreen);
-    EXPECT_EQ(program.Form1->fullscreenbutton->Progress(), 100);
+    EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "fullscreenbutton")->Progress(), 100);
     Press(Qt::Key_Escape);
     EXPECT_FALSE(program.State.IsFullscreen);
-    EXPECT_EQ(program.Form1->fullscreenbutton->Progress(), 0);
+    EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "fullscreenbutton")->Progress(), 0);
     Press(Qt::Key_Escape); // windowed already: nothing
     EXPECT_FALSE(program.State.IsFullscreen);
     QTest::mouseDClick(program.Form2, Qt::LeftButton, {}, QPoint(50, 50));
@@ -137,7 +138,7 @@ TEST_F(PlayerKeys, SubtitleAndVolumeKeysMoveTheirControls)
 
     // From the right end, where the full volume puts the knob, a step down counts from 310, where
     // the full volume begins.
-    QWidget& knob = *program.Form1->Image3;
+    QWidget& knob = *FindControl<QLabel>(*program.Form1, "Image3");
     ASSERT_EQ(knob.x(), 325);
     Press(Qt::Key_Down);
     EXPECT_EQ(knob.x(), 306);
@@ -169,8 +170,9 @@ TEST_F(PlayerKeys, DroppedFilesOpenAMovieAndItsSubtitles)
     EXPECT_EQ(program.State.MovieFileName, movie.toStdString());
     EXPECT_TRUE(program.State.SubtitlesLoaded);
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73));
-    EXPECT_TRUE(program.Form1->Label1->isVisible()) << "the information area as after Eject";
-    EXPECT_EQ(program.Form1->Playbutton->Progress(), 100);
+    EXPECT_TRUE(FindControl<QLabel>(*program.Form1, "Label1")->isVisible())
+        << "the information area as after Eject";
+    EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "Playbutton")->Progress(), 100);
 
     drop({movie}); // alone: keys.sub beside it comes along
     EXPECT_EQ(program.State.SubtitleFileName, subtitles.toStdString());

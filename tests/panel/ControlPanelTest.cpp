@@ -22,6 +22,7 @@
 #include "playback/MovieWindow.h"
 #include "playback/PositionSlider.h"
 #include "subtitles/SubtitleEngine.h"
+#include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
@@ -73,7 +74,7 @@ protected:
     void Open(const QString& movieAnswer, const QString& subtitleAnswer)
     {
         prompts.Files = {movieAnswer, subtitleAnswer};
-        Click(panel().Ejectbutton);
+        Click(FindControl<TPicShow>(panel(), "Ejectbutton"));
     }
 
     static inline QTemporaryDir* folder = nullptr;
@@ -87,8 +88,8 @@ protected:
 
 struct LookStep
 {
-    TPicShow* TForm1::*button;
-    bool press; // the press of the left button, or its release
+    const char* button; // its name
+    bool press;         // the press of the left button, or its release
 };
 
 struct LookCase
@@ -104,34 +105,33 @@ class ButtonLooksWithoutAMovie : public ControlPanel, public ::testing::WithPara
 TEST_P(ButtonLooksWithoutAMovie, EndAtTheirLooks)
 {
     for (const LookStep& step : GetParam().steps) {
-        QWidget* button = panel().*step.button;
+        QWidget* button = FindControl<TPicShow>(panel(), step.button);
         step.press ? Press(button) : Release(button);
     }
-    EXPECT_EQ(panel().Playbutton->Progress(), GetParam().play);
-    EXPECT_EQ(panel().Pausebutton->Progress(), GetParam().pause);
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Playbutton")->Progress(), GetParam().play);
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Pausebutton")->Progress(), GetParam().pause);
     EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ButtonLooksWithoutAMovie,
-    ::testing::Values(
-        LookCase{"PlayReturnsToNormal", {{&TForm1::Playbutton, true}, {&TForm1::Playbutton, false}}, 0, 0},
-        LookCase{"PlayIsLitWhilePressed", {{&TForm1::Playbutton, true}}, 100, 0},
-        LookCase{"PauseReturnsToNormal", {{&TForm1::Pausebutton, true}, {&TForm1::Pausebutton, false}}, 0, 0},
-        LookCase{"StopDarkensPlayAndPause",
-                 {{&TForm1::Playbutton, true}, {&TForm1::Stopbutton, true}, {&TForm1::Stopbutton, false}},
-                 0,
-                 0}),
+    ::testing::Values(LookCase{"PlayReturnsToNormal", {{"Playbutton", true}, {"Playbutton", false}}, 0, 0},
+                      LookCase{"PlayIsLitWhilePressed", {{"Playbutton", true}}, 100, 0},
+                      LookCase{"PauseReturnsToNormal", {{"Pausebutton", true}, {"Pausebutton", false}}, 0, 0},
+                      LookCase{"StopDarkensPlayAndPause",
+                               {{"Playbutton", true}, {"Stopbutton", true}, {"Stopbutton", false}},
+                               0,
+                               0}),
     [](const ::testing::TestParamInfo<LookCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ControlPanel, ButtonsClickOnPressAndTheirOwnLookFollowsTheRelease)
 {
-    Press(panel().Stopbutton);
-    EXPECT_EQ(panel().Stopbutton->Progress(), 100);
-    Release(panel().Stopbutton);
-    EXPECT_EQ(panel().Stopbutton->Progress(), 0);
-    Click(panel().Hidebutton);
-    EXPECT_EQ(panel().Hidebutton->Progress(), 0);
+    Press(FindControl<TPicShow>(panel(), "Stopbutton"));
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Stopbutton")->Progress(), 100);
+    Release(FindControl<TPicShow>(panel(), "Stopbutton"));
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Stopbutton")->Progress(), 0);
+    Click(FindControl<TPicShow>(panel(), "Hidebutton"));
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Hidebutton")->Progress(), 0);
     EXPECT_EQ(prompts.Messages, QStringList{"I cannot hide myself when there is no movie loaded."});
     EXPECT_TRUE(panel().isVisible());
     EXPECT_EQ(sounds.Clicks, 2);
@@ -139,19 +139,19 @@ TEST_F(ControlPanel, ButtonsClickOnPressAndTheirOwnLookFollowsTheRelease)
 
 TEST_F(ControlPanel, FullscreenButtonLatchesAndFallsBackWhenRefused)
 {
-    Press(panel().fullscreenbutton);
-    EXPECT_EQ(panel().fullscreenbutton->Progress(), 100);
-    Release(panel().fullscreenbutton); // no movie window: refused
-    EXPECT_EQ(panel().fullscreenbutton->Progress(), 0);
+    Press(FindControl<TPicShow>(panel(), "fullscreenbutton"));
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "fullscreenbutton")->Progress(), 100);
+    Release(FindControl<TPicShow>(panel(), "fullscreenbutton")); // no movie window: refused
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "fullscreenbutton")->Progress(), 0);
     EXPECT_EQ(prompts.Messages, QStringList{"I cannot go fullscreen when there is no movie loaded."});
 
     Open(movie, "");
     ASSERT_TRUE(program.Form2->isVisible());
-    Click(panel().fullscreenbutton);
-    EXPECT_EQ(panel().fullscreenbutton->Progress(), 100);
+    Click(FindControl<TPicShow>(panel(), "fullscreenbutton"));
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "fullscreenbutton")->Progress(), 100);
     EXPECT_TRUE(program.State.IsFullscreen);
-    Click(panel().fullscreenbutton);
-    EXPECT_EQ(panel().fullscreenbutton->Progress(), 0);
+    Click(FindControl<TPicShow>(panel(), "fullscreenbutton"));
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "fullscreenbutton")->Progress(), 0);
     EXPECT_FALSE(program.State.IsFullscreen);
 }
 
@@ -161,14 +161,16 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     EXPECT_EQ(prompts.DialogTitles, (QStringList{"Zarvio - Open movie...", "Zarvio - Open subtitle..."}));
     EXPECT_EQ(prompts.Preselected, (QStringList{"", subtitles})) << "the subtitle file of the movie's name";
-    EXPECT_EQ(panel().Playbutton->Progress(), 100);
-    EXPECT_EQ(panel().Pausebutton->Progress(), 1);
-    EXPECT_EQ(panel().Ejectbutton->Progress(), 0);
-    for (QLabel* revealed : {panel().Label1, panel().Label2, panel().Label4, panel().Label8, panel().Label11,
-                             panel().Image2, panel().Image14})
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Playbutton")->Progress(), 100);
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Pausebutton")->Progress(), 1);
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Ejectbutton")->Progress(), 0);
+    for (QLabel* revealed : {FindControl<QLabel>(panel(), "Label1"), FindControl<QLabel>(panel(), "Label2"),
+                             FindControl<QLabel>(panel(), "Label4"), FindControl<QLabel>(panel(), "Label8"),
+                             FindControl<QLabel>(panel(), "Label11"), FindControl<QLabel>(panel(), "Image2"),
+                             FindControl<QLabel>(panel(), "Image14")})
         EXPECT_TRUE(revealed->isVisible()) << revealed->objectName().toStdString();
-    EXPECT_EQ(panel().Label11->text(), "panel.sub");
-    EXPECT_EQ(panel().Label4->text(), "100 frames");
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label11")->text(), "panel.sub");
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label4")->text(), "100 frames");
     EXPECT_EQ(program.Movies->MovieDialog().InitialDir, folder->path())
         << "the next movie dialog starts here";
     EXPECT_TRUE(program.State.SubtitlesLoaded);
@@ -176,28 +178,28 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73));
 
     // Pause pauses and lights Pause; Pause again resumes and leaves it lit.
-    Click(panel().Pausebutton);
+    Click(FindControl<TPicShow>(panel(), "Pausebutton"));
     EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
-    EXPECT_EQ(panel().Pausebutton->Progress(), 100);
-    EXPECT_EQ(panel().Playbutton->Progress(), 0);
-    Click(panel().Pausebutton);
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Pausebutton")->Progress(), 100);
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Playbutton")->Progress(), 0);
+    Click(FindControl<TPicShow>(panel(), "Pausebutton"));
     EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
-    EXPECT_EQ(panel().Pausebutton->Progress(), 100);
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Pausebutton")->Progress(), 100);
 }
 
 TEST_F(ControlPanel, CancelledDialogsOpenLess)
 {
     Open("", "");
     EXPECT_EQ(prompts.DialogTitles, QStringList{"Zarvio - Open movie..."});
-    EXPECT_FALSE(panel().Label1->isVisible());
-    EXPECT_EQ(panel().Playbutton->Progress(), 0);
+    EXPECT_FALSE(FindControl<QLabel>(panel(), "Label1")->isVisible());
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Playbutton")->Progress(), 0);
     EXPECT_EQ(program.Form2->BandHeight(), 73) << "a cancelled movie dialog changes nothing";
 
     Open(movie, ""); // no subtitles: no band
-    EXPECT_TRUE(panel().Label1->isVisible());
+    EXPECT_TRUE(FindControl<QLabel>(panel(), "Label1")->isVisible());
     EXPECT_FALSE(program.State.SubtitlesLoaded);
     EXPECT_EQ(program.Form2->size(), QSize(320, 240));
-    EXPECT_EQ(panel().Label11->text(), "-");
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label11")->text(), "-");
 }
 
 TEST_F(ControlPanel, CancellingTheMovieDialogLeavesThePlayingMovieAsItWas)
@@ -209,9 +211,9 @@ TEST_F(ControlPanel, CancellingTheMovieDialogLeavesThePlayingMovieAsItWas)
     EXPECT_TRUE(program.State.SubtitlesLoaded);
     EXPECT_EQ(program.State.SubtitleFileName, subtitles.toStdString());
     EXPECT_EQ(program.Form2->BandHeight(), 73);
-    EXPECT_EQ(panel().Label11->text(), "panel.sub");
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label11")->text(), "panel.sub");
     EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
-    Click(panel().Pausebutton); // the transport still reaches the movie
+    Click(FindControl<TPicShow>(panel(), "Pausebutton")); // the transport still reaches the movie
     EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
 }
 
@@ -229,7 +231,7 @@ TEST_F(ControlPanel, ASubtitleFileThatCannotBeReadStillOpensTheMovie)
     EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
     EXPECT_FALSE(program.State.SubtitlesLoaded);
     EXPECT_EQ(program.Form2->BandHeight(), 0) << "an open through Eject without subtitles has no band";
-    EXPECT_EQ(panel().Label11->text(), "-");
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label11")->text(), "-");
 }
 
 TEST_F(ControlPanel, TheLitButtonFollowsWhatThePlayerDoes)
@@ -237,15 +239,15 @@ TEST_F(ControlPanel, TheLitButtonFollowsWhatThePlayerDoes)
     Open(movie, "");
     // The knob follows the playing movie: a movie shorter than the travel gets one pixel a frame.
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.State.FramesPerPixel == 1; }, 20000));
-    Click(panel().Pausebutton);
+    Click(FindControl<TPicShow>(panel(), "Pausebutton"));
     ASSERT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
     // Releasing the position knob plays: Play lights up and Pause goes out.
-    PositionSlider& slider = *panel().PositionSlider1;
+    PositionSlider& slider = *FindControl<PositionSlider>(panel(), "PositionSlider1");
     slider.Image2MouseDown({10, 5});
     slider.Image2MouseUp({10 + 20, 5});
     EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
-    EXPECT_EQ(panel().Playbutton->Progress(), 100);
-    EXPECT_EQ(panel().Pausebutton->Progress(), 0);
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Playbutton")->Progress(), 100);
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "Pausebutton")->Progress(), 0);
 }
 
 TEST_F(ControlPanel, IntroShowsTheButtonsInOrderAndASecondClickDoesNotRestartIt)
@@ -262,21 +264,29 @@ TEST_F(ControlPanel, IntroShowsTheButtonsInOrderAndASecondClickDoesNotRestartIt)
             return false;
         }
     } recorder(shown);
-    const QList<QWidget*> expected{
-        panel().Playbutton,       panel().Pausebutton, panel().Stopbutton, panel().Ejectbutton,
-        panel().fullscreenbutton, panel().Hidebutton,  panel().Infobutton, panel().Optionsbutton,
-        panel().Quitbutton,       panel().Image1,      panel().Image3};
+    const QList<QWidget*> expected{FindControl<TPicShow>(panel(), "Playbutton"),
+                                   FindControl<TPicShow>(panel(), "Pausebutton"),
+                                   FindControl<TPicShow>(panel(), "Stopbutton"),
+                                   FindControl<TPicShow>(panel(), "Ejectbutton"),
+                                   FindControl<TPicShow>(panel(), "fullscreenbutton"),
+                                   FindControl<TPicShow>(panel(), "Hidebutton"),
+                                   FindControl<TPicShow>(panel(), "Infobutton"),
+                                   FindControl<TPicShow>(panel(), "Optionsbutton"),
+                                   FindControl<TPicShow>(panel(), "Quitbutton"),
+                                   FindControl<QLabel>(panel(), "Image1"),
+                                   FindControl<QLabel>(panel(), "Image3")};
     for (QWidget* control : expected)
         control->installEventFilter(&recorder);
 
-    QTest::mouseClick(panel().PicShow1, Qt::LeftButton);
-    EXPECT_TRUE(panel().PicShow1->Busy());
+    QTest::mouseClick(FindControl<TPicShow>(panel(), "PicShow1"), Qt::LeftButton);
+    EXPECT_TRUE(FindControl<TPicShow>(panel(), "PicShow1")->Busy());
     QTest::qWait(100);
-    const int progress = panel().PicShow1->Progress();
-    QTest::mouseClick(panel().PicShow1, Qt::LeftButton);
-    EXPECT_GE(panel().PicShow1->Progress(), progress) << "a second click does not restart the intro";
+    const int progress = FindControl<TPicShow>(panel(), "PicShow1")->Progress();
+    QTest::mouseClick(FindControl<TPicShow>(panel(), "PicShow1"), Qt::LeftButton);
+    EXPECT_GE(FindControl<TPicShow>(panel(), "PicShow1")->Progress(), progress)
+        << "a second click does not restart the intro";
     EXPECT_EQ(sounds.Whooshes, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel().PicShow1->Busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FindControl<TPicShow>(panel(), "PicShow1")->Busy(); }, 5000));
 
     QStringList names;
     for (QWidget* control : expected)
@@ -286,22 +296,24 @@ TEST_F(ControlPanel, IntroShowsTheButtonsInOrderAndASecondClickDoesNotRestartIt)
 
 TEST_F(ControlPanel, QuitEndsTheProgramAfterTheOutro)
 {
-    QTest::mouseClick(panel().PicShow1, Qt::LeftButton); // the intro opens the buttons
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel().Quitbutton->isVisible(); }, 5000));
+    QTest::mouseClick(FindControl<TPicShow>(panel(), "PicShow1"),
+                      Qt::LeftButton); // the intro opens the buttons
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return FindControl<TPicShow>(panel(), "Quitbutton")->isVisible(); }, 5000));
     QSignalSpy closed(&panel(), &TForm1::Closed);
-    Click(panel().Quitbutton);
-    EXPECT_FALSE(panel().Playbutton->isVisible());
-    EXPECT_FALSE(panel().PicShow1->isVisible());
-    EXPECT_EQ(panel().PicShow2->Progress(), 1);
+    Click(FindControl<TPicShow>(panel(), "Quitbutton"));
+    EXPECT_FALSE(FindControl<TPicShow>(panel(), "Playbutton")->isVisible());
+    EXPECT_FALSE(FindControl<TPicShow>(panel(), "PicShow1")->isVisible());
+    EXPECT_EQ(FindControl<TPicShow>(panel(), "PicShow2")->Progress(), 1);
     EXPECT_TRUE(closed.isEmpty());
     EXPECT_TRUE(closed.wait(5000));
 }
 
 TEST_F(ControlPanel, InfoAndOptionsShowTheirWindows)
 {
-    Click(panel().Infobutton);
+    Click(FindControl<TPicShow>(panel(), "Infobutton"));
     EXPECT_TRUE(program.Form3->isVisible());
-    Click(panel().Optionsbutton);
+    Click(FindControl<TPicShow>(panel(), "Optionsbutton"));
     EXPECT_TRUE(program.Form4->isVisible());
 }
 
@@ -318,11 +330,11 @@ TEST_P(PositionKnob, FollowsThePositionAndStopsAtTheTrackEnd)
     const KnobCase c = GetParam();
     program.State.MovieFileName = "driven";
     program.State.FramesPerPixel = c.length / 157;
-    panel().PositionSlider1->MoviePosition = [&] { return c.position; };
+    FindControl<PositionSlider>(panel(), "PositionSlider1")->MoviePosition = [&] { return c.position; };
     windows->Clock().PositionChanged(); // as the engine reports a move
-    EXPECT_EQ(panel().Image2->x(), c.knobLeft);
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Image2")->x(), c.knobLeft);
     EXPECT_EQ(program.State.FramesPerPixel, c.framesPerPixel);
-    EXPECT_EQ(panel().Label8->text(), QString::number(c.position));
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label8")->text(), QString::number(c.position));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, PositionKnob,
@@ -336,17 +348,17 @@ TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackw
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     // The knob follows the playing movie: 100 frames are shorter than the travel, one pixel a frame.
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.State.FramesPerPixel == 1; }, 20000));
-    PositionSlider& slider = *panel().PositionSlider1;
-    QLabel& knob = *panel().Image2;
+    PositionSlider& slider = *FindControl<PositionSlider>(panel(), "PositionSlider1");
+    QLabel& knob = *FindControl<QLabel>(panel(), "Image2");
 
     // Past both ends: the knob stops at 189 and 32.
     slider.Image2MouseDown({10, 5});
     slider.Image2MouseMove({10 + 500, 5});
     EXPECT_EQ(knob.x(), 189);
-    EXPECT_EQ(panel().Label8->text(), "157");
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label8")->text(), "157");
     slider.Image2MouseMove({10 - 500, 5});
     EXPECT_EQ(knob.x(), 32);
-    EXPECT_EQ(panel().Label8->text(), "0");
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label8")->text(), "0");
 
     // Forward to frame 60: a seek, playing, no rewind of the subtitles.
     slider.Image2MouseMove({10 + 60, 5});
@@ -387,18 +399,21 @@ TEST_F(ControlPanel, AQuickDragOfTheTitleStripFollowsThePointerAndKeepsTheStripO
     panel().move(screen.topLeft() + QPoint(300, 200));
     const QPoint start = panel().pos();
     const QPoint grab = start + QPoint(10, 5);
-    SendStale(panel().Image6, QEvent::MouseButtonPress, grab, start);
+    SendStale(FindControl<QLabel>(panel(), "Image6"), QEvent::MouseButtonPress, grab, start);
     for (int step = 1; step <= 4; ++step)
-        SendStale(panel().Image6, QEvent::MouseMove, grab + QPoint(25 * step, 10 * step), start);
-    SendStale(panel().Image6, QEvent::MouseButtonRelease, grab + QPoint(100, 40), start);
+        SendStale(FindControl<QLabel>(panel(), "Image6"), QEvent::MouseMove,
+                  grab + QPoint(25 * step, 10 * step), start);
+    SendStale(FindControl<QLabel>(panel(), "Image6"), QEvent::MouseButtonRelease, grab + QPoint(100, 40),
+              start);
     EXPECT_EQ(panel().pos(), start + QPoint(100, 40)) << "moved as far as the pointer, not twice as far";
     EXPECT_FALSE(program.State.Dragging);
 
     // Thrown far past the screen's bottom-right corner: the drag handle stays on the screen.
     const QPoint from = panel().pos() + QPoint(10, 5);
-    SendStale(panel().Image6, QEvent::MouseButtonPress, from, panel().pos());
-    SendStale(panel().Image6, QEvent::MouseButtonRelease, from + QPoint(50000, 50000), panel().pos());
-    const QRect handle(panel().pos(), panel().Image6->size());
+    SendStale(FindControl<QLabel>(panel(), "Image6"), QEvent::MouseButtonPress, from, panel().pos());
+    SendStale(FindControl<QLabel>(panel(), "Image6"), QEvent::MouseButtonRelease, from + QPoint(50000, 50000),
+              panel().pos());
+    const QRect handle(panel().pos(), FindControl<QLabel>(panel(), "Image6")->size());
     EXPECT_TRUE(screen.contains(handle)) << "handle at " << handle.x() << "," << handle.y();
 }
 
