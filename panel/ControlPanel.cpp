@@ -347,7 +347,7 @@ void TForm1::BringBack()
 
 void TForm1::HideAway()
 {
-    hide(); // the timers keep running
+    hide();
 }
 
 void TForm1::PicShow1Click()
@@ -534,7 +534,7 @@ void TForm1::HidebuttonMouseUp()
 void TForm1::HidePanel()
 {
     if (movies_.MovieWindowShown())
-        hide(); // the timers keep running
+        hide();
     else
         prompts_.ShowMessage(QStringLiteral("I cannot hide myself when there is no movie loaded."));
 }

@@ -129,19 +129,12 @@ int PlayThroughPlayer(const QString& clip, bool fullscreen)
     if (fullscreen)
         player.SetDisplayRect(QRect(QPoint(0, 0), window.size()));
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
-    QTimer poll;
-    // The program asks for the position every 10 ms; so does this.
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (player.GetMode() == TMediaPlayer::Mode::Stopped)
-            QApplication::quit();
-        (void)player.Position();
-    });
+    // The program follows the engine's moves and its end; so does this.
+    QObject::connect(&player, &TMediaPlayer::PositionChanged, [&] { (void)player.Position(); });
+    QObject::connect(&player, &TMediaPlayer::Ended, [] { QApplication::quit(); });
     // Play once the window has been on the screen for a moment, as a user would. The wait sleeps in
     // the event loop: a loop of processEvents() would spin and bill its spinning to the player.
-    QTimer::singleShot(300, [&] {
-        player.Play();
-        poll.start(10);
-    });
+    QTimer::singleShot(300, [&] { player.Play(); });
     const int status = QApplication::exec();
     if (auto* surface = window.findChild<VideoSurface*>())
         std::fprintf(
