@@ -262,16 +262,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != Image6)
         return QWidget::eventFilter(watched, event);
-    const auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only mouse events are mouse events: the strip also gets moves, paints and the like.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        Image6MouseDown(mouse->position().toPoint());
+        Image6MouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
         return true;
     case QEvent::MouseMove:
-        Image6MouseMove(mouse->globalPosition().toPoint());
+        Image6MouseMove(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     case QEvent::MouseButtonRelease:
-        Image6MouseUp(mouse->globalPosition().toPoint());
+        Image6MouseUp(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     default:
         return QWidget::eventFilter(watched, event);

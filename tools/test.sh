@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds Zarvio, starts a private X server and a private sound
-# server, runs every test through CTest, then the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a bounded fuzz run and the format check. Stops what it started and
-# fails when anything fails. ZARVIO_QUICK=1 runs the first CTest pass only.
+# server, runs every test through CTest, then the unit, GUI and end-to-end tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz run and the format check. Stops
+# what it started and fails when anything fails. ZARVIO_QUICK=1 runs the first CTest pass only.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=tools/deps.sh
@@ -63,11 +63,13 @@ status=0
 ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 300 || status=1
 
 if [ "${ZARVIO_QUICK:-0}" != 1 ]; then
-    echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    # The whole program runs sanitized here, not only its parts: a fault in window or start-up code
+    # shows only when the windows are made and the program is started.
+    echo "== Unit, GUI and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZARVIO_SANITIZE=ON -DZARVIO_BENCH=OFF >/dev/null
     cmake --build "$top/build-sanitize" -j"$jobs"
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$top/build-sanitize" -L unit --output-on-failure -j"$jobs" --timeout 300 || status=1
+        ctest --test-dir "$top/build-sanitize" -L "^(unit|gui|e2e)$" --output-on-failure -j"$jobs" --timeout 300 || status=1
 
     if [ -x "$top/tests/fuzz/run.sh" ]; then
         echo "== Fuzzing the subtitle reader, parser and frame numbers"
