@@ -12,7 +12,7 @@
 #include "app/ScreenSaverInhibitor.h"
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
-#include "volume/AlsaMixerApi.h"
+#include "volume/StreamMixerApi.h"
 
 namespace {
 
@@ -40,8 +40,15 @@ int RunZarvio(int argc, char** argv)
     QtPrompts prompts;
     program.Prompts = &prompts;
 
-    AlsaMixerApi mixerApi;
+    // The volume controls set the movie's own stream on the sound server, never an output device.
+    StreamMixerApi mixerApi(TMediaPlayer::SoundClientName);
     ProgramParts parts(program, mixerApi, std::cerr);
+    // A sound server that came (back) after start serves the volume controls from then on.
+    QObject::connect(program.MediaPlayer1, &TMediaPlayer::SoundOutputChanged, &application,
+                     [&mixerApi](const QString& output) {
+                         if (!output.isEmpty() && output != QLatin1String("null"))
+                             mixerApi.FindStreams();
+                     });
 
     QObject::connect(program.Form1, &TForm1::Closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
