@@ -11,6 +11,7 @@
 #include "app/QtPrompts.h"
 #include "app/ScreenSaverInhibitor.h"
 #include "panel/ControlPanel.h"
+#include "panel/Sounds.h"
 #include "playback/MediaPlayer.h"
 #include "volume/StreamMixerApi.h"
 
@@ -40,6 +41,7 @@ int RunZarvio(int argc, char** argv)
     QtPrompts prompts;
     program.Prompts = &prompts;
 
+    SilenceSoundLibrary();
     // The volume controls set the movie's own stream on the sound server, never an output device.
     StreamMixerApi mixerApi(TMediaPlayer::SoundClientName);
     ProgramParts parts(program, mixerApi, std::cerr);

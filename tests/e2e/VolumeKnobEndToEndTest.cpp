@@ -186,6 +186,7 @@ TEST_F(VolumeEndToEnd, ASoundServerThatComesLateOrAgainBringsTheSoundAndTheContr
     QThread::msleep(300);
     Key("Down");
     EXPECT_TRUE(StreamBecomes(ServerVolumeAt(306)));
+    EXPECT_EQ(zarvio.readAllStandardError(), "") << "nothing to say about a sound server that was away";
 }
 
 } // namespace
