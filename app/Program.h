@@ -31,7 +31,7 @@ struct Program
     UserPrompts* Prompts = nullptr;
 
     TMediaPlayer* MediaPlayer1 = nullptr; // the movie engine; no device open at start
-    TMidiMixer* MidiMixer1 = nullptr;     // the system mixer; its output volume follows the knob
+    TMidiMixer* MidiMixer1 = nullptr;     // the player's volume; its output volume follows the knob
     SubtitleEngine* Subtitles = nullptr;  // the subtitle engine bound to the windows
     MovieLayouts* Layouts = nullptr;      // the movie window's layouts
     MovieOperations* Movies = nullptr;    // opening movies and their transport

@@ -20,10 +20,10 @@ class TMediaPlayer;
 class TMidiMixer;
 class WindowSubtitleView;
 
-// The composition root's parts: the movie engine, the system mixer over the given mixer API, the
+// The composition root's parts: the movie engine, the mixer component over the given mixer API, the
 // four windows in their order (the control panel first, the other three hidden), the subtitle
 // engine bound to them and the playback clock that the engine's position drives, all entered into
-// the program. The program hands the real ALSA mixer;
+// the program. The program hands the mixer that is its own sound stream;
 // tests hand a scripted one. A mixer that fails to open is reported once on `errors` and the
 // program goes on (see CreateMidiMixer1).
 //

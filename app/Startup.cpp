@@ -11,8 +11,9 @@
 #include "app/QtPrompts.h"
 #include "app/ScreenSaverInhibitor.h"
 #include "panel/ControlPanel.h"
+#include "panel/Sounds.h"
 #include "playback/MediaPlayer.h"
-#include "volume/AlsaMixerApi.h"
+#include "volume/StreamMixerApi.h"
 
 namespace {
 
@@ -40,8 +41,16 @@ int RunZarvio(int argc, char** argv)
     QtPrompts prompts;
     program.Prompts = &prompts;
 
-    AlsaMixerApi mixerApi;
+    SilenceSoundLibrary();
+    // The volume controls set the movie's own stream on the sound server, never an output device.
+    StreamMixerApi mixerApi(TMediaPlayer::SoundClientName);
     ProgramParts parts(program, mixerApi, std::cerr);
+    // A sound server that came (back) after start serves the volume controls from then on.
+    QObject::connect(program.MediaPlayer1, &TMediaPlayer::SoundOutputChanged, &application,
+                     [&mixerApi](const QString& output) {
+                         if (!output.isEmpty() && output != QLatin1String("null"))
+                             mixerApi.FindStreams();
+                     });
 
     QObject::connect(program.Form1, &TForm1::Closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);

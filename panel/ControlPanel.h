@@ -19,7 +19,7 @@ class UserPrompts;
 
 // The control panel: the program's main window, 400 x 190, borderless, its whole face a JPEG
 // skin. A cover opens into nine picture buttons; closing the window ends the program. The movie
-// engine, the system mixer, the subtitle engine and the movie operations come from start-up; the
+// engine, the mixer component, the subtitle engine and the movie operations come from start-up; the
 // panel forwards its buttons to them and shows what the movie operations report.
 class TForm1 : public QWidget
 {

@@ -236,3 +236,8 @@ void PlayWhooshSound()
 {
     Play(PanelSound::Whoosh);
 }
+
+void SilenceSoundLibrary()
+{
+    snd_lib_error_set_handler(&IgnoreAlsaMessage);
+}

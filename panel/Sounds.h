@@ -10,6 +10,11 @@
 void PlayClickSound();
 void PlayWhooshSound();
 
+// alsa-lib prints its own complaints to stderr when there is no sound device or server, also when
+// the movie engine tries its ALSA output: the program stays silent about them. Call before any sound
+// is tried.
+void SilenceSoundLibrary();
+
 enum class PanelSound { Click, Whoosh };
 
 // Where the sounds go. While a SoundSink lives, PlayClickSound and PlayWhooshSound hand their

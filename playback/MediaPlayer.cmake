@@ -4,6 +4,7 @@ target_sources(zarvio_mediaplayer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PictureConversion.h
     ${CMAKE_CURRENT_LIST_DIR}/PictureSurface.h
     ${CMAKE_CURRENT_LIST_DIR}/SoftwareSurface.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SoundServerProbe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VideoSurface.cpp
 )
 target_link_libraries(zarvio_mediaplayer PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets PRIVATE PkgConfig::MPV)

@@ -2,6 +2,7 @@
 
 #include "playback/PictureConversion.h"
 #include "playback/PictureSurface.h"
+#include "playback/SoundServerProbe.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -50,9 +51,9 @@ QString NamedText(const char* text, const std::string& fileName)
 
 enum ObservedProperty : uint64_t { TimePosId = 1, EofReachedId, CurrentAoId, TrackListId };
 
-// While the sound server is away the engine plays into its null output; this often it asks for its
-// real output again, until the server is back.
-constexpr int SoundReconnectMs = 1000;
+// While the sound server is away the engine plays into its null output; this often, while a movie
+// plays, the server's socket is tried, and the engine asks for its real output as soon as it answers.
+constexpr int SoundReconnectMs = 250;
 
 // Everything the engine reads comes from the file alone: no configuration, scripts, network
 // helpers, neighbouring subtitle or sound files, or references to other files.
@@ -83,7 +84,7 @@ const char* const EngineOptions[][2] = {
     {"input-default-bindings", "no"},
     {"input-vo-keyboard", "no"},
     {"osd-level", "0"},
-    {"audio-client-name", "Zarvio"},
+    {"audio-client-name", TMediaPlayer::SoundClientName},
 };
 
 QString EngineText(int error)
@@ -164,7 +165,6 @@ struct TMediaPlayer::Impl
     QStringList reported;          // the request failures told since the device was created
     int32_t reportedPosition = -1; // the last position reported, in its time format
     TimeFormat reportedFormat = TimeFormat::Milliseconds;
-    bool hadSound = false;    // a real sound output played since Open
     bool pictureLost = false; // the movie has a picture track but no picture could be decoded
     QTimer soundReconnect;
 
@@ -218,6 +218,7 @@ struct TMediaPlayer::Impl
         if (mode == to)
             return;
         mode = to;
+        WatchForSoundServer();
         emit q->ModeChanged(to);
     }
 
@@ -336,7 +337,6 @@ struct TMediaPlayer::Impl
         tracks.clear();
         reported.clear();
         reportedPosition = -1;
-        hadSound = false;
         pictureLost = false;
         soundReconnect.stop();
         if (waitLoop)
@@ -440,22 +440,30 @@ struct TMediaPlayer::Impl
         }
     }
 
-    // When the sound server goes away the engine falls back to its null output; once a real output
-    // has played, the engine is asked to reload its output until the server is back.
+    // Without a sound server the engine plays into its null output: at start, or when the server went
+    // away. The server's socket is watched only while a movie plays silent for that reason, so an
+    // idle or paused player still sleeps.
     void SoundOutputChanged(const QString& output)
     {
+        const bool changed = output != audioOutput;
         audioOutput = output;
-        const bool silent = output == QLatin1String("null");
-        hadSound = hadSound || !silent;
-        if (silent && hadSound && !soundReconnect.isActive())
+        WatchForSoundServer();
+        if (changed)
+            emit q->SoundOutputChanged(output);
+    }
+
+    void WatchForSoundServer()
+    {
+        const bool missing = mpv && mode == Mode::Playing && audioOutput == QLatin1String("null");
+        if (missing && !soundReconnect.isActive())
             soundReconnect.start(SoundReconnectMs);
-        else if (!silent)
+        else if (!missing)
             soundReconnect.stop();
     }
 
     void ReconnectSound()
     {
-        if (mpv && audioOutput == QLatin1String("null"))
+        if (mpv && audioOutput == QLatin1String("null") && SoundServerAnswers())
             Command({"ao-reload"});
     }
 

@@ -55,6 +55,9 @@ public:
     enum class TimeFormat { Milliseconds, Frames };
     enum class Mode { NotReady, Stopped, Playing, Paused, Seeking, Open };
 
+    // The name the engine's sound stream carries on the sound server, with this process's id.
+    static constexpr char SoundClientName[] = "Zarvio";
+
     // The engine reads and writes numbers in the C locale: call this right after the
     // QApplication is constructed (which sets the locale from the environment).
     static void UseEngineLocale();
@@ -107,8 +110,8 @@ public:
 
     // For tests and diagnostics: the engine's current picture as rendered into the display window
     // (null without one), the engine's error-level log lines since Open, and the sound output in
-    // use ("null" while the movie plays silently for want of a sound device; after a real output
-    // was lost, the player reconnects it by itself when the sound server is back).
+    // use ("null" while the movie plays silently for want of a sound server; while it plays, the
+    // player reconnects it by itself as soon as the server is there, at start or after it was lost).
     QImage LastPicture() const;
     QStringList EngineErrors() const;
     QString AudioOutput() const;
@@ -130,6 +133,8 @@ signals:
     void TracksChanged(const QList<MovieTrack>& tracks);
     // An asynchronous request to the engine failed; each text once per opened movie.
     void Error(const QString& message);
+    // The engine's sound output changed: "null" when it plays silent, empty without sound.
+    void SoundOutputChanged(const QString& output);
 
 private:
     void ServeEngine(); // the engine's events and frames, on the UI thread

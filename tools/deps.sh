@@ -1,6 +1,6 @@
 # Sourced by play.sh and test.sh: the Debian packages Zarvio needs, installed when missing.
 
-ZARVIO_BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libmpv-dev libasound2-dev
+ZARVIO_BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libmpv-dev libasound2-dev libpulse-dev
   libturbojpeg0-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev"
 ZARVIO_RUN_PACKAGES="qt6-qpa-plugins libasound2-plugins fonts-dejavu-core ffmpeg"
 ZARVIO_TEST_PACKAGES="xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils mpv clang

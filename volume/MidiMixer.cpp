@@ -47,8 +47,6 @@ void TMidiMixer::Loaded()
 
 void TMidiMixer::SetActive(bool value)
 {
-    if (!value)
-        lost_ = false; // closed on purpose: no write reopens it
     if (value == active_)
         return;
     if (loading_) {
@@ -93,13 +91,9 @@ void TMidiMixer::Open()
     const MixerResult opened =
         api_.Open(handle, deviceId, byMixer ? MixerOpenBy::MixerId : MixerOpenBy::MidiOutId,
                   [this](uint32_t controlId) { HandleChangeNotice(controlId); });
-    if (opened != MixerCodes::NoError) {
-        // Nothing answered: the next write tries again (a sound server may start or come back).
-        lost_ = true;
+    if (opened != MixerCodes::NoError)
         throw EMMError(opened, "mixerOpen");
-    }
     handle_ = handle;
-    lost_ = false;
 
     api_.GetDevCaps(handle_, caps_);
 
@@ -201,36 +195,11 @@ uint32_t TMidiMixer::LineChannels(TMixerControlType slot) const
 
 void TMidiMixer::SetControlValue(TMixerControlType control, MixerValue value)
 {
-    ReopenIfLost();
     values_[control] = value;
     if (!present_[control])
         return;
-    MixerResult result = Write(control, value);
-    if (result == MixerCodes::NoDriver) {
-        // The device or the sound server went away, or came back as a new one that the old handle
-        // no longer reaches: a fresh open takes the write if it is back.
-        Close();
-        lost_ = true;
-        if (ReopenIfLost() && present_[control]) {
-            values_[control] = value;
-            result = Write(control, value);
-        }
-    }
-    if (result != MixerCodes::NoError)
+    if (const MixerResult result = Write(control, value); result != MixerCodes::NoError)
         throw EMMError(result, "mixerSetControlDetails");
-}
-
-bool TMidiMixer::ReopenIfLost()
-{
-    if (!lost_)
-        return false;
-    try {
-        Open();
-    } catch (const std::exception&) {
-        // Sound servers offer no synthesizer line: the output controls found before it count.
-    }
-    lost_ = handle_ == 0;
-    return !lost_;
 }
 
 MixerResult TMidiMixer::Write(TMixerControlType control, MixerValue value)

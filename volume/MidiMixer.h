@@ -66,16 +66,7 @@ public:
     // Neither Active nor the range is checked. Writing a control the device lacks only stores the
     // pair, as reading one gives (0, 0) without asking the mixer. The pair sets the first two
     // channels and every further channel takes the louder of the two.
-    //
-    // A mixer that is lost is opened again first: one whose open found no mixer (none there, or a
-    // sound server that did not answer), or one whose write failed with `NoDriver` (its sound
-    // server went away or restarted). Such a write reopens at once and is tried again; only when
-    // the mixer is still not back is its error raised, and later writes try again quietly until it
-    // is, so one outage raises one error.
     void SetControlValue(TMixerControlType control, MixerValue value);
-    // Opens a lost mixer again, quietly; true when it is open now and was not before. Lets a user
-    // of the mixer read the values back before it writes.
-    bool ReopenIfLost();
     // The value as last read or written; (0, 0) for an absent control.
     MixerValue ControlValue(TMixerControlType control) const { return values_[control]; }
     bool HasControl(TMixerControlType control) const { return present_[control]; }
@@ -106,7 +97,6 @@ private:
     std::array<bool, 6> present_{};
     std::array<MixerValue, 6> values_{};
 
-    bool lost_ = false; // wanted open, but no mixer answered or the open one went away
     bool loading_ = false;
     bool destroying_ = false;
 };

@@ -10,7 +10,8 @@
 // 1024..1026 for mixer errors), records filled in place, and change notices that carry the
 // identifier of the changed control.
 //
-// The program uses the ALSA implementation; tests use a scripted one.
+// The program uses the player's own stream on the sound server (StreamMixerApi); tests use a
+// scripted one.
 
 using MixerHandle = std::uintptr_t; // 0 is never a valid handle
 using MixerResult = uint32_t;

@@ -107,19 +107,9 @@ void VolumeSlider::FollowVolume(MixerValue volume)
     PlaceKnob(volume);
 }
 
-void VolumeSlider::ReopenMixer()
-{
-    // A knob at rest shows what a reopened mixer found.
-    if (mixer_.ReopenIfLost() && !state_.Dragging && mixer_.HasControl(mctOutputVolume))
-        PlaceKnob(mixer_.ControlValue(mctOutputVolume));
-}
-
 void VolumeSlider::WriteVolume()
 {
-    // A mixer that went away (or was too slow to answer at start) is opened again first, so the
-    // write below keeps the volume it finds.
-    ReopenMixer();
-    // A knob that stands at the system's volume writes that very volume, both channels as they are:
+    // A knob that stands at the mixer's volume writes that very volume, both channels as they are:
     // the knob's 1600 steps would otherwise nudge it on every pass.
     const MixerValue system = mixer_.ControlValue(mctOutputVolume);
     const auto placed = static_cast<uint32_t>(VolumeForLeft(knob_->x()));
@@ -144,8 +134,6 @@ bool VolumeSlider::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != knob_)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::Show)
-        ReopenMixer(); // the knob shows the system's volume from the moment it can be seen
     const std::optional<Drag::KnobMouse> mouse = Drag::KnobMouseOf(*event);
     if (!mouse)
         return QObject::eventFilter(watched, event);

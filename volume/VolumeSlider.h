@@ -15,13 +15,11 @@ class UserPrompts;
 // The volume knob `Image3`: dragged along the groove of `Image1`, its left edge (269..325) sets
 // the output volume of both channels, on every mouse move that reaches it, drag or not.
 //
-// The knob stands for the system's output volume: it is placed at the mixer's volume when the
+// The knob stands for the player's own volume: it is placed at the mixer's volume when the
 // slider is made and follows the mixer's change notices (it takes over `OnControlChange` and
 // passes every notice on to the handler that was there). A move that reaches the knob while it
-// stands at the system's volume writes that volume back unchanged, so passing the pointer over it
-// changes nothing; a drag sets the volume of the knob's place along the whole groove. A mixer that
-// is lost (it went away, or answered too late at start) is opened again when the knob is shown
-// and before each write, and a knob at rest then moves to the volume it finds.
+// stands at the mixer's volume writes that volume back unchanged, so passing the pointer over it
+// changes nothing; a drag sets the volume of the knob's place along the whole groove.
 //
 // Attaches to any knob widget as an event filter and turns on its mouse tracking, so that moves
 // without a button reach it too. The control panel creates the knob (29 x 10, top 115, left 325
@@ -65,7 +63,6 @@ private:
     void MoveKnob(int x);
     void WriteVolume();
     void PlaceKnob(MixerValue volume);
-    void ReopenMixer();
     void FollowVolume(MixerValue volume);
 
     PlayerState& state_;

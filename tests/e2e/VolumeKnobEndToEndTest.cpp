@@ -1,106 +1,192 @@
-// The real zarvio's volume knob on the X server and the sound server of the test script
-// ($DISPLAY, $PULSE_SERVER), moved with xdotool like a user, checked on the sound server's volume.
+// The real zarvio's volume controls on the X server of the test script ($DISPLAY), against a sound
+// server of the test's own, which it starts late, kills and starts again; driven with xdotool like
+// a user, checked on the server's volumes and on what its sink plays.
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRect>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include "core/PanelGeometry.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/SoundServer.h"
+#include "tests/support/TestMovies.h"
 
-#include <functional>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <memory>
 #include <vector>
 
 namespace {
 
-bool SinkVolumeBecomes(uint32_t volume, int timeoutMs = 3000)
+// The engine's stream on the sound server carries the player's name.
+const QString Player = QStringLiteral("Zarvio");
+
+// The server's volume for a knob place: 1600 of 65535 a pixel from 269, 65536 the server's 100%.
+uint32_t ServerVolumeAt(int left)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 100) {
-        if (SinkVolume() == std::vector<uint32_t>{volume, volume})
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
+    const double volume = std::min((left - 269) * 1600, 65534);
+    return static_cast<uint32_t>(std::lround(volume * 65536.0 / 65535.0));
 }
 
-class VolumeKnobEndToEnd : public ::testing::Test
+class VolumeEndToEnd : public ::testing::Test
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir();
+        movie = MakeTestMovie(folder->path(), "sound.avi", "avi", "320x240", "25", 1500); // 60 s of 440 Hz
+    }
+    static void TearDownTestSuite() { delete folder; }
+
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("PULSE_SERVER"))
-            GTEST_SKIP() << "needs the X server and the sound server the test script starts";
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs the X server the test script starts";
+        if (QStandardPaths::findExecutable("pulseaudio").isEmpty())
+            GTEST_SKIP() << "needs PulseAudio";
+        ASSERT_FALSE(movie.isEmpty());
+        // Points this process, and the program started later, at the test's own server.
+        server = std::make_unique<PrivateSoundServer>(serverFolder.path());
+    }
+
+    void TearDown() override
+    {
+        EndProgram(zarvio);
+        server.reset();
+    }
+
+    void Start(const QStringList& arguments)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         zarvio.setProcessEnvironment(environment);
+        zarvio.start(ZARVIO_BINARY, arguments);
+        ASSERT_TRUE(zarvio.waitForStarted());
     }
 
-    void TearDown() override { EndProgram(zarvio); }
-
-    // Starts zarvio with the sink at `percent` and opens the panel's buttons; the panel's place.
-    QRect StartAndOpenThePanel(const QString& percent)
+    static void Key(const QString& key)
     {
-        RunTool("pactl", {"set-sink-volume", "@DEFAULT_SINK@", percent});
-        zarvio.start(ZARVIO_BINARY, {});
-        if (!zarvio.waitForStarted())
-            return {};
-        const QRect panel = WaitForWindowMatching("^Zarvio V[0-9.]+$");
-        if (!panel.isValid())
-            return {};
-        QThread::msleep(500);
-        Mouse(panel.topLeft() + PanelGeometry::Door.center(), {"click", "1"}); // the cover
-        QThread::msleep(1500);                                                 // the intro
-        return panel;
+        RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Zarvio - sound\\.avi$", "windowfocus",
+                            "--sync", "key", "--window", "%1", key});
     }
 
-    static void Mouse(QPoint at, const QStringList& then = {})
+    // Every channel of the player's stream (the test movie's sound is mono).
+    static bool StreamBecomes(uint32_t volume)
     {
-        RunTool("xdotool", QStringList{"mousemove", QString::number(at.x()), QString::number(at.y())} + then);
+        return WaitUntil(
+            [&] {
+                const std::vector<uint32_t> channels = StreamVolume(Player);
+                return !channels.empty() &&
+                       std::ranges::all_of(channels, [&](uint32_t v) { return v == volume; });
+            },
+            5000);
     }
 
-    // The pointer crosses the whole groove without a button, over the knob wherever it is.
-    static void PassOverTheGroove(const QRect& panel)
+    // The sink has just played something that is not silence.
+    bool SinkPlaysSound() const
     {
-        for (int x = 250; x <= 380; x += 3)
-            Mouse(panel.topLeft() + QPoint(x, 120));
-        Mouse(panel.topLeft() + QPoint(200, 60));
+        QFile played(serverFolder.path() + "/played");
+        if (!played.open(QIODevice::ReadOnly) || played.size() < 8192)
+            return false;
+        played.seek(played.size() - 8192);
+        for (const char byte : played.read(8192))
+            if (byte != 0)
+                return true;
+        return false;
     }
 
-    static void Drag(const QRect& panel, int fromX, int toX)
-    {
-        Mouse(panel.topLeft() + QPoint(fromX, 120), {"mousedown", "1"});
-        for (int step = 1; step <= 10; ++step)
-            Mouse(panel.topLeft() + QPoint(fromX + (toX - fromX) * step / 10, 120));
-        Mouse(panel.topLeft() + QPoint(toX, 120), {"mouseup", "1"});
-    }
+    static inline QTemporaryDir* folder = nullptr;
+    static inline QString movie;
 
+    QTemporaryDir serverFolder;
+    std::unique_ptr<PrivateSoundServer> server;
     QProcess zarvio;
 };
 
-TEST_F(VolumeKnobEndToEnd, TheKnobShowsTheSystemsVolumeSoAPassKeepsItAndADragSetsIt)
+TEST_F(VolumeEndToEnd, TheKeysSetTheMoviesOwnStreamAndFollowItNeverTheSink)
 {
-    const QRect panel = StartAndOpenThePanel("30%");
+    ASSERT_TRUE(server->Start());
+    ASSERT_TRUE(Pactl({"set-sink-volume", "testsink", "30%"}));
+    const std::vector<uint32_t> sink = SinkVolume("testsink");
+    Start({"windowed", movie});
+    ASSERT_TRUE(WaitForWindow("Zarvio - sound.avi").isValid());
+    // The stream comes at the server's 100%, and the knob with it to its right end.
+    ASSERT_TRUE(StreamBecomes(65536));
+
+    Key("Down");
+    Key("Down");
+    EXPECT_TRUE(StreamBecomes(ServerVolumeAt(302))) << "two steps down from the first full place 310";
+    Key("Up");
+    EXPECT_TRUE(StreamBecomes(ServerVolumeAt(306)));
+
+    // Set elsewhere (the desktop's sound settings): the knob follows, so the next step starts there.
+    int index = -1;
+    StreamVolume(Player, &index);
+    ASSERT_TRUE(Pactl({"set-sink-input-volume", QString::number(index), "32768"}));
+    QThread::msleep(500);
+    Key("Down");
+    EXPECT_TRUE(StreamBecomes(ServerVolumeAt(289 - 4)));
+
+    EXPECT_EQ(SinkVolume("testsink"), sink) << "the output device's volume is never touched";
+    EXPECT_TRUE(SinkPlaysSound());
+}
+
+TEST_F(VolumeEndToEnd, TheKnobWithoutAMovieLeavesTheSinkAlone)
+{
+    ASSERT_TRUE(server->Start());
+    ASSERT_TRUE(Pactl({"set-sink-volume", "testsink", "30%"}));
+    const std::vector<uint32_t> sink = SinkVolume("testsink");
+    Start({});
+    const QRect panel = WaitForWindowMatching("^Zarvio V[0-9.]+$");
     ASSERT_TRUE(panel.isValid());
-    ASSERT_EQ(SinkVolume(), (std::vector<uint32_t>{19660, 19660}));
-
-    PassOverTheGroove(panel);
     QThread::msleep(500);
-    EXPECT_EQ(SinkVolume(), (std::vector<uint32_t>{19660, 19660})) << "a pass over the knob keeps the volume";
+    Click(panel.topLeft() + PanelGeometry::Door.center()); // the cover
+    QThread::msleep(1500);                                 // the intro
+    // From the right end, where a player that never played stands, to silence and back.
+    for (const auto& [from, to] : {std::pair{325 + 14, 150}, std::pair{269 + 14, 395}}) {
+        RunTool("xdotool", {"mousemove", QString::number(panel.x() + from), QString::number(panel.y() + 120),
+                            "mousedown", "1"});
+        for (int step = 1; step <= 10; ++step)
+            RunTool("xdotool", {"mousemove", QString::number(panel.x() + from + (to - from) * step / 10),
+                                QString::number(panel.y() + 120)});
+        RunTool("xdotool", {"mouseup", "1"});
+        QThread::msleep(300);
+        EXPECT_EQ(SinkVolume("testsink"), sink);
+    }
+}
 
-    // Another program sets 50%: the knob follows, so a pass keeps that too.
-    RunTool("pactl", {"set-sink-volume", "@DEFAULT_SINK@", "50%"});
-    QThread::msleep(500);
-    PassOverTheGroove(panel);
-    QThread::msleep(500);
-    EXPECT_EQ(SinkVolume(), (std::vector<uint32_t>{32768, 32768}))
-        << "the knob follows changes made elsewhere";
+TEST_F(VolumeEndToEnd, ASoundServerThatComesLateOrAgainBringsTheSoundAndTheControlsBack)
+{
+    Start({"windowed", movie});
+    ASSERT_TRUE(WaitForWindow("Zarvio - sound.avi").isValid());
+    QThread::sleep(3);
+    ASSERT_TRUE(server->Start());
+    QElapsedTimer sinceServer;
+    sinceServer.start();
+    ASSERT_TRUE(WaitUntil([this] { return SinkPlaysSound(); }, 10000))
+        << "the movie's sound reaches the sink";
+    std::cout << "sound " << sinceServer.elapsed() << " ms after the server answered\n";
+    ASSERT_TRUE(StreamBecomes(65536));
+    Key("Down");
+    Key("Down");
+    EXPECT_TRUE(StreamBecomes(ServerVolumeAt(302)));
 
-    // 50% stands at place 289: a drag from there to the left end is silence, to the right end full.
-    Drag(panel, 289 + 14, 150);
-    EXPECT_TRUE(SinkVolumeBecomes(0));
-    Drag(panel, 269 + 14, 395);
-    EXPECT_TRUE(SinkVolumeBecomes(65535));
+    // A new server brings its own stream at its own volume: the knob follows it.
+    server->Kill();
+    ASSERT_TRUE(server->Start());
+    sinceServer.restart();
+    ASSERT_TRUE(WaitUntil([this] { return SinkPlaysSound(); }, 10000)) << "the sound comes back";
+    std::cout << "sound " << sinceServer.elapsed() << " ms after the restarted server answered\n";
+    ASSERT_TRUE(StreamBecomes(65536));
+    QThread::msleep(300);
+    Key("Down");
+    EXPECT_TRUE(StreamBecomes(ServerVolumeAt(306)));
+    EXPECT_EQ(zarvio.readAllStandardError(), "") << "nothing to say about a sound server that was away";
 }
 
 } // namespace

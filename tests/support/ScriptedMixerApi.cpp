@@ -81,13 +81,6 @@ void ScriptedMixerApi::Notify(uint32_t controlId)
         notice(controlId);
 }
 
-void ScriptedMixerApi::BeginOutage()
-{
-    away_ = true;
-    for (const auto& [handle, mixer] : handles_)
-        dead_.insert(handle);
-}
-
 std::vector<ScriptedMixerApi::CallRecord> ScriptedMixerApi::CallsOf(Call call) const
 {
     std::vector<CallRecord> calls;
@@ -170,8 +163,6 @@ MixerResult ScriptedMixerApi::Open(MixerHandle& handle, uint32_t deviceId, Mixer
     record.OpenBy = by;
     if (MixerResult code = Scripted(Call::Open))
         return code;
-    if (away_)
-        return MixerCodes::NoDriver;
     size_t deviceIndex = deviceId;
     if (by == MixerOpenBy::MidiOutId) {
         auto mapped = midiOutputs_.find(deviceId);
@@ -249,8 +240,6 @@ MixerResult ScriptedMixerApi::GetLineControl(MixerHandle handle, uint32_t lineId
 MixerResult ScriptedMixerApi::Resolve(MixerHandle handle, const MixerDetails& details, size_t bufferSize,
                                       Control*& control)
 {
-    if (dead_.count(handle) != 0)
-        return MixerCodes::NoDriver;
     Device* device = DeviceOf(handle);
     if (device == nullptr)
         return MixerCodes::InvalidHandle;

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -81,12 +80,6 @@ public:
     // Sends a change notice to every open handle, synchronously.
     void Notify(uint32_t controlId);
 
-    // The sound server goes away: every handle open now answers reads and writes with NoDriver
-    // for good, and opens fail with NoDriver until the outage ends. Ending it is the server
-    // coming back (or restarting): new opens work, the old handles stay dead.
-    void BeginOutage();
-    void EndOutage() { away_ = false; }
-
     std::vector<CallRecord> Calls;
     std::vector<CallRecord> CallsOf(Call call) const;
     size_t OpenHandles() const { return handles_.size(); }
@@ -128,8 +121,6 @@ private:
     std::map<uint32_t, size_t> midiOutputs_;
     std::map<Call, Failure> failures_;
     std::map<MixerHandle, OpenMixer> handles_;
-    std::set<MixerHandle> dead_;
-    bool away_ = false;
     MixerHandle nextHandle_ = 0x1000;
     uint32_t nextLineId_ = 0x10000;
     uint32_t nextControlId_ = 1;

@@ -196,40 +196,4 @@ TEST_F(VolumeSliderTest, AFailingWriteIsShownOnceUntilAWriteSucceeds)
                   shown, "Multimedia System Error 5 - Device handle is invalid in mixerSetControlDetails."}));
 }
 
-TEST_F(VolumeSliderTest, AServerThatGoesAwayShowsOneErrorAndTheKnobWritesAgainWhenItIsBack)
-{
-    Api.BeginOutage();
-    Press(335);
-    for (int x = 330; x > 300; x -= 5)
-        Move(x);
-    EXPECT_EQ(Prompts.Errors,
-              QStringList{"Multimedia System Error 6 - No device driver present in mixerSetControlDetails."});
-    EXPECT_FALSE(State.Dragging);
-
-    // Back after a restart at another volume: the knob at rest shows it, and the pass keeps it.
-    Api.EndOutage();
-    Api.SetValues(Server.OutputVolume->Record.ControlId, {16000, 16000});
-    Move(300);
-    EXPECT_EQ(Image3->x(), 279);
-    EXPECT_EQ(Volume(), (std::vector<uint32_t>{16000, 16000}));
-    Press(289);
-    Move(319);
-    EXPECT_EQ(Volume(), (std::vector<uint32_t>{64000, 64000}));
-    EXPECT_EQ(Prompts.Errors.size(), 1);
-}
-
-TEST_F(VolumeSliderTest, AMixerThatDidNotAnswerAtStartPlacesTheKnobWhenItIsShown)
-{
-    Api.BeginOutage();
-    Start({16000, 16000});
-    EXPECT_EQ(Image3->x(), 325);
-    Image3->hide();
-    Panel.show();
-    Api.EndOutage();
-    Image3->show();
-    EXPECT_EQ(Image3->x(), 279);
-    Move(285);
-    EXPECT_EQ(Volume(), (std::vector<uint32_t>{16000, 16000}));
-}
-
 } // namespace
