@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -22,26 +23,39 @@ std::string Repeat(const std::string& piece, int times)
     return text;
 }
 
+// The UI thread's own CPU time, apart from the time the shared machine takes it away.
+double ThreadMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Shows the cue and a slightly different one in turn, so that every call is a new subtitle, and
-// counts the longest call: the longest the UI thread is held.
+// counts the longest call: the longest the UI thread is held (wall clock and its own CPU time).
 void ShowInTurn(benchmark::State& bench, const std::string& cue, SubtitleFormat format)
 {
     TForm2 movie;
     movie.SetClientSize(1280, 720 + 73);
     movie.SetBandHeight(73);
     movie.show();
+    movie.ShowSubtitle("The fonts loaded before the first timing");
     const std::vector<std::string> cues = {cue, cue + "x"};
     double longestMs = 0;
+    double longestCpuMs = 0;
     size_t turn = 0;
     for (auto _ : bench) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadMs();
         movie.ShowSubtitle(cues[turn++ % 2], format);
         benchmark::DoNotOptimize(movie.Label1->sizeHint()); // the label lays its text out
+        longestCpuMs = std::max(longestCpuMs, ThreadMs() - cpuStart);
         longestMs = std::max(
             longestMs,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     bench.counters["longest_ms"] = longestMs;
+    bench.counters["longest_cpu_ms"] = longestCpuMs;
 }
 
 void BM_BandShowsCueOf20000Breaks(benchmark::State& bench)

@@ -30,7 +30,9 @@ public:
     void SetSubtitleText(const std::vector<std::string_view>& texts, SubtitleFormat) override
     {
         benchmark::DoNotOptimize(texts.data());
+        MostShown = std::max(MostShown, texts.size());
     }
+    size_t MostShown = 0; // subtitles shown together at most
     void SetFileNameLabel(const QString&) override {}
     void ShowMessage(const QString&) override {}
     void ShowMessageLater(const QString&) override {}
@@ -242,13 +244,19 @@ void BM_TickTwentyOnScreenOf100k(benchmark::State& bench)
     for (bool more = true; more;)
         more = engine.subtitles.Tick(From);
     int32_t frame = From;
+    double longestUs = 0;
     for (auto _ : bench) {
+        const auto start = std::chrono::steady_clock::now();
         while (engine.subtitles.Tick(++frame)) {
         }
+        longestUs = std::max(
+            longestUs,
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    bench.counters["frames"] = static_cast<double>(frame - From);
+    bench.counters["shown_together"] = static_cast<double>(engine.view.MostShown);
+    bench.counters["longest_tick_us"] = longestUs;
 }
-BENCHMARK(BM_TickTwentyOnScreenOf100k);
+BENCHMARK(BM_TickTwentyOnScreenOf100k)->Iterations(100000); // 40,000 cues come and go
 
 // What the band does once per new cue with its markup: a SubStation cue of 20,000 "\N" breaks, and
 // one of 100,000 override tags.
