@@ -235,9 +235,16 @@ void TForm2::FitSubtitle()
     };
     int points = std::max(subtitlePoints_, 1);
     if (!Label1->text().isEmpty() && points > SmallestPoints) {
+        int tooBig = points + 1; // the smallest size known not to fit
         for (double over = overflow(points); over > 1 && points > SmallestPoints; over = overflow(points)) {
+            tooBig = points;
             const int guess = static_cast<int>(points / over);
             points = std::clamp(guess, SmallestPoints, points - 1);
+        }
+        // A guess may fall short of the largest size that fits, by a size or two.
+        while (tooBig - points > 1) {
+            const int middle = (points + tooBig) / 2;
+            (overflow(middle) <= 1 ? points : tooBig) = middle;
         }
     }
     font.setPointSize(points);

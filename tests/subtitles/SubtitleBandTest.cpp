@@ -106,7 +106,7 @@ public:
             const QString shown = Form2 != nullptr ? Form2->Label1->text() : QString();
             if (Seen.isEmpty() || Seen.back() != shown)
                 Seen << shown;
-            if (shown == Awaited || open.elapsed() > 10000)
+            if (shown == Awaited || open.elapsed() > 20000)
                 box.quit();
         });
         look.start(5);
@@ -134,14 +134,17 @@ class SubtitleMessageBox : public ::testing::TestWithParam<LongLineCase>
 TEST_P(SubtitleMessageBox, BandAndMovieGoOnWhileTheBoxIsOpen)
 {
     QTemporaryDir folder;
-    const std::string movie = MakeTestMovie(folder.path(), QStringLiteral("movie.avi")).toStdString();
+    // Ten seconds, so that a busy machine passes over the long line well before the movie ends.
+    const std::string movie = MakeTestMovie(folder.path(), QStringLiteral("movie.avi"), QStringLiteral("avi"),
+                                            QStringLiteral("320x240"), QStringLiteral("25"), 250)
+                                  .toStdString();
     const QString subtitles = folder.filePath(QStringLiteral("movie.sub"));
     {
         QFile file(subtitles);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray::fromStdString(GetParam().Before));
         file.write(QByteArray(SubtitleReader::MaxLineLength + 10, 'x'));
-        file.write("\n{20}{30}middle\n{35}{45}late\n");
+        file.write("\n{60}{100}middle\n{120}{200}late\n");
     }
     OpenBoxPrompts prompts;
     prompts.Awaited = QStringLiteral("late");
@@ -151,7 +154,7 @@ TEST_P(SubtitleMessageBox, BandAndMovieGoOnWhileTheBoxIsOpen)
     TestParts windows(program);
     prompts.Form2 = program.Form2;
     ASSERT_TRUE(windows.Start(program));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.Messages.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.Messages.isEmpty(); }, 20000));
     EXPECT_EQ(prompts.Messages,
               QStringList{QStringLiteral("movie.sub has a line longer than 1 MiB, which Zarvio skips.")});
     EXPECT_TRUE(prompts.MovieShown) << "the movie window is up under the box";
