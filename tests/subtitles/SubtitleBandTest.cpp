@@ -73,6 +73,22 @@ TEST_F(SubtitleBand, ThreeLinesFitAndLongerCuesShrinkToTheBand)
     EXPECT_EQ(movie().SubtitleFontSize(), 14);
 }
 
+// Subtitles shown together are one text for the fitting rule: eight speakers shrink to the band.
+TEST_F(SubtitleBand, SubtitlesShownTogetherStackAndFitAsOne)
+{
+    std::vector<std::string> speakers;
+    for (int i = 1; i <= 8; ++i)
+        speakers.push_back("{\\i1}Speaker " + std::to_string(i));
+    const std::vector<std::string_view> texts(speakers.begin(), speakers.end());
+    movie().ShowSubtitles(texts, SubtitleFormat::SubStation);
+    EXPECT_EQ(label().text().count(QStringLiteral("<br>")), 7);
+    EXPECT_EQ(label().text().count(QStringLiteral("<i>")), 8) << "each in its own style";
+    ExpectFits();
+    EXPECT_LT(label().font().pointSize(), 23);
+    movie().ShowSubtitles({}, SubtitleFormat::SubStation);
+    EXPECT_TRUE(label().text().isEmpty());
+}
+
 TEST_F(SubtitleBand, MarkupIsStyledAndPlainTextStaysLiteral)
 {
     movie().ShowSubtitle("Tom & Jerry <b>");
