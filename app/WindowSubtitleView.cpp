@@ -1,5 +1,9 @@
 #include "app/WindowSubtitleView.h"
 
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+
 #include "app/PlaybackClock.h"
 #include "app/Program.h"
 #include "core/OpenDialog.h"
@@ -13,9 +17,9 @@ void WindowSubtitleView::SetBandHeight(int pixels)
     program_.Form2->SetBandHeight(pixels);
 }
 
-void WindowSubtitleView::SetSubtitleText(const std::string& bytes, SubtitleFormat format)
+void WindowSubtitleView::SetSubtitleText(const std::vector<std::string_view>& texts, SubtitleFormat format)
 {
-    program_.Form2->ShowSubtitle(bytes, format);
+    program_.Form2->ShowSubtitles(texts, format);
 }
 
 void WindowSubtitleView::SetFileNameLabel(const QString& name)
@@ -28,6 +32,34 @@ void WindowSubtitleView::ShowMessage(const QString& text)
     program_.Prompts->ShowMessage(text);
 }
 
+namespace {
+
+int LoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+// Shows the message once the event loop is back at `level`: never inside the load or the tick
+// that raised it, nor inside a wait of the operation that loaded the file (a movie that opens
+// waits in a loop of its own, where ticks run too). The box's own loop then runs the ticks.
+void ShowAtLevel(Program& program, const QString& text, int level, int delayMs)
+{
+    QTimer::singleShot(delayMs, program.Form2, [&program, text, level] {
+        constexpr int RetryMs = 20;
+        if (LoopLevel() > level)
+            ShowAtLevel(program, text, level, RetryMs);
+        else
+            program.Prompts->ShowMessage(text);
+    });
+}
+
+} // namespace
+
+void WindowSubtitleView::ShowMessageLater(const QString& text)
+{
+    ShowAtLevel(program_, text, std::min(LoopLevel(), followLevel_), 0);
+}
+
 QString WindowSubtitleView::RunSubtitleDialog()
 {
     // A name shown selected stays in the dialog after a cancel: only a chosen name is an answer.
@@ -37,6 +69,7 @@ QString WindowSubtitleView::RunSubtitleDialog()
 
 void WindowSubtitleView::FollowingStarted()
 {
+    followLevel_ = LoopLevel();
     if (program_.Clock != nullptr)
         program_.Clock->SubtitlesChanged();
 }

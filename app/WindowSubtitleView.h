@@ -13,12 +13,14 @@ public:
     explicit WindowSubtitleView(Program& program) : program_(program) {}
 
     void SetBandHeight(int pixels) override;
-    void SetSubtitleText(const std::string& bytes, SubtitleFormat format) override;
+    void SetSubtitleText(const std::vector<std::string_view>& texts, SubtitleFormat format) override;
     void SetFileNameLabel(const QString& name) override;
     void ShowMessage(const QString& text) override;
+    void ShowMessageLater(const QString& text) override;
     QString RunSubtitleDialog() override;
     void FollowingStarted() override;
 
 private:
     Program& program_;
+    int followLevel_ = 0; // the event loop's nesting when the file was loaded or rewound
 };

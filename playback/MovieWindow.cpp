@@ -13,6 +13,7 @@
 
 #include "core/ProgramFont.h"
 #include "core/WindowPlacement.h"
+#include "subtitles/SubtitleDisplayText.h"
 #include "subtitles/SubtitleMarkup.h"
 
 namespace {
@@ -144,16 +145,30 @@ void TForm2::SetBandHeight(int height)
     FitSubtitle();
 }
 
-void TForm2::ShowSubtitle(const std::string& bytes, SubtitleFormat format)
+void TForm2::ShowSubtitles(const std::vector<std::string_view>& texts, SubtitleFormat format)
 {
-    if (bytes == subtitleBytes_ && format == subtitleFormat_)
+    // Bytes past what the label could ever show change nothing it shows.
+    const auto shownPart = [](std::string_view text) { return text.substr(0, SubtitleShownBytesLimit); };
+    const bool same =
+        format == subtitleFormat_ && texts.size() == subtitleBytes_.size() &&
+        std::equal(texts.begin(), texts.end(), subtitleBytes_.begin(),
+                   [&](std::string_view text, const std::string& last) { return shownPart(text) == last; });
+    if (same)
         return;
-    subtitleBytes_ = bytes;
+    subtitleBytes_.assign(texts.size(), std::string());
+    for (size_t k = 0; k < texts.size(); ++k)
+        subtitleBytes_[k] = shownPart(texts[k]);
     subtitleFormat_ = format;
-    const ShownSubtitle shown = ShowSubtitleMarkup(bytes, format);
+    const ShownSubtitle shown = ShowSubtitleMarkup(texts, format);
     Label1->setTextFormat(shown.Rich ? Qt::RichText : Qt::PlainText); // plain: "&" and "<" as they are
     Label1->setText(shown.Text);
     FitSubtitle();
+}
+
+void TForm2::ShowSubtitle(std::string_view bytes, SubtitleFormat format)
+{
+    ShowSubtitles(bytes.empty() ? std::vector<std::string_view>() : std::vector<std::string_view>{bytes},
+                  format);
 }
 
 void TForm2::UseFullscreenMenu()
@@ -198,32 +213,39 @@ void TForm2::SetSubtitleFontSize(int points)
 
 // The largest size up to the subtitle font size at which the text fits the band's height and the
 // window's width, so that no line is clipped. Measured in device-independent pixels, so a scale
-// factor changes nothing.
+// factor changes nothing. A text's extent grows about in step with its size, so each try that
+// does not fit guesses the next size from how far it missed: two or three layouts, not a search.
 void TForm2::FitSubtitle()
 {
     constexpr int SmallestPoints = 4;
     QFont font = Label1->font();
-    const auto fits = [&](int points) {
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    if (Label1->textFormat() == Qt::RichText)
+        document.setHtml(Label1->text());
+    else
+        document.setPlainText(Label1->text());
+    // How far the text at a size is from fitting: 1 or less fits.
+    const auto overflow = [&](int points) {
         font.setPointSize(points);
-        QTextDocument document;
-        document.setDocumentMargin(0);
         document.setDefaultFont(font);
-        if (Label1->textFormat() == Qt::RichText)
-            document.setHtml(Label1->text());
-        else
-            document.setPlainText(Label1->text());
-        const QSizeF size = document.size();
-        return size.height() <= bandHeight_ && document.idealWidth() <= width();
+        const double tall = document.size().height() / std::max(bandHeight_, 1);
+        const double wide = document.idealWidth() / std::max(width(), 1);
+        return std::max(tall, wide);
     };
     int points = std::max(subtitlePoints_, 1);
-    if (!Label1->text().isEmpty() && points > SmallestPoints && !fits(points)) {
-        // Binary search: fits(low) is assumed, fits(high) is known false.
-        int low = SmallestPoints, high = points;
-        while (high - low > 1) {
-            const int middle = (low + high) / 2;
-            (fits(middle) ? low : high) = middle;
+    if (!Label1->text().isEmpty() && points > SmallestPoints) {
+        int tooBig = points + 1; // the smallest size known not to fit
+        for (double over = overflow(points); over > 1 && points > SmallestPoints; over = overflow(points)) {
+            tooBig = points;
+            const int guess = static_cast<int>(points / over);
+            points = std::clamp(guess, SmallestPoints, points - 1);
         }
-        points = low;
+        // A guess may fall short of the largest size that fits, by a size or two.
+        while (tooBig - points > 1) {
+            const int middle = (points + tooBig) / 2;
+            (overflow(middle) <= 1 ? points : tooBig) = middle;
+        }
     }
     font.setPointSize(points);
     Label1->setFont(font);

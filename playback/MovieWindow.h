@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "subtitles/SubtitleFormats.h"
 
@@ -36,11 +38,14 @@ public:
     int BandHeight() const;
     void SetBandHeight(int height);
 
-    // Shows a subtitle's bytes, in the markup of its file's format, in the label. The engine sets
-    // the same text on every tick while a subtitle shows, so the bytes are compared with the last
-    // ones before anything is redrawn. A text too big for the band at the subtitle font size is
-    // shown in a smaller size that fits.
-    void ShowSubtitle(const std::string& bytes, SubtitleFormat format = SubtitleFormat::FrameBased);
+    // What the band shows now: the subtitles' bytes, in the markup of their format, stacked in
+    // the order given; none clears it. The one way text reaches the label, whatever it comes
+    // from. Texts equal to the ones shown last are not laid out again. A text too big for the
+    // band at the subtitle font size is shown in a smaller size that fits, and what no size could
+    // show is cut (ShowSubtitleMarkup).
+    void ShowSubtitles(const std::vector<std::string_view>& texts, SubtitleFormat format);
+    // One subtitle alone.
+    void ShowSubtitle(std::string_view bytes, SubtitleFormat format = SubtitleFormat::FrameBased);
 
     // The right-click menu: the fullscreen layouts' choice, once a fullscreen layout was used, or
     // the note that there is nothing to choose in the windowed layout.
@@ -94,7 +99,7 @@ private:
     int bandHeight_ = 73;
     void FitSubtitle();
 
-    std::string subtitleBytes_;
+    std::vector<std::string> subtitleBytes_; // as shown last, each only as far as it can be shown
     SubtitleFormat subtitleFormat_ = SubtitleFormat::FrameBased;
     int subtitlePoints_ = 23;
     bool shownBefore_ = false;

@@ -68,7 +68,7 @@ QString FromWindows1252(std::string_view bytes)
 // The band shows a few lines at most; a hostile file's megabyte-long subtitle would only cost
 // seconds of text layout for nothing that can be seen. So the label gets at most this many bytes
 // and line breaks, cut between two UTF-8 sequences.
-constexpr size_t ShownBytesLimit = 32 * 1024;
+constexpr size_t ShownBytesLimit = SubtitleShownBytesLimit;
 constexpr int ShownLineBreaksLimit = 100;
 
 std::string_view VisiblePart(std::string_view bytes)

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "core/FilePaths.h"
+#include "subtitles/FrameArithmetic.h"
 #include "subtitles/InOutError.h"
 #include "subtitles/SubtitleParser.h"
 
@@ -18,14 +20,6 @@ constexpr int SubtitleBandHeight = 73;
 // its caller to go on soon. A load may take a little longer, once.
 constexpr auto TickBudget = std::chrono::milliseconds(4);
 constexpr auto LoadBudget = std::chrono::milliseconds(20);
-
-// A delay that would carry a frame past the 32-bit range pins it at the range's end.
-int32_t AddFrames(int32_t frame, int32_t delay)
-{
-    const int64_t sum = static_cast<int64_t>(frame) + delay;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 } // namespace
 
@@ -50,14 +44,19 @@ private:
     int steps_ = 0;
 };
 
+const FollowedCue& SubtitleEngine::Earliest() const
+{
+    return onScreen_.Empty() ? hand_ : onScreen_.First();
+}
+
 int32_t SubtitleEngine::StartFrame() const
 {
-    return AddFrames(track_.Start, delay_);
+    return AddFrames(Earliest().Start, delay_);
 }
 
 int32_t SubtitleEngine::EndFrame() const
 {
-    return AddFrames(track_.End, delay_);
+    return AddFrames(Earliest().End, delay_);
 }
 
 bool SubtitleEngine::IsTimeBased() const
@@ -65,23 +64,38 @@ bool SubtitleEngine::IsTimeBased() const
     return track_.Format != SubtitleFormat::FrameBased;
 }
 
-// The frame-based line in hand, parsed once: its frames in movie frames (converted when the file
-// names another frame rate) and its text. Raises ConvertError when a frame is not a number.
+// A line's frames in movie frames from what the file gives: a time-based cue shows from the
+// frame at its start time up to, not including, the frame at its end time, like the frame-based
+// "{start}{end}"; a frame-based line's frames are converted when the file names another frame
+// rate than the movie's. A time-based file needs the movie's frame rate.
+void SubtitleEngine::SetFrames(FollowedCue& cue) const
+{
+    if (IsTimeBased()) {
+        cue.Start = AddFrames(FrameAtTime(cue.SourceStart, movieFps_), -1);
+        cue.End = FrameAtTime(cue.SourceEnd, movieFps_);
+        return;
+    }
+    const auto start = static_cast<int32_t>(cue.SourceStart);
+    const auto end = static_cast<int32_t>(cue.SourceEnd);
+    const bool convert = track_.FileFps > 0 && movieFps_ > 0 && !SameFrameRate(track_.FileFps, movieFps_);
+    cue.Start = convert ? ConvertFrameRate(start, track_.FileFps, movieFps_) : start;
+    cue.End = convert ? ConvertFrameRate(end, track_.FileFps, movieFps_) : end;
+}
+
+// The frame-based line in hand, parsed once: its frames and its text. Raises ConvertError when a
+// frame is not a number.
 void SubtitleEngine::ParseLineInHand()
 {
     track_.Parsed = true;
     track_.Usable = false;
-    text_.clear();
-    std::optional<ParsedSubtitleLine> parsed = ParseSubtitleLine(line_);
+    hand_.Text.clear();
+    std::optional<ParsedSubtitleLine> parsed = ParseSubtitleLine(hand_.Line);
     if (!parsed)
         return;
-    if (track_.FileFps > 0 && movieFps_ > 0 && !SameFrameRate(track_.FileFps, movieFps_)) {
-        parsed->StartFrame = ConvertFrameRate(parsed->StartFrame, track_.FileFps, movieFps_);
-        parsed->EndFrame = ConvertFrameRate(parsed->EndFrame, track_.FileFps, movieFps_);
-    }
-    track_.Start = parsed->StartFrame;
-    track_.End = parsed->EndFrame;
-    text_ = std::move(parsed->Text);
+    hand_.SourceStart = parsed->StartFrame;
+    hand_.SourceEnd = parsed->EndFrame;
+    SetFrames(hand_);
+    hand_.Text = std::move(parsed->Text);
     track_.Usable = true;
 }
 
@@ -95,23 +109,21 @@ void SubtitleEngine::ParseLineInHandQuietly()
     }
 }
 
-// The cue in hand as a frame window of the movie: shown from the frame at its start time up to,
-// not including, the frame at its end time, like the frame-based "{start}{end}".
-void SubtitleEngine::ConvertCueInHand()
+// The cue just read (none at the end of the file) as the line in hand.
+void SubtitleEngine::ConvertCueInHand(std::optional<TimedCue> cue)
 {
     track_.Parsed = true;
-    track_.Usable = track_.Cue.has_value() && movieFps_ > 0;
-    if (!track_.Cue) {
-        line_.clear();
-        text_.clear();
+    track_.HasCue = cue.has_value();
+    track_.Usable = track_.HasCue && movieFps_ > 0;
+    hand_ = FollowedCue();
+    if (!cue)
         return;
-    }
-    line_ = track_.Cue->TimingLine;
-    text_ = track_.Cue->Text;
-    if (!track_.Usable)
-        return;
-    track_.Start = AddFrames(FrameAtTime(track_.Cue->StartMs, movieFps_), -1);
-    track_.End = FrameAtTime(track_.Cue->EndMs, movieFps_);
+    hand_.Line = std::move(cue->TimingLine);
+    hand_.Text = std::move(cue->Text);
+    hand_.SourceStart = cue->StartMs;
+    hand_.SourceEnd = cue->EndMs;
+    if (track_.Usable)
+        SetFrames(hand_);
 }
 
 void SubtitleEngine::NoteLongLine()
@@ -127,7 +139,7 @@ bool SubtitleEngine::TakeNext(Budget& budget)
     track_.Parsed = false;
     track_.LineUnfinished = true;
     if (!IsTimeBased()) {
-        const SubtitleReader::LineStatus status = file_.ReadLine(line_, budget.Deadline());
+        const SubtitleReader::LineStatus status = file_.ReadLine(hand_.Line, budget.Deadline());
         if (status == SubtitleReader::LineStatus::Unfinished) {
             if (file_.SkippingLongLine())
                 NoteLongLine();
@@ -138,15 +150,17 @@ bool SubtitleEngine::TakeNext(Budget& budget)
             NoteLongLine();
             track_.Parsed = true;
             track_.Usable = false; // passed over like any malformed line
-            text_.clear();
+            hand_.Text.clear();
             return true;
         }
         ParseLineInHandQuietly();
         return true;
     }
+    std::optional<TimedCue> cue;
     for (;;) {
         if (track_.CuesFinished || file_.Eof()) {
-            track_.Cue = track_.CuesFinished ? std::nullopt : track_.Cues->Finish();
+            if (!track_.CuesFinished)
+                cue = track_.Cues->Finish();
             track_.CuesFinished = true;
             break;
         }
@@ -158,15 +172,14 @@ bool SubtitleEngine::TakeNext(Budget& budget)
         }
         if (status == SubtitleReader::LineStatus::TooLong) {
             NoteLongLine();
-        } else if (std::optional<TimedCue> cue = track_.Cues->Feed(track_.LineRead)) {
-            track_.Cue = std::move(cue);
+        } else if ((cue = track_.Cues->Feed(track_.LineRead))) {
             break;
         }
         if (budget.Spent())
             return false;
     }
     track_.LineUnfinished = false;
-    ConvertCueInHand();
+    ConvertCueInHand(std::move(cue));
     return true;
 }
 
@@ -175,8 +188,8 @@ bool SubtitleEngine::FinishedWithFile()
     if (track_.LineUnfinished)
         return false;
     if (IsTimeBased())
-        return track_.CuesFinished && !track_.Cue;
-    return file_.Eof() && line_.empty();
+        return track_.CuesFinished && !track_.HasCue;
+    return file_.Eof() && hand_.Line.empty();
 }
 
 QString SubtitleEngine::FileDisplayName() const
@@ -184,43 +197,77 @@ QString SubtitleEngine::FileDisplayName() const
     return DisplayName(FileNamePart(path_));
 }
 
-// Shown once the engine's state is whole again: the box's event loop may run ticks.
+void SubtitleEngine::ShowMessageLater(const QString& text)
+{
+    view_.ShowMessageLater(text);
+}
+
 void SubtitleEngine::ShowDueMessage()
 {
     if (!track_.LongLineMessageDue)
         return;
     track_.LongLineMessageDue = false;
     track_.LongLineReported = true;
-    view_.ShowMessage(FileDisplayName() +
-                      QStringLiteral(" has a line longer than 1 MiB, which Zarvio skips."));
+    ShowMessageLater(FileDisplayName() +
+                     QStringLiteral(" has a line longer than 1 MiB, which Zarvio skips."));
 }
 
-// Shows, clears or passes over the line in hand, passing over every line that has expired, until
-// the deadline. True when the deadline came first.
+// Takes in every line that has begun (in file order, a line comes in hand once the ones before
+// it have begun), keeping those whose windows have not passed, until the deadline; then shows
+// what belongs to the frame. True when the deadline came first.
 bool SubtitleEngine::Follow(Budget& budget)
 {
-    if (track_.LineUnfinished && !TakeNext(budget))
-        return true;
-    bool cleared = false;
+    bool passedOver = onScreen_.RemovePassed(currentFrame_, delay_);
+    bool workLeft = false;
     for (;;) {
+        if (track_.LineUnfinished && !TakeNext(budget)) {
+            workLeft = true;
+            break;
+        }
         if (FinishedWithFile())
-            return false;
+            break;
         if (track_.Usable) {
             // The frames in hand never include the delay, so a new delay replaces the old one.
-            if (StartFrame() >= currentFrame_)
-                return false;
-            if (currentFrame_ < EndFrame()) {
-                view_.SetSubtitleText(text_, track_.Format);
-                return false;
+            if (AddFrames(hand_.Start, delay_) >= currentFrame_)
+                break;
+            if (currentFrame_ < AddFrames(hand_.End, delay_)) {
+                FollowedCue next;
+                next.Start = hand_.Start; // for a next line that does not parse
+                next.End = hand_.End;
+                onScreen_.Add(std::exchange(hand_, std::move(next)));
             }
         }
-        if (!cleared) {
-            view_.SetSubtitleText(std::string(), track_.Format);
-            cleared = true;
+        passedOver = true;
+        if (!TakeNext(budget) || budget.Spent()) {
+            workLeft = true;
+            break;
         }
-        if (!TakeNext(budget) || budget.Spent())
-            return true;
     }
+    ShowCurrent(passedOver);
+    return workLeft;
+}
+
+// Writes the label when what it should show changed. Lines only come and go in Follow; those that
+// stay can change only with the delay, a frame going back, another movie's frame rate, or while some that
+// have begun are not shown (held back by a larger delay, or beyond what the band shows).
+void SubtitleEngine::ShowCurrent(bool passedOver)
+{
+    const bool look = passedOver || reframed_ || delay_ != shownDelay_ || currentFrame_ < shownFrame_ ||
+                      onScreen_.Size() != shown_.size();
+    reframed_ = false;
+    shownDelay_ = delay_;
+    shownFrame_ = currentFrame_;
+    if (!look)
+        return;
+    std::vector<uint64_t> now = onScreen_.ShownAt(currentFrame_, delay_);
+    if (now == shown_ && !passedOver)
+        return;
+    shown_ = std::move(now);
+    std::vector<std::string_view> texts;
+    texts.reserve(shown_.size());
+    for (const uint64_t order : shown_)
+        texts.emplace_back(onScreen_.Cue(order).Text);
+    view_.SetSubtitleText(texts, track_.Format);
 }
 
 // Loads the file of the last load; a rewind says nothing it has said before.
@@ -231,13 +278,12 @@ void SubtitleEngine::LoadFile(bool rewind)
     view_.SetBandHeight(SubtitleBandHeight);
     view_.SetFileNameLabel(FileDisplayName());
     file_.Close();
-    line_.clear();
-    text_.clear();
+    hand_ = FollowedCue();
+    onScreen_.Clear();
+    shown_.clear(); // the label keeps its text until a line begins or passes
 
-    const bool inTick = track_.InTick;
     const bool reported = rewind && track_.LongLineReported;
     track_ = SubtitleTrack();
-    track_.InTick = inTick;
     track_.LongLineReported = reported;
     {
         SubtitleReader head;
@@ -247,7 +293,7 @@ void SubtitleEngine::LoadFile(bool rewind)
     if (track_.Format == SubtitleFormat::Unknown) {
         // The file stays closed: the engine idles and the movie plays on.
         if (!rewind)
-            view_.ShowMessage(FileDisplayName() + QStringLiteral(" is not a subtitle file Zarvio can read."));
+            ShowMessageLater(FileDisplayName() + QStringLiteral(" is not a subtitle file Zarvio can read."));
         return;
     }
 
@@ -259,12 +305,11 @@ void SubtitleEngine::LoadFile(bool rewind)
             track_.Cues.emplace(track_.Format);
             (void)TakeNext(budget);
         } else {
-            const SubtitleReader::LineStatus status = file_.ReadLine(line_, budget.Deadline());
+            const SubtitleReader::LineStatus status = file_.ReadLine(hand_.Line, budget.Deadline());
             if (status == SubtitleReader::LineStatus::Complete) {
                 ParseLineInHand(); // the first line's conversion error reaches the caller
-                const std::optional<double> rate = ParseFrameRateText(text_);
-                if (track_.Usable && rate && track_.Start == track_.End && track_.Start >= 0 &&
-                    track_.Start <= 1)
+                const std::optional<double> rate = ParseFrameRateText(hand_.Text);
+                if (track_.Usable && rate && hand_.Start == hand_.End && hand_.Start >= 0 && hand_.Start <= 1)
                     track_.FileFps = *rate;
             } else {
                 track_.LineUnfinished = status == SubtitleReader::LineStatus::Unfinished;
@@ -315,12 +360,19 @@ void SubtitleEngine::Rewind()
 void SubtitleEngine::MovieChanged(double framesPerSecond)
 {
     movieFps_ = framesPerSecond;
-    if (!state_.SubtitlesLoaded || !file_.IsOpen() || !track_.Parsed)
+    if (!state_.SubtitlesLoaded || !file_.IsOpen())
+        return;
+    // A time-based file has no frames without a movie: its lines wait for the next one.
+    if (IsTimeBased() && !(movieFps_ > 0))
+        return;
+    onScreen_.Reframe([this](FollowedCue& cue) { SetFrames(cue); });
+    reframed_ = true;
+    if (!track_.Parsed)
         return;
     if (IsTimeBased())
-        ConvertCueInHand();
-    else if (track_.FileFps > 0)
-        ParseLineInHandQuietly();
+        track_.Usable = track_.HasCue;
+    if (track_.Usable)
+        SetFrames(hand_);
 }
 
 void SubtitleEngine::SetDelay(int32_t frames)
@@ -333,22 +385,12 @@ bool SubtitleEngine::Tick(int32_t frame)
     currentFrame_ = frame;
     if (!state_.SubtitlesLoaded)
         return false;
-    // Re-entered from the message box an earlier tick is showing: that tick is not done, and it
-    // looks at the frame again when the box closes.
-    if (track_.InTick)
-        return false;
     // Not open after a failed load or a read error: idle until the next load, without a message.
     if (!file_.IsOpen())
         return false;
     // A time-based file has no frames until a movie gives its frame rate.
     if (IsTimeBased() && !(movieFps_ > 0))
         return false;
-    struct InTickScope
-    {
-        explicit InTickScope(bool& flag) : flag_(flag) { flag_ = true; }
-        ~InTickScope() { flag_ = false; }
-        bool& flag_;
-    } scope(track_.InTick);
     bool workLeft = false;
     try {
         Budget budget(TickBudget);
@@ -357,5 +399,5 @@ bool SubtitleEngine::Tick(int32_t frame)
         file_.Close();
     }
     ShowDueMessage();
-    return workLeft || currentFrame_ != frame;
+    return workLeft;
 }

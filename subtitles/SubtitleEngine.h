@@ -2,17 +2,21 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/PlayerState.h"
+#include "subtitles/OnScreenCues.h"
 #include "subtitles/SubtitleReader.h"
 #include "subtitles/SubtitleTrack.h"
 #include "subtitles/SubtitleView.h"
 
 // The subtitle engine follows one subtitle file in step with the movie's position in frames. It
-// reads the file forward only; to go back, Rewind starts again at the first line. All of it runs
-// on the UI thread. What it needs to know is handed to it: the movie's frame rate when a movie
+// reads the file forward only; to go back, Rewind starts again at the first line. A line comes
+// in hand when every line before it has begun; every line whose window holds the frame is shown,
+// stacked in file order, so subtitles that overlap are shown together. All of it runs on the UI
+// thread. What it needs to know is handed to it: the movie's frame rate when a movie
 // opens, the delay when the options window changes it, the movie's frame at every tick.
 //
 // The file's format comes from its content (SubtitleFormats.h). A frame-based file is followed
@@ -41,8 +45,8 @@ public:
     // file included) is no error: the tick passes over it. A file in none of the formats gets the
     // message "<name> is not a subtitle file Zarvio can read." and the engine stays idle. A line
     // longer than SubtitleReader::MaxLineLength gets the message "<name> has a line longer than 1
-    // MiB, which Zarvio skips." once per file and is passed over in steps across ticks. The
-    // subtitle label's text is left as it was.
+    // MiB, which Zarvio skips." once per file and is passed over in steps across ticks. Messages
+    // go to ShowMessageLater. The subtitle label's text is left as it was.
     void Load(const std::string& path);
 
     // The subtitle step of the command-line handling, before the movie is opened. params are the
@@ -69,43 +73,51 @@ public:
     // replaces the delay before it.
     void SetDelay(int32_t frames);
 
-    // The subtitle tick for the movie at `frame`: shows, clears or passes over the line in hand,
-    // which was parsed once when it came in hand. Passes over every expired line, for at most a
-    // few milliseconds. True when it stopped with work left (the time ran out while passing over
-    // lines, or a line too long is being read in steps): the caller ticks again soon, even at the
-    // same frame. False when the band shows what belongs to `frame`, or the engine has nothing to
-    // do. Never raises: a line or frame text that does not parse is passed over as if it had
-    // expired, and a read error ends the following quietly until the next load. A tick that shows
-    // a message is not re-entered by the ticks the message box runs: those do nothing and return
-    // false, and the tick that showed the message returns true when they came with another frame.
+    // The subtitle tick for the movie at `frame`: takes in every line that has begun, drops the
+    // ones whose windows have passed, and shows the ones whose windows hold the frame when they
+    // changed (passing over a line clears the label). Lines are parsed once, when they come in
+    // hand, and the tick looks only at the line in hand and at the earliest end of the lines
+    // shown, so its cost does not grow with the file. Passes over lines for at most a few
+    // milliseconds. True when it stopped with work left (the time ran out while passing over
+    // lines, or a line too long is being read in steps): the caller ticks again soon, even at
+    // the same frame. False when the band shows what belongs to `frame`, or the engine has
+    // nothing to do. Never raises: a line or frame text that does not parse is passed over as if
+    // it had expired, and a read error ends the following quietly until the next load.
     bool Tick(int32_t frame);
 
     // The frame of the last tick.
     int32_t CurrentFrame() const { return currentFrame_; }
-    // The line in hand as read (a time-based file's cue: its timing line), bytes unchanged; empty
-    // once the file is finished.
-    const std::string& LineInHand() const { return line_; }
-    // The frames of the line in hand, the delay included; a line that does not parse keeps the
-    // frames of the last one that did.
+    // The earliest line that has not passed: the first of those shown, otherwise the line in
+    // hand. As read (a time-based file's cue: its timing line), bytes unchanged; empty once the
+    // file is finished.
+    const std::string& LineInHand() const { return Earliest().Line; }
+    // Its frames, the delay included; a line that does not parse keeps the frames of the last one
+    // that did.
     int32_t StartFrame() const;
     int32_t EndFrame() const;
-    // The text of the line in hand, line breaks as CR LF; empty when the line does not parse.
-    const std::string& Text() const { return text_; }
+    // Its text, line breaks as CR LF; empty when the line does not parse.
+    const std::string& Text() const { return Earliest().Text; }
+    // How many lines have begun and not passed (shown, or held back by a larger delay).
+    size_t LinesBegun() const { return onScreen_.Size(); }
 
 private:
     class Budget;
 
     void LoadFile(bool rewind);
     bool IsTimeBased() const;
+    const FollowedCue& Earliest() const;
+    void SetFrames(FollowedCue& cue) const;
+    void ShowCurrent(bool passedOver);
     void ParseLineInHand();
     void ParseLineInHandQuietly();
-    void ConvertCueInHand();
+    void ConvertCueInHand(std::optional<TimedCue> cue);
     void NoteLongLine();
     bool TakeNext(Budget& budget);
     bool FinishedWithFile();
     bool Follow(Budget& budget);
     QString FileDisplayName() const;
     void ShowDueMessage();
+    void ShowMessageLater(const QString& text);
 
     PlayerState& state_;
     SubtitleView& view_;
@@ -113,8 +125,12 @@ private:
     double movieFps_ = 0; // the open movie's frame rate; 0 without a movie
     int32_t delay_ = 0;
     int32_t currentFrame_ = 0;
-    std::string line_;    // bytes unchanged
-    std::string text_;    // line_'s text part, every "|" turned into CR LF
-    SubtitleReader file_; // read forward only
+    FollowedCue hand_; // the line in hand: read, not yet begun
+    OnScreenCues onScreen_;
+    std::vector<uint64_t> shown_; // what the label shows, as the on-screen set numbers them
+    int32_t shownDelay_ = 0;      // the delay and frame it was worked out for
+    int32_t shownFrame_ = 0;
+    bool reframed_ = false; // the lines held got new frames since
+    SubtitleReader file_;   // read forward only
     SubtitleTrack track_;
 };

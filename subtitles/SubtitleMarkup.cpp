@@ -18,12 +18,29 @@ struct Style
     bool operator==(const Style&) const = default;
 };
 
-// Rich text built from runs of text, each in one style. Blanks are kept (white-space: pre).
+// What the band can show at most: lines at its smallest font size in the tallest band, characters
+// of one line in the widest window. The rest of a hostile subtitle would only cost layout time.
+constexpr int ShownLinesLimit = 100;
+constexpr int LineCharsLimit = 1000;
+// Style changes one subtitle may make; enough for any real one, few enough to lay out at once.
+constexpr int TagsLimit = 256;
+
+// Rich text built from runs of text, each in one style, and the same text plain. Blanks are kept
+// (white-space: pre). Lines past ShownLinesLimit and characters past LineCharsLimit are cut and
+// counted.
 class RichTextBuilder
 {
 public:
     void Append(QChar c, const Style& style)
     {
+        if (linesCut_ > 0)
+            return;
+        if (lineChars_ == LineCharsLimit) {
+            ++cut_.Chars;
+            return;
+        }
+        ++lineChars_;
+        plain_ += c;
         if (!open_ || style != style_) {
             CloseRun();
             OpenRun(style);
@@ -52,13 +69,45 @@ public:
     }
     void Break()
     {
+        if (lines_ == ShownLinesLimit) {
+            ++linesCut_;
+            return;
+        }
+        ++lines_;
+        lineChars_ = 0;
         CloseRun();
         html_ += QStringLiteral("<br>");
+        plain_ += QLatin1Char('\n');
     }
-    QString Html()
+    // The next subtitle starts on a line of its own, in the plain style.
+    void NextSubtitle()
+    {
+        Break();
+        CloseRun();
+    }
+    // A tag of the markup: true while the subtitle may still change its style.
+    bool TakeTag()
+    {
+        if (tags_ == TagsLimit) {
+            ++cut_.Tags;
+            return false;
+        }
+        ++tags_;
+        return true;
+    }
+    void StartSubtitle() { tags_ = 0; }
+
+    ShownSubtitle Result(bool rich)
     {
         CloseRun();
-        return QStringLiteral("<div style=\"white-space:pre\">") + html_ + QStringLiteral("</div>");
+        ShownSubtitle shown;
+        shown.Rich = rich;
+        shown.Text =
+            rich ? QStringLiteral("<div style=\"white-space:pre\">") + html_ + QStringLiteral("</div>")
+                 : plain_;
+        shown.Cut = cut_;
+        shown.Cut.Lines = linesCut_;
+        return shown;
     }
 
 private:
@@ -91,8 +140,14 @@ private:
     }
 
     QString html_;
+    QString plain_;
     Style style_;
     bool open_ = false;
+    int lines_ = 1;
+    int lineChars_ = 0;
+    int linesCut_ = 0;
+    int tags_ = 0;
+    ShownSubtitle::Cuts cut_;
 };
 
 QString HexColor(uint red, uint green, uint blue)
@@ -132,9 +187,9 @@ QString ColorFromBgr(QStringView digits)
     return HexColor(value, value >> 8, value >> 16);
 }
 
-ShownSubtitle FrameBasedMarkup(const QString& text)
+// True when the text had a code.
+bool FrameBasedMarkup(const QString& text, RichTextBuilder& rich)
 {
-    RichTextBuilder rich;
     Style whole;
     bool coded = false;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -150,8 +205,13 @@ ShownSubtitle FrameBasedMarkup(const QString& text)
             const qsizetype close = line.indexOf(QLatin1Char('}'), at);
             if (close < 0)
                 break;
-            const QChar code = line[at + 1];
-            const QString value = line.mid(at + 3, close - at - 3).trimmed();
+            const qsizetype from = at;
+            coded = true;
+            at = close + 1;
+            if (!rich.TakeTag())
+                continue;
+            const QChar code = line[from + 1];
+            const QString value = line.mid(from + 3, close - from - 3).trimmed();
             const bool forAll = code.isUpper();
             const QChar kind = code.toLower();
             if (kind == QLatin1Char('y')) {
@@ -169,18 +229,14 @@ ShownSubtitle FrameBasedMarkup(const QString& text)
                 if (forAll)
                     whole.Color = color;
             }
-            coded = true;
-            at = close + 1;
         }
         rich.Append(QStringView(line).mid(at), style);
     }
-    if (!coded)
-        return {text, false};
-    return {rich.Html(), true};
+    return coded;
 }
 
 // SubRip and WebVTT: HTML-like tags, a few entities, and SubStation overrides to drop.
-ShownSubtitle TagMarkup(const QString& text)
+void TagMarkup(const QString& text, RichTextBuilder& rich)
 {
     static const std::vector<std::pair<QString, QChar>> Entities = {
         {QStringLiteral("&amp;"), QLatin1Char('&')}, {QStringLiteral("&lt;"), QLatin1Char('<')},
@@ -188,7 +244,6 @@ ShownSubtitle TagMarkup(const QString& text)
         {QStringLiteral("&nbsp;"), QChar(0x00A0)},   {QStringLiteral("&lrm;"), QChar(0x200E)},
         {QStringLiteral("&rlm;"), QChar(0x200F)},
     };
-    RichTextBuilder rich;
     Style style;
     std::vector<QString> colors; // open <font> tags, innermost last
     const qsizetype n = text.size();
@@ -204,6 +259,10 @@ ShownSubtitle TagMarkup(const QString& text)
             const qsizetype close = text.indexOf(QLatin1Char('>'), i);
             const qsizetype next = text.indexOf(QLatin1Char('<'), i + 1);
             if (close > 0 && (next < 0 || close < next)) {
+                if (!rich.TakeTag()) {
+                    i = close + 1;
+                    continue;
+                }
                 const bool closing = text[i + 1] == QLatin1Char('/');
                 const QString inside = text.mid(i + (closing ? 2 : 1), close - i - (closing ? 2 : 1));
                 const QString name =
@@ -263,7 +322,6 @@ ShownSubtitle TagMarkup(const QString& text)
         rich.Append(c, style);
         ++i;
     }
-    return {rich.Html(), true};
 }
 
 // One override tag of SubStation ("i1", "b700", "c&H0000FF&", "r"), applied to the style.
@@ -294,9 +352,8 @@ void ApplyOverride(QStringView tag, Style& style)
         style = Style();
 }
 
-ShownSubtitle SubStationMarkup(const QString& text)
+void SubStationMarkup(const QString& text, RichTextBuilder& rich)
 {
-    RichTextBuilder rich;
     Style style;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
@@ -305,8 +362,15 @@ ShownSubtitle SubStationMarkup(const QString& text)
             const qsizetype close = text.indexOf(QLatin1Char('}'), i);
             if (close > 0) {
                 const QStringView block = QStringView(text).mid(i + 1, close - i - 1);
-                for (QStringView tag : block.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
-                    ApplyOverride(tag.trimmed(), style);
+                for (qsizetype from = 0; from < block.size();) {
+                    qsizetype to = block.indexOf(QLatin1Char('\\'), from);
+                    if (to < 0)
+                        to = block.size();
+                    const QStringView tag = block.mid(from, to - from).trimmed();
+                    if (!tag.isEmpty() && rich.TakeTag())
+                        ApplyOverride(tag, style);
+                    from = to + 1;
+                }
                 i = close + 1;
                 continue;
             }
@@ -330,23 +394,44 @@ ShownSubtitle SubStationMarkup(const QString& text)
             rich.Append(c, style);
         ++i;
     }
-    return {rich.Html(), true};
 }
 
 } // namespace
 
+ShownSubtitle ShowSubtitleMarkup(const std::vector<std::string_view>& texts, SubtitleFormat format)
+{
+    RichTextBuilder rich;
+    bool coded = format == SubtitleFormat::SubRip || format == SubtitleFormat::WebVtt ||
+                 format == SubtitleFormat::SubStation;
+    bool any = false;
+    for (const std::string_view bytes : texts) {
+        if (bytes.empty())
+            continue; // an empty subtitle takes no line
+        if (any)
+            rich.NextSubtitle();
+        any = true;
+        rich.StartSubtitle();
+        const QString text = SubtitleDisplayText(bytes);
+        switch (format) {
+        case SubtitleFormat::SubRip:
+        case SubtitleFormat::WebVtt:
+            TagMarkup(text, rich);
+            break;
+        case SubtitleFormat::SubStation:
+            SubStationMarkup(text, rich);
+            break;
+        case SubtitleFormat::FrameBased:
+        case SubtitleFormat::Unknown:
+            coded |= FrameBasedMarkup(text, rich);
+            break;
+        }
+    }
+    if (!any)
+        return {};
+    return rich.Result(coded);
+}
+
 ShownSubtitle ShowSubtitleMarkup(std::string_view bytes, SubtitleFormat format)
 {
-    const QString text = SubtitleDisplayText(bytes);
-    switch (format) {
-    case SubtitleFormat::SubRip:
-    case SubtitleFormat::WebVtt:
-        return TagMarkup(text);
-    case SubtitleFormat::SubStation:
-        return SubStationMarkup(text);
-    case SubtitleFormat::FrameBased:
-    case SubtitleFormat::Unknown:
-        break;
-    }
-    return FrameBasedMarkup(text);
+    return ShowSubtitleMarkup(std::vector<std::string_view>{bytes}, format);
 }

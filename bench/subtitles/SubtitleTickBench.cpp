@@ -1,5 +1,6 @@
 // The cost of one subtitle tick (on the UI thread, as the movie moves) on a file with a 10 MB line,
-// and of loading and following a SubRip file of 100,000 cues.
+// of loading and following a SubRip file of 100,000 cues, alone on screen or 20 together, and of
+// turning heavy markup into what the band shows.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 
 #include "subtitles/SubtitleDisplayText.h"
 #include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitleMarkup.h"
 
 namespace {
 
@@ -25,12 +27,15 @@ class NullView : public SubtitleView
 {
 public:
     void SetBandHeight(int) override {}
-    void SetSubtitleText(const std::string& bytes, SubtitleFormat) override
+    void SetSubtitleText(const std::vector<std::string_view>& texts, SubtitleFormat) override
     {
-        benchmark::DoNotOptimize(bytes.data());
+        benchmark::DoNotOptimize(texts.data());
+        MostShown = std::max(MostShown, texts.size());
     }
+    size_t MostShown = 0; // subtitles shown together at most
     void SetFileNameLabel(const QString&) override {}
     void ShowMessage(const QString&) override {}
+    void ShowMessageLater(const QString&) override {}
     QString RunSubtitleDialog() override { return {}; }
 };
 
@@ -208,6 +213,72 @@ void BM_JumpToLastOfSubRip100k(benchmark::State& bench)
         benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_JumpToLastOfSubRip100k)->Unit(benchmark::kMillisecond);
+
+// 100,000 cues of which 20 are on screen together: cue k from 0.1 s * k for 2 s. Ticks frame by
+// frame through the middle of the file (a cue comes and one goes every 2.5 frames at 25 fps).
+std::string WriteOverlappingFile()
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "zarvio-bench-overlap.srt").string();
+    std::ofstream out(path, std::ios::binary);
+    const auto stamp = [](int64_t ms) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld,%03lld", static_cast<long long>(ms / 3600000),
+                      static_cast<long long>(ms / 60000 % 60), static_cast<long long>(ms / 1000 % 60),
+                      static_cast<long long>(ms % 1000));
+        return std::string(text);
+    };
+    for (int k = 0; k < SubRipCues; ++k) {
+        const int64_t start = int64_t{k} * 100;
+        out << k + 1 << "\r\n"
+            << stamp(start) << " --> " << stamp(start + 2000) << "\r\nSpeaker " << k << "\r\n\r\n";
+    }
+    return path;
+}
+
+void BM_TickTwentyOnScreenOf100k(benchmark::State& bench)
+{
+    Engine engine;
+    engine.subtitles.SetDelay(0);
+    engine.subtitles.Load(WriteOverlappingFile());
+    constexpr int32_t From = SubRipCues / 2 * 25 / 10; // the middle of the file, in frames
+    for (bool more = true; more;)
+        more = engine.subtitles.Tick(From);
+    int32_t frame = From;
+    double longestUs = 0;
+    for (auto _ : bench) {
+        const auto start = std::chrono::steady_clock::now();
+        while (engine.subtitles.Tick(++frame)) {
+        }
+        longestUs = std::max(
+            longestUs,
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    bench.counters["shown_together"] = static_cast<double>(engine.view.MostShown);
+    bench.counters["longest_tick_us"] = longestUs;
+}
+BENCHMARK(BM_TickTwentyOnScreenOf100k)->Iterations(100000); // 40,000 cues come and go
+
+// What the band does once per new cue with its markup: a SubStation cue of 20,000 "\N" breaks, and
+// one of 100,000 override tags.
+void BM_MarkupOf20000Breaks(benchmark::State& bench)
+{
+    std::string text;
+    for (int k = 0; k < 20000; ++k)
+        text += "a\\N";
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(ShowSubtitleMarkup(text, SubtitleFormat::SubStation));
+}
+BENCHMARK(BM_MarkupOf20000Breaks)->Unit(benchmark::kMillisecond);
+
+void BM_MarkupOf100000Tags(benchmark::State& bench)
+{
+    std::string text;
+    for (int k = 0; k < 50000; ++k)
+        text += "{\\i1}a{\\i0}b";
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(ShowSubtitleMarkup(text, SubtitleFormat::SubStation));
+}
+BENCHMARK(BM_MarkupOf100000Tags)->Unit(benchmark::kMillisecond);
 
 // A hostile file: 3 GB, sparse, whose second line is 2 GB long. From the load to the subtitle
 // after the long line: the number of ticks, the longest single tick (the UI thread's longest

@@ -49,13 +49,16 @@ class ScriptedView : public SubtitleView
 {
 public:
     void SetBandHeight(int) override {}
-    void SetSubtitleText(const std::string& bytes, SubtitleFormat) override
+    void SetSubtitleText(const std::vector<std::string_view>& texts, SubtitleFormat) override
     {
-        Label = bytes;
+        Label.clear();
+        for (std::string_view text : texts)
+            Label += text;
         ++LabelWrites;
     }
     void SetFileNameLabel(const QString&) override {}
     void ShowMessage(const QString&) override { ++Messages; }
+    void ShowMessageLater(const QString&) override { ++Messages; }
     QString RunSubtitleDialog() override { return {}; }
 
     std::string Label;

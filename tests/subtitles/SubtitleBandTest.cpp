@@ -1,13 +1,20 @@
 // The subtitle band of the real movie window: what its label shows and that it fits. Run at the
 // scale factors 1 and 2 (QT_SCALE_FACTOR, set by CTest).
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "app/Program.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieWindow.h"
+#include "subtitles/SubtitleReader.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
 namespace {
@@ -66,6 +73,22 @@ TEST_F(SubtitleBand, ThreeLinesFitAndLongerCuesShrinkToTheBand)
     EXPECT_EQ(movie().SubtitleFontSize(), 14);
 }
 
+// Subtitles shown together are one text for the fitting rule: eight speakers shrink to the band.
+TEST_F(SubtitleBand, SubtitlesShownTogetherStackAndFitAsOne)
+{
+    std::vector<std::string> speakers;
+    for (int i = 1; i <= 8; ++i)
+        speakers.push_back("{\\i1}Speaker " + std::to_string(i));
+    const std::vector<std::string_view> texts(speakers.begin(), speakers.end());
+    movie().ShowSubtitles(texts, SubtitleFormat::SubStation);
+    EXPECT_EQ(label().text().count(QStringLiteral("<br>")), 7);
+    EXPECT_EQ(label().text().count(QStringLiteral("<i>")), 8) << "each in its own style";
+    ExpectFits();
+    EXPECT_LT(label().font().pointSize(), 23);
+    movie().ShowSubtitles({}, SubtitleFormat::SubStation);
+    EXPECT_TRUE(label().text().isEmpty());
+}
+
 TEST_F(SubtitleBand, MarkupIsStyledAndPlainTextStaysLiteral)
 {
     movie().ShowSubtitle("Tom & Jerry <b>");
@@ -81,5 +104,87 @@ TEST_F(SubtitleBand, MarkupIsStyledAndPlainTextStaysLiteral)
     movie().ShowSubtitle("{\\i1}Hi", SubtitleFormat::FrameBased); // the same bytes, another format
     EXPECT_EQ(label().text(), QStringLiteral("{\\i1}Hi"));
 }
+
+// A message box as the user leaves it open: its own event loop runs, as a modal box's does, until
+// the band has shown `Awaited` or some seconds have passed. Notes what the windows did meanwhile.
+class OpenBoxPrompts : public ScriptedPrompts
+{
+public:
+    void ShowMessage(const QString& text) override
+    {
+        ScriptedPrompts::ShowMessage(text);
+        QEventLoop box;
+        QTimer look;
+        QElapsedTimer open;
+        open.start();
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            MovieShown = MovieShown || (Form2 != nullptr && Form2->isVisible());
+            const QString shown = Form2 != nullptr ? Form2->Label1->text() : QString();
+            if (Seen.isEmpty() || Seen.back() != shown)
+                Seen << shown;
+            if (shown == Awaited || open.elapsed() > 20000)
+                box.quit();
+        });
+        look.start(5);
+        box.exec();
+    }
+
+    TForm2* Form2 = nullptr;
+    QString Awaited;
+    bool MovieShown = false;
+    QStringList Seen; // the band's texts while the box was open
+};
+
+struct LongLineCase
+{
+    const char* Name;
+    std::string Before; // the lines before the long one
+};
+
+class SubtitleMessageBox : public ::testing::TestWithParam<LongLineCase>
+{};
+
+// A line too long, met when the file loads or in a tick while the movie plays: its box opens once
+// the load or the tick is done, over the shown movie window, and the band follows the movie while
+// the box stays open.
+TEST_P(SubtitleMessageBox, BandAndMovieGoOnWhileTheBoxIsOpen)
+{
+    QTemporaryDir folder;
+    // Ten seconds, so that a busy machine passes over the long line well before the movie ends.
+    const std::string movie = MakeTestMovie(folder.path(), QStringLiteral("movie.avi"), QStringLiteral("avi"),
+                                            QStringLiteral("320x240"), QStringLiteral("25"), 250)
+                                  .toStdString();
+    const QString subtitles = folder.filePath(QStringLiteral("movie.sub"));
+    {
+        QFile file(subtitles);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(GetParam().Before));
+        file.write(QByteArray(SubtitleReader::MaxLineLength + 10, 'x'));
+        file.write("\n{60}{100}middle\n{120}{200}late\n");
+    }
+    OpenBoxPrompts prompts;
+    prompts.Awaited = QStringLiteral("late");
+    Program program;
+    program.Prompts = &prompts;
+    program.Params = {"windowed", movie, subtitles.toStdString()};
+    TestParts windows(program);
+    prompts.Form2 = program.Form2;
+    ASSERT_TRUE(windows.Start(program));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.Messages.isEmpty(); }, 20000));
+    EXPECT_EQ(prompts.Messages,
+              QStringList{QStringLiteral("movie.sub has a line longer than 1 MiB, which Zarvio skips.")});
+    EXPECT_TRUE(prompts.MovieShown) << "the movie window is up under the box";
+    EXPECT_TRUE(prompts.Seen.contains(QStringLiteral("middle")))
+        << prompts.Seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts.Seen.back(), QStringLiteral("late"))
+        << prompts.Seen.join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, SubtitleMessageBox,
+                         testing::Values(LongLineCase{"AtLoad", "{1}{2}"},
+                                         LongLineCase{"InATick", "{1}{3}a\n{4}{5}"}),
+                         [](const testing::TestParamInfo<LongLineCase>& p) {
+                             return std::string(p.param.Name);
+                         });
 
 } // namespace

@@ -16,14 +16,18 @@ class FakeView : public SubtitleView
 {
 public:
     void SetBandHeight(int pixels) override { BandHeight = pixels; }
-    void SetSubtitleText(const std::string& bytes, SubtitleFormat format) override
+    // The texts stacked as the band stacks them, each on lines of its own.
+    void SetSubtitleText(const std::vector<std::string_view>& texts, SubtitleFormat format) override
     {
-        Label = bytes;
+        Label.clear();
+        for (std::string_view text : texts)
+            Label += (Label.empty() ? "" : "\r\n") + std::string(text);
         LabelFormat = format;
         ++LabelWrites;
     }
     void SetFileNameLabel(const QString& name) override { Label11 = name; }
     void ShowMessage(const QString& text) override { Messages.push_back(text); }
+    void ShowMessageLater(const QString& text) override { LaterMessages.push_back(text); }
     QString RunSubtitleDialog() override { return DialogAnswer; }
 
     int BandHeight = -1;
@@ -31,7 +35,8 @@ public:
     SubtitleFormat LabelFormat = SubtitleFormat::Unknown;
     int LabelWrites = 0;
     QString Label11 = QStringLiteral("-");
-    std::vector<QString> Messages;
+    std::vector<QString> Messages;      // shown at once
+    std::vector<QString> LaterMessages; // shown after the load or tick
     QString DialogAnswer;
 };
 
@@ -74,6 +79,7 @@ class SubtitleTimelineTest : public SubtitleEngineTest, public testing::WithPara
 TEST_P(SubtitleTimelineTest, ShowsEachLineInsideItsFrameWindow)
 {
     const Timeline& t = GetParam();
+    Engine.MovieChanged(25);
     Engine.SetDelay(t.Delay);
     Load(t.File);
     View.Label = "";
@@ -89,6 +95,7 @@ TEST_P(SubtitleTimelineTest, ShowsEachLineInsideItsFrameWindow)
     EXPECT_FALSE(TickAt(100000));
     EXPECT_EQ(View.LabelWrites, writes);
     EXPECT_TRUE(View.Messages.empty());
+    EXPECT_TRUE(View.LaterMessages.empty());
 }
 
 const std::string One = "{100}{250}Hello|world";
@@ -130,6 +137,69 @@ INSTANTIATE_TEST_SUITE_P(
                  {{301, "Second", Two}, {400, "", ""}, {401, "", ""}}}),
     [](const testing::TestParamInfo<Timeline>& p) { return p.param.Name; });
 
+// Every line whose window holds the frame is shown, stacked in file order. A line comes in hand
+// once the lines before it have begun, so a frame-based file keeps its order.
+INSTANTIATE_TEST_SUITE_P(
+    Together, SubtitleTimelineTest,
+    testing::Values(
+        Timeline{
+            "SameWindow",
+            "1\n00:00:04,000 --> 00:00:06,000\nTop line\n\n2\n00:00:04,000 --> 00:00:06,000\nBottom line\n",
+            0,
+            {{100, "Top line\r\nBottom line", "00:00:04,000 --> 00:00:06,000"}, {150, "", ""}}},
+        Timeline{"StartsWhileAnotherShows",
+                 "00:00:00,000 --> 00:00:10,000\nSign\n\n00:00:02,000 --> 00:00:04,000\nTalk\n\n"
+                 "00:00:05,000 --> 00:00:06,000\nMore\n",
+                 0,
+                 {{10, "Sign", "00:00:00,000 --> 00:00:10,000"},
+                  {60, "Sign\r\nTalk", "00:00:00,000 --> 00:00:10,000"},
+                  {110, "Sign", "00:00:00,000 --> 00:00:10,000"},
+                  {130, "Sign\r\nMore", "00:00:00,000 --> 00:00:10,000"},
+                  {200, "Sign", "00:00:00,000 --> 00:00:10,000"},
+                  {250, "", ""}}},
+        Timeline{"EmptyCueOverARealOne",
+                 "00:00:01,000 --> 00:00:03,000\n\n00:00:01,000 --> 00:00:03,000\nReal\n",
+                 0,
+                 {{40, "Real", "00:00:01,000 --> 00:00:03,000"}, {75, "", ""}}},
+        Timeline{"FrameBasedOverlap",
+                 "{100}{300}A\n{200}{400}B\n{450}{500}C\n",
+                 0,
+                 {{150, "A", "{100}{300}A"},
+                  {250, "A\r\nB", "{100}{300}A"},
+                  {300, "B", "{200}{400}B"},
+                  {400, "", "{450}{500}C"},
+                  {451, "C", "{450}{500}C"},
+                  {500, "", ""}}},
+        Timeline{"FrameBasedKeepsItsOrder",
+                 "{300}{400}B\n{100}{500}A\n",
+                 0,
+                 {{150, "", "{300}{400}B"},
+                  {350, "B\r\nA", "{300}{400}B"},
+                  {450, "A", "{100}{500}A"},
+                  {500, "", ""}}},
+        Timeline{"DelayedTogether",
+                 "{100}{300}A\n{200}{400}B\n",
+                 -100,
+                 {{150, "A\r\nB", "{100}{300}A"}, {250, "B", "{200}{400}B"}, {300, "", ""}}}),
+    [](const testing::TestParamInfo<Timeline>& p) { return p.param.Name; });
+
+TEST_F(SubtitleEngineTest, DelayChangeMovesEveryLineShown)
+{
+    Load("{100}{300}A\r\n{200}{400}B\r\n");
+    TickAt(250);
+    EXPECT_EQ(View.Label, "A\r\nB");
+    Engine.SetDelay(60); // B has not begun any more, A still shows
+    TickAt(250);
+    EXPECT_EQ(View.Label, "A");
+    EXPECT_EQ(Engine.LinesBegun(), 2U);
+    TickAt(261);
+    EXPECT_EQ(View.Label, "A\r\nB");
+    Engine.SetDelay(-60); // A has passed
+    TickAt(261);
+    EXPECT_EQ(View.Label, "B");
+    EXPECT_EQ(Engine.LinesBegun(), 1U);
+}
+
 TEST_F(SubtitleEngineTest, DelayAppliesFromTheNextTickAndReplacesTheOneBefore)
 {
     Load("{100}{250}x\r\n{300}{400}y");
@@ -169,7 +239,7 @@ TEST_F(SubtitleEngineTest, BadLinesArePassedOverQuietly)
     Load("{100}{200}one\r\nHello\r\n\r\n{abc}{300}x\r\n{400}{5 00}y\r\n{400}{500}five\r\n");
     TickAt(450);
     EXPECT_EQ(View.Label, "five");
-    EXPECT_TRUE(View.Messages.empty());
+    EXPECT_TRUE(View.LaterMessages.empty());
 }
 
 TEST_F(SubtitleEngineTest, RewindStartsAgainAtTheFirstLine)
@@ -388,7 +458,7 @@ TEST_P(TimeBasedWindowTest, ShowsTheCueFromTheFrameAtItsStartToTheFrameAtItsEnd)
             EXPECT_EQ(View.Label, "");
             TickAt(100000);
             EXPECT_EQ(View.Label, "");
-            EXPECT_TRUE(View.Messages.empty());
+            EXPECT_TRUE(View.LaterMessages.empty());
         }
     }
 }
@@ -453,15 +523,15 @@ TEST_F(SubtitleEngineTest, FrameRateLineConvertsFramesToTheMoviesRate)
 TEST_F(SubtitleEngineTest, FileInNoFormatIsNamedAndTheEngineIdles)
 {
     Load("Dear diary,\r\ntoday {nothing} happened.\r\n");
-    ASSERT_EQ(View.Messages.size(), 1U);
-    EXPECT_EQ(View.Messages[0], QStringLiteral("movie.sub is not a subtitle file Zarvio can read."));
+    ASSERT_EQ(View.LaterMessages.size(), 1U);
+    EXPECT_EQ(View.LaterMessages[0], QStringLiteral("movie.sub is not a subtitle file Zarvio can read."));
     EXPECT_TRUE(State.SubtitlesLoaded);
     EXPECT_EQ(View.Label11, QStringLiteral("movie.sub"));
     TickAt(10);
     TickAt(10000);
     EXPECT_EQ(View.LabelWrites, 0);
     Engine.Rewind(); // said once: not again at every backward seek
-    EXPECT_EQ(View.Messages.size(), 1U);
+    EXPECT_EQ(View.LaterMessages.size(), 1U);
 }
 
 TEST_F(SubtitleEngineTest, UtfSixteenFileIsReadAsItsText)
@@ -530,34 +600,16 @@ std::string WriteLongLineFile(const TemporaryFolder& folder, const std::string& 
     return path;
 }
 
-// A view whose message box runs ticks, as a modal box's event loop does, at `Frame`.
-class ModalView : public FakeView
-{
-public:
-    void ShowMessage(const QString& text) override
-    {
-        FakeView::ShowMessage(text);
-        for (int i = 0; i < 3; ++i)
-            InnerTicks.push_back(Engine->Tick(Frame));
-    }
-    SubtitleEngine* Engine = nullptr;
-    int32_t Frame = 0;
-    std::vector<bool> InnerTicks;
-};
-
 // A line of 256 MiB: passed over in steps (many ticks, each bounded, each asking for the next),
-// never stored, with one message naming the file; the ticks that the message box runs do not
-// re-enter the tick.
+// never stored, with one message naming the file, left for after the tick.
 TEST_F(SubtitleEngineTest, HugeLineIsSkippedInStepsWithOneMessage)
 {
     for (const bool longLineFirst : {false, true}) {
         SCOPED_TRACE(longLineFirst ? "long line first" : "long line second");
         TemporaryFolder folder;
         PlayerState state;
-        ModalView view;
+        FakeView view;
         SubtitleEngine engine(state, view);
-        view.Engine = &engine;
-        view.Frame = 150;
         engine.Load(WriteLongLineFile(folder, longLineFirst ? "{1}{2}" : "{1}{2}a\n{3}{4}", 256 << 20,
                                       "\n{100}{200}after\n"));
         int ticks = 1;
@@ -565,37 +617,17 @@ TEST_F(SubtitleEngineTest, HugeLineIsSkippedInStepsWithOneMessage)
             EXPECT_LE(engine.LineInHand().capacity(), 2 * SubtitleReader::MaxLineLength);
         EXPECT_EQ(view.Label, "after");
         EXPECT_GT(ticks, 1);
-        ASSERT_EQ(view.Messages.size(), 1U);
-        EXPECT_EQ(view.Messages[0],
+        EXPECT_TRUE(view.Messages.empty());
+        ASSERT_EQ(view.LaterMessages.size(), 1U);
+        EXPECT_EQ(view.LaterMessages[0],
                   QStringLiteral("long.sub has a line longer than 1 MiB, which Zarvio skips."));
         engine.Rewind(); // said once for the file
         view.Label.clear();
         for (int i = 0; i < 100000 && engine.Tick(150); ++i) {
         }
         EXPECT_EQ(view.Label, "after");
-        EXPECT_EQ(view.Messages.size(), 1U);
+        EXPECT_EQ(view.LaterMessages.size(), 1U);
     }
-}
-
-// The movie went on while the tick's message box was open: the ticks inside it could do nothing,
-// so the tick that showed the box asks for another, which catches up.
-TEST_F(SubtitleEngineTest, TickThatShowedAMessageAsksAgainWhenTheFrameMovedMeanwhile)
-{
-    ModalView view;
-    SubtitleEngine engine(State, view);
-    view.Engine = &engine;
-    view.Frame = 210;
-    engine.Load(WriteLongLineFile(Folder, "{1}{2}a\n", off_t{SubtitleReader::MaxLineLength} + 10,
-                                  "\n{100}{200}after\n{205}{300}later\n"));
-    bool asked = false; // by the tick that showed the message
-    for (int i = 0; i < 1000 && view.Messages.empty(); ++i)
-        asked = engine.Tick(150);
-    ASSERT_EQ(view.Messages.size(), 1U);
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(view.InnerTicks, std::vector<bool>(3, false));
-    for (int i = 0; i < 1000 && engine.Tick(210); ++i) {
-    }
-    EXPECT_EQ(view.Label, "later");
 }
 
 } // namespace

@@ -72,4 +72,47 @@ INSTANTIATE_TEST_SUITE_P(SubStationText, SubtitleMarkupTest,
                                                 QStringLiteral(u"a\u00A0b <u>u</u>"), true},
                                          Markup{SubStation, "5 < 6 {unclosed", "5 &lt; 6 {unclosed", true}));
 
+// Subtitles shown together: each on lines of its own, none carrying its style into the next, an
+// empty one taking no line; plain text while none has a code.
+TEST(SubtitleMarkupTogether, EachStartsOnItsOwnLineInThePlainStyle)
+{
+    using Texts = std::vector<std::string_view>;
+    EXPECT_EQ(ShowSubtitleMarkup(Texts{"{\\i1}Sign", "", "Talk\\Nmore"}, SubStation).Text,
+              Framed(QStringLiteral("<i>Sign</i><br>Talk<br>more")));
+    EXPECT_EQ(ShowSubtitleMarkup(Texts{"<b>open", "next"}, SubRip).Text,
+              Framed(QStringLiteral("<b>open</b><br>next")));
+    EXPECT_EQ(ShowSubtitleMarkup(Texts{"{Y:i}all\r\nof it", "Other"}, FrameBased).Text,
+              Framed(QStringLiteral("<i>all</i><br><i>of it</i><br>Other")));
+    const ShownSubtitle plain = ShowSubtitleMarkup(Texts{"Tom & Jerry", "a|b <i>"}, FrameBased);
+    EXPECT_FALSE(plain.Rich);
+    EXPECT_EQ(plain.Text, QStringLiteral("Tom & Jerry\na|b <i>"));
+    EXPECT_TRUE(ShowSubtitleMarkup(Texts{"", ""}, SubRip).Text.isEmpty());
+}
+
+// A hostile subtitle costs only what the band can show: lines past 100, characters past 1000 of a
+// line and style changes past 256 are cut and counted; the text before the cut is kept.
+TEST(SubtitleMarkupBounds, WhatTheBandCannotShowIsCutAndCounted)
+{
+    std::string breaks;
+    for (int k = 0; k < 10000; ++k)
+        breaks += "a\\N";
+    const ShownSubtitle lines = ShowSubtitleMarkup(breaks, SubStation);
+    EXPECT_EQ(lines.Text.count(QStringLiteral("<br>")), 99);
+    EXPECT_EQ(lines.Cut.Lines, 10000 - 99);
+    EXPECT_TRUE(lines.Text.contains(QStringLiteral("a<br>a<br>")));
+
+    std::string tags;
+    for (int k = 0; k < 1000; ++k)
+        tags += "{\\i1}a{\\i0}b";
+    const ShownSubtitle styled = ShowSubtitleMarkup(tags, SubStation);
+    EXPECT_EQ(styled.Cut.Tags, 2000 - 256);
+    EXPECT_EQ(styled.Text.count(QStringLiteral("<i>")), 128);
+    EXPECT_EQ(styled.Cut.Chars, 1000); // one line of 2000 characters
+    EXPECT_FALSE(styled.Text.contains(QLatin1Char('{')));
+
+    const ShownSubtitle wide = ShowSubtitleMarkup(std::string(5000, 'w') + "\r\nnext", FrameBased);
+    EXPECT_EQ(wide.Text, QString(1000, QLatin1Char('w')) + QStringLiteral("\nnext"));
+    EXPECT_EQ(wide.Cut.Chars, 4000);
+}
+
 } // namespace
