@@ -79,15 +79,25 @@ PairedFiles PairFiles(const std::vector<std::string>& files,
             paired.Movies.push_back({file, {}});
     }
     std::vector<PlayItem>& movies = paired.Movies;
-    for (const auto& [subtitle, moviesBefore] : subtitles) {
-        const std::string name = FileNamePart(subtitle);
-        auto byName = std::find_if(movies.begin(), movies.end(), [&](const PlayItem& movie) {
+    // Names first, whatever the order: a subtitle file named before its movie's still goes to it.
+    std::vector<bool> placed(subtitles.size(), false);
+    for (size_t i = 0; i < subtitles.size(); ++i) {
+        const std::string name = FileNamePart(subtitles[i].first);
+        for (PlayItem& movie : movies) {
             const std::string stem = Stem(movie.Movie);
-            return name.starts_with(stem) && name.size() > stem.size() && name[stem.size()] == '.';
-        });
-        PlayItem* movie = byName != movies.end() ? &*byName
-                          : movies.empty()       ? nullptr
-                                                 : &movies[moviesBefore > 0 ? moviesBefore - 1 : 0];
+            if (movie.Subtitles.empty() && name.starts_with(stem) && name.size() > stem.size() &&
+                name[stem.size()] == '.') {
+                movie.Subtitles = subtitles[i].first;
+                placed[i] = true;
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < subtitles.size(); ++i) {
+        if (placed[i])
+            continue;
+        const auto& [subtitle, moviesBefore] = subtitles[i];
+        PlayItem* movie = movies.empty() ? nullptr : &movies[moviesBefore > 0 ? moviesBefore - 1 : 0];
         if (movie != nullptr && movie->Subtitles.empty())
             movie->Subtitles = subtitle;
         else

@@ -25,8 +25,9 @@ bool IsSubtitleFile(const std::string& path);
 // Files named together, in any order, sorted into movies and their subtitle files. The movies
 // keep their order. A subtitle file goes with the movie whose name (up to its last ".") begins
 // its own ("film.avi" takes "film.srt" and "film.en.srt"), otherwise with the movie named last
-// before it, otherwise with the first movie. A movie takes one subtitle file, the first that
-// comes to it; the others, and subtitle files without any movie, are left over.
+// before it, otherwise with the first movie. A movie takes one subtitle file: the first of its
+// name, else the first that comes to it by place; the others, and subtitle files without any
+// movie, are left over.
 struct PairedFiles
 {
     std::vector<PlayItem> Movies;

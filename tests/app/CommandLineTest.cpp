@@ -200,4 +200,21 @@ TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReach
     EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "no picture");
 }
 
+TEST_F(CommandLine, AFileListSaysWhatItCannotUseAndPlaysItsFirstMovieWithItsSubtitles)
+{
+    const std::string subtitles = QDir(folder->path()).filePath("a movie.sub").toStdString();
+    const std::string extra = QDir(folder->path()).filePath("extra.srt").toStdString();
+    for (const std::string& path : {subtitles, extra}) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{0}{100}Hello\n");
+    }
+    Start({extra, movie, "/no/such.avi", subtitles});
+    EXPECT_EQ(prompts.Messages, (QStringList{"/no/such.avi does not exist as a movie file!",
+                                             QString::fromStdString(extra) +
+                                                 " is left out: each movie takes one subtitle file."}));
+    EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - a movie.avi");
+    EXPECT_EQ(program.State.SubtitleFileName, subtitles) << "the subtitle file of its name";
+}
+
 } // namespace

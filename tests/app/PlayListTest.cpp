@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"/m/a.avi", "/m/a.srt", "/m/a.pl.srt"},
                                   {{"/m/a.avi", "/m/a.srt"}},
                                   {"/m/a.pl.srt"}},
+                      PairingCase{"ItsNameWinsOverItsPlace",
+                                  {"/s/x.srt", "/m/a.avi", "/m/a.srt"},
+                                  {{"/m/a.avi", "/m/a.srt"}},
+                                  {"/s/x.srt"}},
                       PairingCase{"SubtitlesWithoutAMovie", {"/m/a.srt"}, {}, {"/m/a.srt"}}),
     [](const ::testing::TestParamInfo<PairingCase>& param) { return std::string(param.param.name); });
 
