@@ -18,6 +18,11 @@ struct PairingCase
     std::vector<std::string> leftOver;
 };
 
+void PrintTo(const PairingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class Pairing : public ::testing::TestWithParam<PairingCase>
 {};
 
