@@ -55,10 +55,18 @@ std::vector<std::string> TakeFileList(Program& program, const std::vector<std::s
     return designed;
 }
 
+// Opens a movie of the list as Eject would, without the dialogs; a fullscreen movie's next one
+// plays fullscreen too.
 void OpenPlayItem(Program& program, const PlayItem& item)
 {
-    if (program.Movies->OpenFiles(item.Movie, SubtitlesOf(item)))
-        program.Form1->ShowTransportState();
+    const bool fullscreen = program.State.IsFullscreen && program.Form2->isVisible();
+    if (!program.Movies->OpenFiles(item.Movie, SubtitlesOf(item)))
+        return;
+    if (fullscreen) {
+        program.Form2->SetSubtitleFontSize(25);
+        program.Layouts->ApplyLetterboxLayout();
+    }
+    program.Form1->ShowTransportState();
 }
 
 } // namespace

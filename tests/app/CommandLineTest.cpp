@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"
+#include "playback/Layouts.h"
 #include "playback/MovieWindow.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -215,6 +216,22 @@ TEST_F(CommandLine, AFileListSaysWhatItCannotUseAndPlaysItsFirstMovieWithItsSubt
                                                  " is left out: each movie takes one subtitle file."}));
     EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - a movie.avi");
     EXPECT_EQ(program.State.SubtitleFileName, subtitles) << "the subtitle file of its name";
+}
+
+TEST_F(CommandLine, NextAndPreviousKeepAFullscreenMovieFullscreen)
+{
+    const std::string second = MakeTestMovie(folder->path(), QStringLiteral("b movie.avi")).toStdString();
+    Start({movie, second});
+    ASSERT_TRUE(program.Layouts->ToggleFullscreen());
+    StepMovie(program, 1);
+    EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - b movie.avi");
+    EXPECT_TRUE(program.State.IsFullscreen);
+    EXPECT_EQ(program.Form2->size(), QSize(program.State.ScreenWidth, program.State.ScreenHeight));
+    StepMovie(program, 1); // the end of the list: nothing changes
+    EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - b movie.avi");
+    StepMovie(program, -1);
+    EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - a movie.avi");
+    EXPECT_TRUE(prompts.Messages.isEmpty() && prompts.Errors.isEmpty());
 }
 
 } // namespace
