@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/PlayList.h"
 #include "app/Program.h"
 #include "core/FilePaths.h"
 #include "core/UserPrompts.h"
@@ -13,20 +14,66 @@
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
 
-std::vector<std::string> DesignedParameters(const std::vector<std::string>& params)
+namespace {
+
+bool IsSizeWord(const std::string& word)
 {
-    if (params.empty() || params.size() > 2 || params[0] == "windowed" || params[0] == "fullscreen" ||
-        !IsExistingFile(params[0]))
-        return params;
-    std::vector<std::string> designed{"windowed"};
-    designed.insert(designed.end(), params.begin(), params.end());
-    if (designed.size() == 2) {
-        // A movie alone takes the subtitle file of its name beside it, if there is one.
-        std::string beside = FindSubtitleBeside(params[0]);
-        if (!beside.empty())
-            designed.push_back(std::move(beside));
+    return word == "windowed" || word == "fullscreen";
+}
+
+// The subtitle file a movie of the list plays with: its own, or the one of its name beside it.
+std::string SubtitlesOf(const PlayItem& item)
+{
+    return item.Subtitles.empty() ? FindSubtitleBeside(item.Movie) : item.Subtitles;
+}
+
+// Sorts a file list into the play list, says what it cannot use, and returns the designed
+// parameters that open its first movie (none when it has no movie).
+std::vector<std::string> TakeFileList(Program& program, const std::vector<std::string>& params)
+{
+    std::vector<std::string> existing;
+    for (const std::string& path : params) {
+        if (IsExistingFile(path))
+            existing.push_back(path);
+        else
+            program.Prompts->ShowMessage(DisplayName(path) +
+                                         QStringLiteral(" does not exist as a movie file!"));
     }
+    const PairedFiles files = PairFiles(existing);
+    for (const std::string& subtitles : files.LeftOver)
+        program.Prompts->ShowMessage(
+            files.Movies.empty()
+                ? DisplayName(subtitles) + QStringLiteral(" is a subtitle file: name its movie with it.")
+                : DisplayName(subtitles) +
+                      QStringLiteral(" is left out: each movie takes one subtitle file."));
+    program.List->Set(files.Movies);
+    if (files.Movies.empty())
+        return {};
+    std::vector<std::string> designed{"windowed", files.Movies.front().Movie};
+    if (std::string subtitles = SubtitlesOf(files.Movies.front()); !subtitles.empty())
+        designed.push_back(std::move(subtitles));
     return designed;
+}
+
+// Opens a movie of the list as Eject would, without the dialogs; a fullscreen movie's next one
+// plays fullscreen too.
+void OpenPlayItem(Program& program, const PlayItem& item)
+{
+    const bool fullscreen = program.State.IsFullscreen && program.Form2->isVisible();
+    if (!program.Movies->OpenFiles(item.Movie, SubtitlesOf(item)))
+        return;
+    if (fullscreen) {
+        program.Form2->SetSubtitleFontSize(25);
+        program.Layouts->ApplyLetterboxLayout();
+    }
+    program.Form1->ShowTransportState();
+}
+
+} // namespace
+
+bool IsFileList(const std::vector<std::string>& params)
+{
+    return !params.empty() && !IsSizeWord(params[0]) && IsExistingFile(params[0]);
 }
 
 void HandleCommandLine(Program& program)
@@ -40,7 +87,8 @@ void HandleCommandLine(Program& program)
         ~MarkDone() { state.StartupDone = true; }
     } markDone{state};
 
-    const std::vector<std::string> params = DesignedParameters(program.Params);
+    const std::vector<std::string> params =
+        IsFileList(program.Params) ? TakeFileList(program, program.Params) : program.Params;
     const auto count = params.size();
 
     state.SubtitlesLoaded = false;
@@ -72,4 +120,34 @@ void AutoHideTick(Program& program)
     if (!state.MovieFileName.empty())
         program.Form1->HideAway();
     state.AutoHideDone = true;
+}
+
+void OpenHandedParameters(Program& program, const std::vector<std::string>& params)
+{
+    const bool sized = !params.empty() && IsSizeWord(params[0]);
+    const std::vector<std::string> files(params.begin() + (sized ? 1 : 0), params.end());
+    if (!IsFileList(files) || TakeFileList(program, files).empty())
+        return;
+    OpenPlayItem(program, *program.List->Current());
+    if (sized && params[0] == "fullscreen")
+        program.Layouts->EnterFullscreenFromCommandLine();
+    program.Form2->raise();
+    program.Form2->activateWindow();
+}
+
+void StepMovie(Program& program, int step)
+{
+    const PlayerState& state = program.State;
+    PlayList& list = *program.List;
+    // A movie opened some other way (Eject, a dropped file) is a movie alone.
+    if (!state.MovieFileName.empty() && !list.Holds(state.MovieFileName))
+        list.Set({{state.MovieFileName, state.SubtitleFileName}});
+    if (const std::optional<PlayItem> item = list.Step(step))
+        OpenPlayItem(program, *item);
+}
+
+void MovieEnded(Program& program)
+{
+    if (program.List->Holds(program.State.MovieFileName) && program.List->HasNextInList())
+        StepMovie(program, 1);
 }

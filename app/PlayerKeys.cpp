@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "core/ErrorBox.h"
 #include "dialogs/OptionsDialog.h"
@@ -68,6 +69,10 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Equal: // "+" without Shift on many layouts
     case Qt::Key_Minus:
         program_.Form4->ShiftDelay(key == Qt::Key_Minus ? -1 : 1);
+        return true;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+        StepMovie(program_, key == Qt::Key_PageDown ? 1 : -1);
         return true;
     case Qt::Key_Q:
         program_.Form1->Quit();

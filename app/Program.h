@@ -8,6 +8,7 @@
 class MovieLayouts;
 class MovieOperations;
 class PlaybackClock;
+class PlayList;
 class SubtitleEngine;
 class TForm1;
 class TForm2;
@@ -36,6 +37,7 @@ struct Program
     MovieLayouts* Layouts = nullptr;      // the movie window's layouts
     MovieOperations* Movies = nullptr;    // opening movies and their transport
     PlaybackClock* Clock = nullptr;       // runs the slider's and the band's ticks
+    PlayList* List = nullptr;             // what next and previous play
 
     TForm1* Form1 = nullptr; // control panel, the main window
     TForm2* Form2 = nullptr; // movie window

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FileDrops.h"
+#include "app/PlayList.h"
 #include "app/PlaybackClock.h"
 #include "app/PlayerKeys.h"
 #include "app/Program.h"
@@ -67,6 +68,8 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
         player_.get(), &TMediaPlayer::Error, form1_.get(),
         [&program](const QString& message) { program.Prompts->ShowError(ErrorBoxText(message)); },
         Qt::QueuedConnection);
+    list_ = std::make_unique<PlayList>();
+    program.List = list_.get();
     Wire(program);
 
     keys_ = std::make_unique<PlayerKeys>(program);
@@ -104,6 +107,18 @@ void ProgramParts::Wire(Program& program)
         clock_->SubtitlesChanged();
     });
     subtitles_->SetDelay(form4_->Delay());
+
+    QObject::connect(movie, &TForm2::NextMovieWanted, panel, guarded([&program] { StepMovie(program, 1); }));
+    QObject::connect(movie, &TForm2::PreviousMovieWanted, panel,
+                     guarded([&program] { StepMovie(program, -1); }));
+    // Queued: the engine reports its end from inside its event drain, which opening must not re-enter.
+    QObject::connect(
+        player_.get(), &TMediaPlayer::Ended, panel,
+        [&program, guarded](TMediaPlayer::EndReason reason) {
+            if (reason == TMediaPlayer::EndReason::Eof)
+                guarded([&program] { MovieEnded(program); })();
+        },
+        Qt::QueuedConnection);
 }
 
 void ProgramParts::Start()
@@ -120,6 +135,7 @@ ProgramParts::~ProgramParts()
     drops_.reset();
     keys_.reset();
     clock_.reset();
+    list_.reset();
     player_->Close();
     form4_.reset();
     form3_.reset();
@@ -133,6 +149,7 @@ ProgramParts::~ProgramParts()
     program_.Form3 = nullptr;
     program_.Form4 = nullptr;
     program_.Clock = nullptr;
+    program_.List = nullptr;
     program_.Movies = nullptr;
     program_.Layouts = nullptr;
     program_.Subtitles = nullptr;

@@ -11,6 +11,7 @@ class MovieOperations;
 class PlaybackClock;
 class PictureSurface;
 class PlayerKeys;
+class PlayList;
 class SubtitleEngine;
 class TForm1;
 class TForm2;
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<PlaybackClock> clock_;
+    std::unique_ptr<PlayList> list_;
     std::unique_ptr<PlayerKeys> keys_;
     std::unique_ptr<FileDrops> drops_;
 };

@@ -23,8 +23,8 @@ void SendUnInhibit(QDBusConnection& bus, uint cookie)
 
 } // namespace
 
-// FIXME: Qt makes the process's first connection to the session bus synchronously; a bus daemon
-// that is stopped would hold the caller until libdbus gives up (25 s). Make it at start-up.
+// Qt makes the process's first connection to the session bus synchronously. Start-up has probed
+// the bus before: this connection is made to a bus that answers, or fails at once.
 ScreenSaverInhibitor::ScreenSaverInhibitor(QObject* parent)
     : ScreenSaverInhibitor(QDBusConnection::sessionBus(), parent)
 {}

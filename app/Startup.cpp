@@ -1,15 +1,25 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
 #include <QTimer>
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "app/ProgramParts.h"
 #include "app/QtPrompts.h"
 #include "app/ScreenSaverInhibitor.h"
+#include "app/SessionBusProbe.h"
+#include "app/SingleInstance.h"
+#include "core/ErrorBox.h"
+#include "core/FilePaths.h"
 #include "panel/ControlPanel.h"
 #include "panel/Sounds.h"
 #include "playback/MediaPlayer.h"
@@ -18,6 +28,23 @@
 namespace {
 
 constexpr int ScreenSaverLetGoMs = 1000;
+// How long start-up waits for the session bus: its first answer, then each call. A bus that takes
+// longer is treated as no bus, and this start is a player of its own.
+constexpr std::chrono::milliseconds BusProbeLimit{300};
+constexpr int BusCallLimitMs = 1000;
+
+// The parameters as another process takes them: files by their absolute paths, words as they are.
+std::vector<std::string> WithAbsolutePaths(const std::vector<std::string>& params)
+{
+    std::vector<std::string> absolute;
+    for (const std::string& param : params) {
+        std::error_code error;
+        const std::filesystem::path path =
+            IsExistingFile(param) ? std::filesystem::absolute(param, error) : std::filesystem::path(param);
+        absolute.push_back(error ? param : path.string());
+    }
+    return absolute;
+}
 
 } // namespace
 
@@ -26,8 +53,24 @@ int RunZarvio(int argc, char** argv)
     Program program;
     // The parameters are the process's arguments exactly as the shell passed them; Qt takes its
     // settings from the environment only, so a file named like a Qt option stays a parameter.
-    for (int i = 1; i < argc; ++i)
-        program.Params.emplace_back(argv[i]);
+    bool newWindow = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--new-window")
+            newWindow = true;
+        else
+            program.Params.emplace_back(argv[i]);
+    }
+
+    // Qt connects to the session bus on whichever thread first asks, without a time limit; its
+    // accessibility bridge asks on the UI thread as soon as a label gets its text. A bus that does
+    // not answer is therefore found out here, before Qt exists, and then kept out of this process:
+    // nothing can wait on it, and the player runs without it (no single player, no screen saver
+    // hold, no accessibility bridge) until the next start.
+    const SessionBus bus = ProbeSessionBus(SessionBusAddress(), BusProbeLimit);
+    if (bus == SessionBus::Silent) {
+        std::cerr << "zarvio: the session bus does not answer; this player goes on without it.\n";
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", NoSessionBusAddress, 1);
+    }
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
 
@@ -37,6 +80,21 @@ int RunZarvio(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("org.zarvio.Zarvio"), QIcon(QStringLiteral(":/skin/zarvio.png"))));
+
+    // One player for the session: a start that names files while another runs hands them over
+    // and ends before any window is made.
+    std::unique_ptr<SingleInstance> single;
+    if (bus == SessionBus::Answers && !newWindow) {
+        single = std::make_unique<SingleInstance>(QDBusConnection::sessionBus());
+        const SingleInstance::Claim claim = single->ClaimName(BusCallLimitMs);
+        const bool namesFiles = std::any_of(program.Params.begin(), program.Params.end(),
+                                            [](const std::string& param) { return IsExistingFile(param); });
+        if (claim == SingleInstance::Claim::Taken && namesFiles &&
+            single->HandOver(WithAbsolutePaths(program.Params), BusCallLimitMs))
+            return 0;
+        if (claim != SingleInstance::Claim::Ours)
+            single.reset();
+    }
 
     QtPrompts prompts;
     program.Prompts = &prompts;
@@ -71,6 +129,12 @@ int RunZarvio(int argc, char** argv)
                              letGo.start(ScreenSaverLetGoMs);
                          }
                      });
+
+    if (single)
+        QObject::connect(single.get(), &SingleInstance::ParametersHanded, program.Form1,
+                         [&program](const std::vector<std::string>& params) {
+                             RunHandler(*program.Prompts, [&] { OpenHandedParameters(program, params); });
+                         });
 
     parts.Start();
     return QApplication::exec();

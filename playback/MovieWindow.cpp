@@ -98,6 +98,19 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     connect(Default1, &QAction::triggered, this, &TForm2::Default1Click);
     connect(N431, &QAction::triggered, this, &TForm2::N431Click);
 
+    // The play list's steps, in both menus, under what each menu had.
+    NextMovie = new QAction(QStringLiteral("Next movie\tPage Down"), this);
+    NextMovie->setObjectName(QStringLiteral("NextMovie"));
+    PreviousMovie = new QAction(QStringLiteral("Previous movie\tPage Up"), this);
+    PreviousMovie->setObjectName(QStringLiteral("PreviousMovie"));
+    for (QMenu* menu : {PopupMenu1, PopupMenu2}) {
+        menu->addSeparator();
+        menu->addAction(NextMovie);
+        menu->addAction(PreviousMovie);
+    }
+    connect(NextMovie, &QAction::triggered, this, &TForm2::NextMovieWanted);
+    connect(PreviousMovie, &QAction::triggered, this, &TForm2::PreviousMovieWanted);
+
     SetClientSize(531, 394);
     FormCreate();
 }

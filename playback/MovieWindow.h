@@ -30,7 +30,9 @@ public:
     QAction* N431 = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QAction* Optionsonlyavailableinfullscreenmode1 = nullptr;
-    QMenu* PopupMenu = nullptr; // the menu a right click opens
+    QMenu* PopupMenu = nullptr;       // the menu a right click opens
+    QAction* NextMovie = nullptr;     // in both menus: the play list's next movie
+    QAction* PreviousMovie = nullptr; // and its previous one
 
     void SetBorderStyle(TBorderStyle style);
     TBorderStyle BorderStyle() const { return borderStyle_; }
@@ -81,11 +83,13 @@ public:
     void setVisible(bool visible) override;
 
 signals:
-    void Clicked();          // a left click on the picture or the black around it
-    void DoubleClicked();    // a left double click there
-    void LetterboxChosen();  // "16:9 (or default)" from the right-click menu
-    void PanAndScanChosen(); // "4:3 (Pan and Scan)" from the right-click menu
-    void Closing();          // the user closes the window, which only hides it
+    void Clicked();             // a left click on the picture or the black around it
+    void DoubleClicked();       // a left double click there
+    void LetterboxChosen();     // "16:9 (or default)" from the right-click menu
+    void PanAndScanChosen();    // "4:3 (Pan and Scan)" from the right-click menu
+    void Closing();             // the user closes the window, which only hides it
+    void NextMovieWanted();     // "Next movie" from the right-click menu
+    void PreviousMovieWanted(); // "Previous movie" from the right-click menu
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"
+#include "playback/Layouts.h"
 #include "playback/MovieWindow.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -198,6 +199,39 @@ TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReach
     EXPECT_EQ(prompts.Messages, QStringList{"huge.avi has no picture that can be shown."});
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "a window big enough to click";
     EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "no picture");
+}
+
+TEST_F(CommandLine, AFileListSaysWhatItCannotUseAndPlaysItsFirstMovieWithItsSubtitles)
+{
+    const std::string subtitles = QDir(folder->path()).filePath("a movie.sub").toStdString();
+    const std::string extra = QDir(folder->path()).filePath("extra.srt").toStdString();
+    for (const std::string& path : {subtitles, extra}) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{0}{100}Hello\n");
+    }
+    Start({extra, movie, "/no/such.avi", subtitles});
+    EXPECT_EQ(prompts.Messages, (QStringList{"/no/such.avi does not exist as a movie file!",
+                                             QString::fromStdString(extra) +
+                                                 " is left out: each movie takes one subtitle file."}));
+    EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - a movie.avi");
+    EXPECT_EQ(program.State.SubtitleFileName, subtitles) << "the subtitle file of its name";
+}
+
+TEST_F(CommandLine, NextAndPreviousKeepAFullscreenMovieFullscreen)
+{
+    const std::string second = MakeTestMovie(folder->path(), QStringLiteral("b movie.avi")).toStdString();
+    Start({movie, second});
+    ASSERT_TRUE(program.Layouts->ToggleFullscreen());
+    StepMovie(program, 1);
+    EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - b movie.avi");
+    EXPECT_TRUE(program.State.IsFullscreen);
+    EXPECT_EQ(program.Form2->size(), QSize(program.State.ScreenWidth, program.State.ScreenHeight));
+    StepMovie(program, 1); // the end of the list: nothing changes
+    EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - b movie.avi");
+    StepMovie(program, -1);
+    EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - a movie.avi");
+    EXPECT_TRUE(prompts.Messages.isEmpty() && prompts.Errors.isEmpty());
 }
 
 } // namespace

@@ -179,32 +179,24 @@ TEST_F(PlayerKeys, DroppedFilesOpenAMovieAndItsSubtitles)
     EXPECT_TRUE(program.State.SubtitlesLoaded);
 }
 
-TEST(CommandLineForms, OneOrTwoFilesMeanAMovieWindowed)
+TEST(CommandLineForms, AnExistingFileFirstMeansAFileList)
 {
     QTemporaryDir folder;
     const std::string movie = QDir(folder.path()).filePath("movie.avi").toStdString();
     QFile(QString::fromStdString(movie)).open(QIODevice::WriteOnly);
     using Params = std::vector<std::string>;
-    const std::pair<Params, Params> table[] = {
-        {{movie}, {"windowed", movie}},
-        {{movie, "movie.sub"}, {"windowed", movie, "movie.sub"}},
-        {{"windowed", movie}, {"windowed", movie}},
-        {{"fullscreen"}, {"fullscreen"}},
-        {{"/no/such.avi"}, {"/no/such.avi"}},                           // not a file: as designed
-        {{movie, "a.sub", "more"}, {movie, "a.sub", "more"}},           // three: as designed
-        {{folder.path().toStdString()}, {folder.path().toStdString()}}, // a folder is no movie
-        {{}, {}},
+    const std::pair<Params, bool> table[] = {
+        {{movie}, true},
+        {{movie, "movie.sub"}, true},
+        {{movie, "a.sub", "more"}, true}, // any number of files
+        {{"windowed", movie}, false},     // the designed form
+        {{"fullscreen"}, false},
+        {{"/no/such.avi"}, false},              // not a file: as designed
+        {{folder.path().toStdString()}, false}, // a folder is no movie
+        {{}, false},
     };
-    for (const auto& [given, designed] : table)
-        EXPECT_EQ(DesignedParameters(given), designed) << (given.empty() ? "" : given[0]);
-
-    // A movie alone takes the subtitle file of its name beside it; a movie with one keeps its own.
-    const std::string beside = QDir(folder.path()).filePath("movie.SRT").toStdString();
-    QFile(QString::fromStdString(beside)).open(QIODevice::WriteOnly);
-    EXPECT_EQ(DesignedParameters({movie}), (Params{"windowed", movie, beside}));
-    EXPECT_EQ(DesignedParameters({movie, "other.sub"}), (Params{"windowed", movie, "other.sub"}));
-    EXPECT_EQ(DesignedParameters({"windowed", movie}), (Params{"windowed", movie}))
-        << "the designed form as it is";
+    for (const auto& [given, isList] : table)
+        EXPECT_EQ(IsFileList(given), isList) << (given.empty() ? "" : given.back());
 }
 
 } // namespace

@@ -50,8 +50,8 @@ TEST(UsageText, NamesEveryFormAndThePlaceOfTheKeys)
 {
     const std::string usage = UsageText();
     for (const char* part :
-         {"zarvio [<moviesize>] [<moviefile>] [<subtitlefile>]", "zarvio <moviefile> [<subtitlefile>]",
-          "fullscreen", "windowed", "--version", "zarvio(1)"})
+         {"zarvio [--new-window] [<moviesize>] [<moviefile>] [<subtitlefile>]",
+          "zarvio [--new-window] <file>...", "fullscreen", "windowed", "--version", "zarvio(1)"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

@@ -50,7 +50,7 @@ share/icons/hicolor/scalable/apps/$id.svg"
     if grep -Eq "error|warning" <<<"$report"; then
         fail "desktop-file-validate: $report"
     fi
-    grep -qx "Exec=zarvio %f" "$entry" || fail "Exec is not 'zarvio %f'"
+    grep -qx "Exec=zarvio %F" "$entry" || fail "Exec is not 'zarvio %F'"
     grep -qx "Icon=$id" "$entry" || fail "Icon is not $id"
     grep -qx "Categories=AudioVideo;Video;Player;" "$entry" || fail "wrong Categories"
     mime=$(sed -n 's/^MimeType=//p' "$entry")
