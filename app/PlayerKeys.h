@@ -10,6 +10,7 @@ struct Program;
 //   Up / Down, wheel  volume one step      . / , (not playing)      one frame on / back
 //   S              subtitles on / off      + / -                    subtitle delay one frame
 //   Q              quit (the outro)        O, Ctrl+O                open a movie (as Eject)
+//   A              next sound track        J                        next subtitle track
 // Each goes through the same operations as the panel's buttons, the options window and the
 // sliders, so their looks follow. Start-up installs it on both windows.
 class PlayerKeys : public QObject

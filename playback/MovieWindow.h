@@ -29,6 +29,10 @@ public:
     QMenu* PopupMenu2 = nullptr;
     QAction* Optionsonlyavailableinfullscreenmode1 = nullptr;
     QMenu* PopupMenu = nullptr; // the menu a right click opens
+    // Submenus of both right-click menus: the movie's sound tracks, and its subtitles (the subtitle
+    // file and the movie's own tracks).
+    QMenu* SoundMenu = nullptr;
+    QMenu* SubtitleMenu = nullptr;
 
     void SetBorderStyle(TBorderStyle style);
     TBorderStyle BorderStyle() const { return borderStyle_; }
@@ -46,6 +50,10 @@ public:
     // the note that there is nothing to choose in the windowed layout.
     void UseFullscreenMenu();
     void UseWindowedMenu();
+    // What the track submenus offer, the chosen entry checked (-1: none); an empty list hides its
+    // submenu.
+    void ShowSoundTracks(const QStringList& names, int chosen);
+    void ShowSubtitleTracks(const QStringList& names, int chosen);
 
     // Going fullscreen remembers where the bordered window stood, so that the next single border
     // puts it back there rather than at the screen's corner.
@@ -81,6 +89,9 @@ signals:
     void LetterboxChosen();  // "16:9 (or default)" from the right-click menu
     void PanAndScanChosen(); // "4:3 (Pan and Scan)" from the right-click menu
     void Closing();          // the user closes the window, which only hides it
+    // An entry of the sound track submenu, or of the subtitle submenu.
+    void SoundTrackChosen(int index);
+    void SubtitleTrackChosen(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +104,8 @@ private:
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     int bandHeight_ = 73;
     void FitSubtitle();
+    void MakeTrackMenus();
+    void ListTracks(QMenu* menu, const QStringList& names, int chosen, void (TForm2::*chosenSignal)(int));
 
     std::string subtitleBytes_;
     SubtitleFormat subtitleFormat_ = SubtitleFormat::FrameBased;
