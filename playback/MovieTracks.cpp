@@ -77,6 +77,7 @@ void MovieTracks::MovieLoaded(const MovieInfo& info)
 
     subtitles_ = TracksOfType(info.Tracks, QStringLiteral("sub"));
     hasFile_ = !state_.SubtitleFileName.empty();
+    engineDelayFrames_ = 0; // every movie starts the engine afresh
     int first = -1;
     int preferred = -1;
     for (int i = 0; i < subtitles_.size(); ++i) {
@@ -97,8 +98,6 @@ void MovieTracks::MovieLoaded(const MovieInfo& info)
         subtitle_ = preferred;
         ShowSubtitles(preferred);
     }
-    if (delayFrames_ != 0)
-        ApplyDelay();
     TellSound();
     TellSubtitles();
 }
@@ -119,6 +118,7 @@ bool MovieTracks::ShowSubtitles(int index)
         return added;
     }
     const bool added = band_.ChooseMovieTrack(TrackName(track) + QStringLiteral(" (in movie)"));
+    ApplyDelay();
     player_.SelectTrack(QStringLiteral("sub"), track.Id);
     return added;
 }
@@ -170,10 +170,21 @@ void MovieTracks::SetDelay(int32_t frames)
     ApplyDelay();
 }
 
+bool MovieTracks::MovieTextChosen() const
+{
+    const int track = subtitle_ - (hasFile_ ? 1 : 0);
+    return track >= 0 && track < subtitles_.size() && !IsPictureSubtitle(subtitles_[track]);
+}
+
+// Only while the movie's own text shows: the engine then moves it as the subtitle engine moves a
+// file's lines.
 void MovieTracks::ApplyDelay()
 {
-    if (!subtitles_.isEmpty() && player_.IsOpen() && player_.FrameRate() > 0)
-        player_.SetSubtitleDelay(delayFrames_ / player_.FrameRate());
+    if (!MovieTextChosen() || delayFrames_ == engineDelayFrames_ || !player_.IsOpen() ||
+        !(player_.FrameRate() > 0))
+        return;
+    engineDelayFrames_ = delayFrames_;
+    player_.SetSubtitleDelay(delayFrames_ / player_.FrameRate());
 }
 
 void MovieTracks::MovieClosed()
@@ -182,7 +193,7 @@ void MovieTracks::MovieClosed()
     subtitles_.clear();
     sound_ = subtitle_ = -1;
     hasFile_ = false;
-    band_.ChooseFile();
+    band_.Reset();
     TellSound();
     TellSubtitles();
 }

@@ -62,6 +62,7 @@ private:
     void TellSound();
     void TellSubtitles();
     bool ShowSubtitles(int index);
+    bool MovieTextChosen() const;
     void ApplyDelay();
 
     PlayerState& state_;
@@ -73,4 +74,5 @@ private:
     QList<MovieTrack> subtitles_; // the movie's own subtitle tracks, after the file
     int subtitle_ = -1;           // index into the entries: the file first, when there is one
     int32_t delayFrames_ = 0;
+    int32_t engineDelayFrames_ = 0; // the delay the engine has for this movie
 };

@@ -28,6 +28,9 @@ public:
     // track's text comes. A movie that had no subtitles gets its band, 73 pixels high; true then,
     // so that a window sized without it can make room.
     bool ChooseMovieTrack(const QString& name);
+    // Back to the subtitle file without showing anything: the windows were emptied already (the
+    // movie closed).
+    void Reset() { source_ = Source::File; }
     // The chosen movie track's text, in SubStation markup, lines apart by CR LF.
     void ShowTrackText(const std::string& bytes);
 

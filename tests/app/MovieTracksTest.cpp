@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Program.h"
+#include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
@@ -101,6 +102,23 @@ TEST_F(TrackChoices, WithoutAFileTheDefaultTrackShowsAndJGoesThroughTheFileAndTh
     program.Form2->SubtitleMenu->actions().at(0)->trigger();
     EXPECT_EQ(program.Form2->Label1->text(), "from the file");
     EXPECT_EQ(Panel("Label11"), "file.sub");
+}
+
+// The delay in frames of the options window moves the movie's own subtitles too, also while the
+// movie stands; closing the movie empties the menus.
+TEST_F(TrackChoices, TheDelayInFramesMovesTheMoviesOwnSubtitles)
+{
+    Open(subtitleMovie);
+    program.MediaPlayer1->Pause();
+    program.MediaPlayer1->Seek(20); // inside the first cue, frames 10 to 30
+    EXPECT_TRUE(BandShows("One"));
+    program.Form4->ShiftDelay(-25); // a second earlier: frame 20 shows what belongs to 1.8 s
+    EXPECT_TRUE(BandShows("WWWWWWWW"));
+
+    program.Movies->CloseMovie();
+    EXPECT_FALSE(program.Form2->SubtitleMenu->menuAction()->isVisible());
+    EXPECT_FALSE(program.Form2->SoundMenu->menuAction()->isVisible());
+    EXPECT_EQ(Panel("Label11"), "-");
 }
 
 // A picture track is listed, and when chosen the band says why it shows nothing.
