@@ -48,14 +48,9 @@ QString NamedText(const char* text, const std::string& fileName)
     return QStringLiteral("%1\n%2").arg(QString::fromLatin1(text), ShownName(fileName));
 }
 
-enum ObservedProperty : uint64_t {
-    TimePosId = 1,
-    EofReachedId,
-    CurrentAoId,
-    TrackListId,
-    SubTextId,
-    SubStartId
-};
+enum ObservedProperty : uint64_t { TimePosId = 1, EofReachedId, CurrentAoId, TrackListId };
+// The chosen subtitle track's observations, numbered apart from the others.
+enum SubtitleProperty : uint64_t { SubTextId = 100, SubStartId };
 // The replies that fetch the subtitle text carry this plus the count of subtitle track choices, so
 // a reply for a track no longer chosen is known.
 constexpr uint64_t SubtitleTextReply = uint64_t{1} << 32;
@@ -498,8 +493,12 @@ struct TMediaPlayer::Impl
     // moves on: a movie that stands is sought to where it stands, so its subtitle shows now.
     void RefreshStandingSubtitles()
     {
-        if (open && mode != Mode::Playing && !eof && !parkedAtEnd)
-            Command({"seek", "0", "relative+exact"});
+        if (!open || mode == Mode::Playing || mode == Mode::Seeking || eof || parkedAtEnd)
+            return;
+        // Absolute, as every seek of the player: a relative one may enter the stream between
+        // keyframes.
+        const QByteArray here = QByteArray::number(timePos, 'f', 6);
+        Command({"seek", here.constData(), "absolute+exact"});
     }
 
     // When the sound server goes away the engine falls back to its null output; once a real output
@@ -948,7 +947,9 @@ void TMediaPlayer::SelectTrack(const QString& type, int64_t id)
     if (!d_->open)
         return;
     const bool subtitles = type == QLatin1String("sub");
-    const char* property = subtitles ? "sid" : type == QLatin1String("audio") ? "aid" : "vid";
+    if (!subtitles && type != QLatin1String("audio"))
+        return;
+    const char* property = subtitles ? "sid" : "aid";
     const QByteArray value = id > 0 ? QByteArray::number(static_cast<qlonglong>(id)) : QByteArray("no");
     d_->Command({"set", property, value.constData()});
     if (!subtitles)

@@ -65,5 +65,9 @@ QString SubtitleSourceSwitch::RunSubtitleDialog()
 
 void SubtitleSourceSwitch::FollowingStarted()
 {
+    // A file followed from its start in the background has said nothing yet: choosing it must not
+    // bring back what an earlier file said.
+    if (source_ != Source::File)
+        fileText_.clear();
     windows_.FollowingStarted();
 }
