@@ -86,7 +86,11 @@ protected:
         zarvio.start(ZARVIO_BINARY, {movie});
         if (!zarvio.waitForStarted())
             return {};
-        return WaitForWindow(title);
+        const QRect window = WaitForWindow(title);
+        if (!window.isValid()) // say why: a program that could not reach the display ends at once
+            ADD_FAILURE() << "zarvio " << (zarvio.state() == QProcess::NotRunning ? "ended" : "runs") << ": "
+                          << zarvio.readAllStandardError().right(600).toStdString();
+        return window;
     }
 
     // A key for the movie window, as a user at the keyboard presses it.
