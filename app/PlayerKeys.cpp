@@ -10,6 +10,7 @@
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieOperations.h"
+#include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 
 namespace {
@@ -76,6 +77,12 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Qt::Key_Q:
         program_.Form1->Quit();
+        return true;
+    case Qt::Key_A:
+        program_.Tracks->CycleSound();
+        return true;
+    case Qt::Key_J:
+        program_.Tracks->CycleSubtitles();
         return true;
     default:
         return false;

@@ -7,6 +7,7 @@
 
 class MovieLayouts;
 class MovieOperations;
+class MovieTracks;
 class PlaybackClock;
 class PlayList;
 class SubtitleEngine;
@@ -36,6 +37,7 @@ struct Program
     SubtitleEngine* Subtitles = nullptr;  // the subtitle engine bound to the windows
     MovieLayouts* Layouts = nullptr;      // the movie window's layouts
     MovieOperations* Movies = nullptr;    // opening movies and their transport
+    MovieTracks* Tracks = nullptr;        // the open movie's sound and subtitle tracks
     PlaybackClock* Clock = nullptr;       // runs the slider's and the band's ticks
     PlayList* List = nullptr;             // what next and previous play
 

@@ -16,9 +16,11 @@
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
+#include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 #include "playback/SoftwareSurface.h"
 #include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitleSourceSwitch.h"
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
 
@@ -30,8 +32,11 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     mixer_ = CreateMidiMixer1(mixerApi, program.Prompts, errors);
     program.MidiMixer1 = mixer_.get();
     subtitleView_ = std::make_unique<WindowSubtitleView>(program);
-    subtitles_ = std::make_unique<SubtitleEngine>(program.State, *subtitleView_);
+    subtitleSources_ = std::make_unique<SubtitleSourceSwitch>(program.State, *subtitleView_);
+    subtitles_ = std::make_unique<SubtitleEngine>(program.State, *subtitleSources_);
     program.Subtitles = subtitles_.get();
+    tracks_ = std::make_unique<MovieTracks>(program.State, *player_, *subtitleSources_);
+    program.Tracks = tracks_.get();
 
     // The movie window first: the layouts and the movie operations work on it, and the control
     // panel is handed those. Every window but the panel starts hidden.
@@ -119,6 +124,33 @@ void ProgramParts::Wire(Program& program)
                 guarded([&program] { MovieEnded(program); })();
         },
         Qt::QueuedConnection);
+    WireTracks(program);
+}
+
+// The movie's tracks in the movie window's menus and on the panel, and chosen from the menus.
+void ProgramParts::WireTracks(Program& program)
+{
+    MovieTracks* tracks = tracks_.get();
+    TForm2* movie = form2_.get();
+    UserPrompts& prompts = *program.Prompts;
+    QObject::connect(tracks, &MovieTracks::SoundTracksListed, movie, &TForm2::ShowSoundTracks);
+    QObject::connect(tracks, &MovieTracks::SubtitlesListed, movie, &TForm2::ShowSubtitleTracks);
+    QObject::connect(tracks, &MovieTracks::SoundTrackNamed, form1_.get(), &TForm1::ShowSoundTrack);
+    QObject::connect(tracks, &MovieTracks::BandAdded, movie, [this, &program, &prompts] {
+        if (!program.State.IsFullscreen)
+            RunHandler(prompts, [this] { layouts_->SizeWindowedMovie(); });
+    });
+    QObject::connect(movie, &TForm2::SoundTrackChosen, tracks, [tracks, &prompts](int index) {
+        RunHandler(prompts, [&] { tracks->ChooseSound(index); });
+    });
+    QObject::connect(movie, &TForm2::SubtitleTrackChosen, tracks, [tracks, &prompts](int index) {
+        RunHandler(prompts, [&] { tracks->ChooseSubtitles(index); });
+    });
+    QObject::connect(movies_.get(), &MovieOperations::MovieClosed, tracks, &MovieTracks::MovieClosed);
+    QObject::connect(movies_.get(), &MovieOperations::SubtitlesAddedToMovie, tracks,
+                     &MovieTracks::SubtitleFileLoaded);
+    QObject::connect(form4_.get(), &TForm4::DelayChanged, tracks, &MovieTracks::SetDelay);
+    tracks->SetDelay(form4_->Delay());
 }
 
 void ProgramParts::Start()
@@ -151,6 +183,7 @@ ProgramParts::~ProgramParts()
     program_.Clock = nullptr;
     program_.List = nullptr;
     program_.Movies = nullptr;
+    program_.Tracks = nullptr;
     program_.Layouts = nullptr;
     program_.Subtitles = nullptr;
     program_.MidiMixer1 = nullptr;

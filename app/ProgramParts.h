@@ -8,11 +8,13 @@ class FileDrops;
 class MixerApi;
 class MovieLayouts;
 class MovieOperations;
+class MovieTracks;
 class PlaybackClock;
 class PictureSurface;
 class PlayerKeys;
 class PlayList;
 class SubtitleEngine;
+class SubtitleSourceSwitch;
 class TForm1;
 class TForm2;
 class TForm3;
@@ -46,13 +48,16 @@ public:
 
 private:
     void Wire(Program& program);
+    void WireTracks(Program& program);
 
     Program& program_;
     std::unique_ptr<PictureSurface> pictures_; // chosen here, outlives the engine that draws on it
     std::unique_ptr<TMediaPlayer> player_;
     std::unique_ptr<TMidiMixer> mixer_;
     std::unique_ptr<WindowSubtitleView> subtitleView_;
+    std::unique_ptr<SubtitleSourceSwitch> subtitleSources_; // the file or the movie's own track
     std::unique_ptr<SubtitleEngine> subtitles_;
+    std::unique_ptr<MovieTracks> tracks_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<MovieLayouts> layouts_;
     std::unique_ptr<MovieOperations> movies_;

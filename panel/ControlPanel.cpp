@@ -326,7 +326,22 @@ void TForm1::ShowMovieSize(QSize size)
 
 void TForm1::ShowLength(int32_t frames)
 {
-    Label4->setText(QStringLiteral("%1 frames").arg(frames));
+    lengthText_ = QStringLiteral("%1 frames").arg(frames);
+    ShowLengthRow();
+}
+
+void TForm1::ShowSoundTrack(const QString& name)
+{
+    soundTrack_ = name;
+    ShowLengthRow();
+}
+
+// The information area has no row of its own for the sound track: the length's row is short and
+// has room for it.
+void TForm1::ShowLengthRow()
+{
+    Label4->setText(soundTrack_.isEmpty() ? lengthText_ : lengthText_ + QStringLiteral(" · ") + soundTrack_);
+    Label4->setToolTip(soundTrack_.isEmpty() ? QString() : QStringLiteral("Sound track: ") + soundTrack_);
 }
 
 void TForm1::ShowSubtitleName(const QString& name)
@@ -338,6 +353,9 @@ void TForm1::ClearMovieInfo()
 {
     for (QLabel* label : {Label1, Label6, Label4, Label11, Label8})
         label->setText(QStringLiteral("-"));
+    lengthText_ = QStringLiteral("-");
+    soundTrack_.clear();
+    Label4->setToolTip(QString());
 }
 
 void TForm1::BringBack()

@@ -34,6 +34,8 @@ public:
     void ShowMovieSize(QSize size);
     void ShowLength(int32_t frames);
     void ShowSubtitleName(const QString& name);
+    // The sound track that plays, beside the length, when the movie has several; empty: none shown.
+    void ShowSoundTrack(const QString& name);
     // Puts "-" back into the movie's values: name, size, length, subtitle file and position.
     void ClearMovieInfo();
     // Makes the panel visible and brings it to the front, or hides it.
@@ -172,4 +174,8 @@ private:
     MovieOperations& movies_;
     MovieLayouts& layouts_;
     UserPrompts& prompts_;
+    // The length's row: the length, and the sound track that plays when there are several.
+    void ShowLengthRow();
+    QString lengthText_ = QStringLiteral("-");
+    QString soundTrack_;
 };

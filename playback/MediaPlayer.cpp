@@ -50,6 +50,11 @@ QString NamedText(const char* text, const std::string& fileName)
 }
 
 enum ObservedProperty : uint64_t { TimePosId = 1, EofReachedId, CurrentAoId, TrackListId };
+// The chosen subtitle track's observations, numbered apart from the others.
+enum SubtitleProperty : uint64_t { SubTextId = 100, SubStartId };
+// The replies that fetch the subtitle text carry this plus the count of subtitle track choices, so
+// a reply for a track no longer chosen is known.
+constexpr uint64_t SubtitleTextReply = uint64_t{1} << 32;
 
 // While the sound server is away the engine plays into its null output; this often, while a movie
 // plays, the server's socket is tried, and the engine asks for its real output as soon as it answers.
@@ -77,6 +82,8 @@ const char* const EngineOptions[][2] = {
     {"load-osd-console", "no"},
     {"load-auto-profiles", "no"},
     {"sub-auto", "no"}, // the program shows its own subtitles
+    // and the movie's own ones as text in its band, never on the picture
+    {"sub-visibility", "no"},
     {"audio-file-auto", "no"},
     {"cover-art-auto", "no"},
     {"access-references", "no"},
@@ -126,6 +133,10 @@ QList<MovieTrack> TracksOf(const mpv_node& list)
         if (const mpv_node* selected = Field(entry, "selected");
             selected && selected->format == MPV_FORMAT_FLAG)
             track.Selected = selected->u.flag != 0;
+        track.Codec = StringField(entry, "codec");
+        if (const mpv_node* isDefault = Field(entry, "default");
+            isDefault && isDefault->format == MPV_FORMAT_FLAG)
+            track.Default = isDefault->u.flag != 0;
         tracks << track;
     }
     return tracks;
@@ -162,6 +173,8 @@ struct TMediaPlayer::Impl
     bool parkedAtEnd = false; // a Seek to the length or beyond stands at the end, like the end of play
     QString audioOutput;
     QList<MovieTrack> tracks;
+    QString subtitleText;          // the chosen subtitle track's text last told
+    uint64_t subtitleChoices = 0;  // subtitle track choices since the device was created
     QStringList reported;          // the request failures told since the device was created
     int32_t reportedPosition = -1; // the last position reported, in its time format
     TimeFormat reportedFormat = TimeFormat::Milliseconds;
@@ -282,6 +295,10 @@ struct TMediaPlayer::Impl
         Check(mpv_observe_property(mpv, EofReachedId, "eof-reached", MPV_FORMAT_FLAG), "eof-reached");
         Check(mpv_observe_property(mpv, CurrentAoId, "current-ao", MPV_FORMAT_STRING), "current-ao");
         Check(mpv_observe_property(mpv, TrackListId, "track-list", MPV_FORMAT_NODE), "track-list");
+        // The engine tells the plain text (and a new cue's start) as they change; the text with its
+        // markup is then fetched without waiting.
+        Check(mpv_observe_property(mpv, SubTextId, "sub-text", MPV_FORMAT_STRING), "sub-text");
+        Check(mpv_observe_property(mpv, SubStartId, "sub-start", MPV_FORMAT_DOUBLE), "sub-start");
     }
 
     void SetOption(const char* name, const char* value)
@@ -335,6 +352,8 @@ struct TMediaPlayer::Impl
         framePending = false;
         audioOutput.clear();
         tracks.clear();
+        subtitleText.clear();
+        subtitleChoices = 0;
         reported.clear();
         reportedPosition = -1;
         pictureLost = false;
@@ -426,9 +445,20 @@ struct TMediaPlayer::Impl
                 tracks = TracksOf(*static_cast<const mpv_node*>(property->data));
                 if (open)
                     emit q->TracksChanged(tracks);
+            } else if (event.reply_userdata == SubTextId || event.reply_userdata == SubStartId) {
+                FetchSubtitleText();
             }
             break;
         }
+        case MPV_EVENT_GET_PROPERTY_REPLY:
+            if (event.reply_userdata == SubtitleTextReply + subtitleChoices) {
+                // No chosen track, or none that has text, reads as an error: no text.
+                const auto* property = static_cast<const mpv_event_property*>(event.data);
+                const bool text = event.error >= 0 && property->format == MPV_FORMAT_STRING;
+                TellSubtitleText(text ? QString::fromUtf8(*static_cast<char* const*>(property->data))
+                                      : QString());
+            }
+            break;
         case MPV_EVENT_COMMAND_REPLY:
         case MPV_EVENT_SET_PROPERTY_REPLY:
             if (event.error < 0)
@@ -438,6 +468,37 @@ struct TMediaPlayer::Impl
         default:
             break;
         }
+    }
+
+    void FetchSubtitleText()
+    {
+        if (!open)
+            return;
+        const int rc = mpv_get_property_async(mpv, SubtitleTextReply + subtitleChoices, "sub-text-ass",
+                                              MPV_FORMAT_STRING);
+        if (rc < 0)
+            ReportFailure(
+                QStringLiteral("The movie engine refused to tell the subtitle text: %1").arg(EngineText(rc)));
+    }
+
+    void TellSubtitleText(const QString& text)
+    {
+        if (text == subtitleText)
+            return;
+        subtitleText = text;
+        emit q->SubtitleTextChanged(text);
+    }
+
+    // The engine reads a newly chosen subtitle track, or applies a new delay, only as the movie
+    // moves on: a movie that stands is sought to where it stands, so its subtitle shows now.
+    void RefreshStandingSubtitles()
+    {
+        if (!open || mode == Mode::Playing || mode == Mode::Seeking || eof || parkedAtEnd)
+            return;
+        // Absolute, as every seek of the player: a relative one may enter the stream between
+        // keyframes.
+        const QByteArray here = QByteArray::number(timePos, 'f', 6);
+        Command({"seek", here.constData(), "absolute+exact"});
     }
 
     // Without a sound server the engine plays into its null output: at start, or when the server went
@@ -887,4 +948,33 @@ QString TMediaPlayer::AudioOutput() const
 QList<MovieTrack> TMediaPlayer::Tracks() const
 {
     return d_->tracks;
+}
+
+void TMediaPlayer::SelectTrack(const QString& type, int64_t id)
+{
+    if (!d_->open)
+        return;
+    const bool subtitles = type == QLatin1String("sub");
+    if (!subtitles && type != QLatin1String("audio"))
+        return;
+    const char* property = subtitles ? "sid" : "aid";
+    const QByteArray value = id > 0 ? QByteArray::number(static_cast<qlonglong>(id)) : QByteArray("no");
+    d_->Command({"set", property, value.constData()});
+    if (!subtitles)
+        return;
+    // Whatever the track chosen before said is no longer shown, nor any reply still on its way.
+    ++d_->subtitleChoices;
+    d_->TellSubtitleText(QString());
+    d_->RefreshStandingSubtitles();
+    d_->FetchSubtitleText();
+}
+
+void TMediaPlayer::SetSubtitleDelay(double seconds)
+{
+    if (!d_->open)
+        return;
+    const QByteArray value = QByteArray::number(seconds, 'f', 6);
+    d_->Command({"set", "sub-delay", value.constData()});
+    d_->RefreshStandingSubtitles();
+    d_->FetchSubtitleText();
 }

@@ -37,6 +37,8 @@ struct MovieTrack
     QString Language;
     QString Title;
     bool Selected = false;
+    QString Codec;        // the engine's name of its coding, e.g. "subrip", "ass", "hdmv_pgs_subtitle"
+    bool Default = false; // the movie marks it as the one to play
 };
 
 // What a movie turned out to be once it opened.
@@ -118,6 +120,13 @@ public:
     int64_t DroppedFrames() const; // frames the engine skipped since Open, by its own count
     QList<MovieTrack> Tracks() const;
 
+    // Chooses the open movie's track of `type` ("audio" or "sub") with `id` from Tracks(); an id of
+    // 0 chooses none. The choice holds until the next Open. A subtitle track is never drawn on the
+    // picture: its text comes as SubtitleTextChanged. Without a device: nothing.
+    void SelectTrack(const QString& type, int64_t id);
+    // The chosen subtitle track's text shows this much later (negative: earlier). Reset by Open.
+    void SetSubtitleDelay(double seconds);
+
     enum class EndReason { Eof, Error };
 
 signals:
@@ -131,6 +140,10 @@ signals:
     void PositionChanged(int32_t position);
     void ModeChanged(Mode mode);
     void TracksChanged(const QList<MovieTrack>& tracks);
+    // The chosen subtitle track's text for the position the engine has reached, in SubStation
+    // markup ("{\i1}", "\N"), cues shown together on lines of their own; empty when none shows.
+    // Told when it changes.
+    void SubtitleTextChanged(const QString& text);
     // An asynchronous request to the engine failed; each text once per opened movie.
     void Error(const QString& message);
     // The engine's sound output changed: "null" when it plays silent, empty without sound.

@@ -85,6 +85,8 @@ void MovieOperations::LoadSubtitlesForMovie(const std::string& subtitles)
         return;
     }
     LoadSubtitlesOrSay([this, &subtitles] { subtitles_.Load(subtitles); }, window_.BandHeight());
+    if (!state_.SubtitleFileName.empty())
+        emit SubtitlesAddedToMovie();
     if (!state_.IsFullscreen)
         layouts_.SizeWindowedMovie(); // room for the band under the picture
 }

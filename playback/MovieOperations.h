@@ -89,6 +89,8 @@ signals:
     void LengthMeasured(int32_t frames);
     // A subtitle file could not be loaded: no subtitle file is shown.
     void SubtitlesDropped();
+    // A subtitle file was loaded for the movie that plays (not as part of opening one).
+    void SubtitlesAddedToMovie();
     // The movie window closed: first the control panel comes back, then, the movie closed, the
     // information area is emptied.
     void PanelWanted();

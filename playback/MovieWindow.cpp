@@ -1,6 +1,7 @@
 #include "playback/MovieWindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -98,6 +99,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     connect(Default1, &QAction::triggered, this, &TForm2::Default1Click);
     connect(N431, &QAction::triggered, this, &TForm2::N431Click);
 
+    MakeTrackMenus();
+
     // The play list's steps, in both menus, under what each menu had.
     NextMovie = new QAction(QStringLiteral("Next movie\tPage Down"), this);
     NextMovie->setObjectName(QStringLiteral("NextMovie"));
@@ -113,6 +116,46 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
 
     SetClientSize(531, 394);
     FormCreate();
+}
+
+void TForm2::MakeTrackMenus()
+{
+    SoundMenu = new QMenu(QStringLiteral("Sound track"), this);
+    SoundMenu->setObjectName(QStringLiteral("SoundMenu"));
+    SubtitleMenu = new QMenu(QStringLiteral("Subtitles"), this);
+    SubtitleMenu->setObjectName(QStringLiteral("SubtitleMenu"));
+    for (QMenu* menu : {PopupMenu1, PopupMenu2}) {
+        menu->addSeparator(); // collapsed while both submenus are hidden
+        menu->addMenu(SoundMenu);
+        menu->addMenu(SubtitleMenu);
+    }
+    ShowSoundTracks({}, -1);
+    ShowSubtitleTracks({}, -1);
+}
+
+void TForm2::ListTracks(QMenu* menu, const QStringList& names, int chosen, void (TForm2::*chosenSignal)(int))
+{
+    menu->clear();
+    qDeleteAll(menu->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+    auto* group = new QActionGroup(menu);
+    for (int i = 0; i < names.size(); ++i) {
+        QAction* entry = menu->addAction(names[i]);
+        entry->setCheckable(true);
+        entry->setChecked(i == chosen);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, chosenSignal, i] { emit(this->*chosenSignal)(i); });
+    }
+    menu->menuAction()->setVisible(!names.isEmpty());
+}
+
+void TForm2::ShowSoundTracks(const QStringList& names, int chosen)
+{
+    ListTracks(SoundMenu, names, chosen, &TForm2::SoundTrackChosen);
+}
+
+void TForm2::ShowSubtitleTracks(const QStringList& names, int chosen)
+{
+    ListTracks(SubtitleMenu, names, chosen, &TForm2::SubtitleTrackChosen);
 }
 
 void TForm2::setVisible(bool visible)

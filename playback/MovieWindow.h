@@ -33,6 +33,10 @@ public:
     QMenu* PopupMenu = nullptr;       // the menu a right click opens
     QAction* NextMovie = nullptr;     // in both menus: the play list's next movie
     QAction* PreviousMovie = nullptr; // and its previous one
+    // Submenus of both right-click menus: the movie's sound tracks, and its subtitles (the subtitle
+    // file and the movie's own tracks).
+    QMenu* SoundMenu = nullptr;
+    QMenu* SubtitleMenu = nullptr;
 
     void SetBorderStyle(TBorderStyle style);
     TBorderStyle BorderStyle() const { return borderStyle_; }
@@ -53,6 +57,10 @@ public:
     // the note that there is nothing to choose in the windowed layout.
     void UseFullscreenMenu();
     void UseWindowedMenu();
+    // What the track submenus offer, the chosen entry checked (-1: none); an empty list hides its
+    // submenu.
+    void ShowSoundTracks(const QStringList& names, int chosen);
+    void ShowSubtitleTracks(const QStringList& names, int chosen);
 
     // Going fullscreen remembers where the bordered window stood, so that the next single border
     // puts it back there rather than at the screen's corner.
@@ -90,6 +98,9 @@ signals:
     void Closing();             // the user closes the window, which only hides it
     void NextMovieWanted();     // "Next movie" from the right-click menu
     void PreviousMovieWanted(); // "Previous movie" from the right-click menu
+    // An entry of the sound track submenu, or of the subtitle submenu.
+    void SoundTrackChosen(int index);
+    void SubtitleTrackChosen(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,6 +113,8 @@ private:
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     int bandHeight_ = 73;
     void FitSubtitle();
+    void MakeTrackMenus();
+    void ListTracks(QMenu* menu, const QStringList& names, int chosen, void (TForm2::*chosenSignal)(int));
 
     std::vector<std::string> subtitleBytes_; // as shown last, each only as far as it can be shown
     SubtitleFormat subtitleFormat_ = SubtitleFormat::FrameBased;

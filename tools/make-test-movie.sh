@@ -14,6 +14,10 @@
 #           avi-huge     AVI, raw video whose header claims 65535x65535 (no picture decodes), PCM sound
 #           wav          sound only (a WAVE file), for "no video" cases; SIZE is ignored
 #           mkv-2sound   Matroska, like avi with two PCM sound tracks: English 440 Hz, German 660 Hz
+#           mkv-2subs    Matroska, like avi with two text subtitle tracks, each with a cue from 0.4 s to
+#                        1.2 s and one from 1.2 s to the end (at least 1.2 s long): English SubRip (the default track)
+#                        "<i>One</i>" then "WWWWWWWW", and German SubStation titled "Deutsch"
+#                        "{\i1}Eins{\i0}\NZwei" then "WW"
 #   SIZE    WIDTHxHEIGHT, default 320x240 (even numbers)
 #   RATE    frames per second: 25, 23.976, 29.97 or anything ffmpeg takes (24000/1001); default 25
 #   FRAMES  number of frames, default 50
@@ -30,7 +34,7 @@
 set -eu
 
 if [ $# -lt 1 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
-    sed -n '2,29s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,33s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 
@@ -93,11 +97,35 @@ case $kind in
             -map 0:v -map 1:a -map 2:a -frames:v "$frames" -c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le \
             -metadata:s:a:0 language=eng -metadata:s:a:1 language=ger -f matroska "$out"
         ;;
+    mkv-2subs)
+        if awk -v s="$seconds" 'BEGIN { exit !(s < 1.2) }'; then
+            echo "make-test-movie.sh: mkv-2subs needs a movie of at least 1.2 seconds" >&2
+            exit 2
+        fi
+        subs=$(mktemp -d)
+        trap 'rm -rf "$subs"' EXIT
+        end=$(awk -v s="$seconds" 'BEGIN { t = int(s * 1000); printf "%02d:%02d:%02d,%03d", t / 3600000, t / 60000 % 60, t / 1000 % 60, t % 1000 }')
+        printf '1\n00:00:00,400 --> 00:00:01,200\n<i>One</i>\n\n2\n00:00:01,200 --> %s\nWWWWWWWW\n' "$end" >"$subs/eng.srt"
+        {
+            printf '[Script Info]\nScriptType: v4.00+\nPlayResX: 384\nPlayResY: 288\n\n[V4+ Styles]\n'
+            printf 'Format: Name, Fontname, Fontsize, PrimaryColour, Bold, Italic, Alignment, MarginL, MarginR, MarginV\n'
+            printf 'Style: Default,Sans,20,&H00FFFFFF,0,0,2,10,10,10\n\n[Events]\n'
+            printf 'Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n'
+            printf 'Dialogue: 0,0:00:00.40,0:00:01.20,Default,,0,0,0,,{\\i1}Eins{\\i0}\\NZwei\n'
+            printf 'Dialogue: 0,0:00:01.20,%s,Default,,0,0,0,,WW\n' "$(echo "$end" | sed 's/^0//; s/,\(..\).$/.\1/')"
+        } >"$subs/ger.ass"
+        ffmpeg -nostdin -hide_banner -loglevel error -y \
+            -f lavfi -i "$picture" -f lavfi -i "$sound" -i "$subs/eng.srt" -i "$subs/ger.ass" \
+            -map 0:v -map 1:a -map 2 -map 3 -frames:v "$frames" -c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le \
+            -c:s:0 subrip -c:s:1 ass -metadata:s:s:0 language=eng -metadata:s:s:1 language=ger \
+            -metadata:s:s:1 title=Deutsch -disposition:s:0 default -disposition:s:1 0 -f matroska "$out"
+        exit 0
+        ;;
     wav)
         exec ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$sound" -c:a pcm_s16le -f wav "$out"
         ;;
     *)
-        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav, mkv-2sound)" >&2
+        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav, mkv-2sound, mkv-2subs)" >&2
         exit 2
         ;;
 esac

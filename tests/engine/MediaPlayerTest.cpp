@@ -573,19 +573,100 @@ TEST_P(LoadedTest, EveryOpenTellsTheMoviesLengthRatePictureAndTracks)
     EXPECT_EQ(loaded.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movies, LoadedTest,
-                         ::testing::Values(LoadedCase{"avi", "160x120", "25", 50, 2.0, 25, QSize(160, 120),
-                                                      "video#1* audio#1*"},
-                                           LoadedCase{"mpg", "320x240", "29.97", 30, 1.001, 29.97,
-                                                      QSize(320, 240), "video#1* audio#1*"},
-                                           // Without a picture: no size, and frames count at 25 a second.
-                                           LoadedCase{"wav", "0x0", "25", 50, 2.0, 25, QSize(), "audio#1*"},
-                                           LoadedCase{"mkv-2sound", "160x120", "25", 20, 0.8, 25,
-                                                      QSize(160, 120), "video#1* audio#1:eng* audio#2:ger"}),
-                         [](const auto& param) {
-                             QString name = QString::fromLatin1(param.param.kind);
-                             return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Movies, LoadedTest,
+    ::testing::Values(LoadedCase{"avi", "160x120", "25", 50, 2.0, 25, QSize(160, 120), "video#1* audio#1*"},
+                      LoadedCase{"mpg", "320x240", "29.97", 30, 1.001, 29.97, QSize(320, 240),
+                                 "video#1* audio#1*"},
+                      // Without a picture: no size, and frames count at 25 a second.
+                      LoadedCase{"wav", "0x0", "25", 50, 2.0, 25, QSize(), "audio#1*"},
+                      LoadedCase{"mkv-2sound", "160x120", "25", 20, 0.8, 25, QSize(160, 120),
+                                 "video#1* audio#1:eng* audio#2:ger"},
+                      LoadedCase{"mkv-2subs", "160x120", "25", 50, 2.0, 25, QSize(160, 120),
+                                 "video#1* audio#1* sub#1:eng* sub#2:ger"}),
+    [](const auto& param) {
+        QString name = QString::fromLatin1(param.param.kind);
+        return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+    });
+
+// ---------------------------------------------------------------------------------------------
+// The movie's own tracks.
+
+// What SubtitleTextChanged told, each with the position it was told at.
+struct ToldText
+{
+    int32_t position;
+    QString text;
+};
+
+class TrackTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        QObject::connect(&player, &TMediaPlayer::SubtitleTextChanged, &listener, [this](const QString& text) {
+            told.push_back({player.Position(), text});
+        });
+        // Two text tracks, each with a cue from 0.4 s to 1.2 s (frames 10 to 30) and one from there on.
+        OpenMovie(Movie(QStringLiteral("mkv-2subs"), QStringLiteral("160x120"), QStringLiteral("25"), 100));
+    }
+
+    bool WaitForText(const QString& text)
+    {
+        return QTest::qWaitFor([&] { return !told.empty() && told.back().text == text; }, EngineTimeoutMs);
+    }
+
+    QObject listener;
+    std::vector<ToldText> told;
+};
+
+// The text comes with the frame its cue starts at, as a subtitle file's cue shows from the frame
+// nearest its start; its markup comes along; another track's text replaces it at once.
+TEST_F(TrackTest, TheChosenTrackIsToldAsTextFromTheFramesOfItsCues)
+{
+    player.SelectTrack(QStringLiteral("sub"), 1);
+    player.Play();
+    ASSERT_TRUE(WaitForText(QStringLiteral("WWWWWWWW")));
+    std::vector<ToldText> shown;
+    for (const ToldText& t : told)
+        if (!t.text.isEmpty())
+            shown.push_back(t);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("{\\i1}One{\\i0}"));
+    EXPECT_EQ(shown[0].position, 10);
+    EXPECT_EQ(shown[1].position, 30);
+
+    player.SelectTrack(QStringLiteral("sub"), 2);
+    const int32_t chosenAt = player.Position();
+    ASSERT_TRUE(WaitForText(QStringLiteral("WW")));
+    EXPECT_LE(told.back().position - chosenAt, 3) << "frames after the choice";
+    player.SelectTrack(QStringLiteral("sub"), 0);
+    EXPECT_TRUE(WaitForText(QString()));
+}
+
+// A movie that stands shows a newly chosen track's cue, and a new delay, without moving.
+TEST_F(TrackTest, AStandingMovieShowsTheChosenTrackAndTheDelayAtOnce)
+{
+    player.Seek(15); // inside the first cue
+    player.SelectTrack(QStringLiteral("sub"), 2);
+    EXPECT_TRUE(WaitForText(QStringLiteral("{\\i1}Eins{\\i0}\\NZwei")));
+    player.SetSubtitleDelay(-1.0); // frame 15 shows what belongs to 1.6 s
+    EXPECT_TRUE(WaitForText(QStringLiteral("WW")));
+    player.SetSubtitleDelay(1.0); // and now what belongs to -0.4 s: nothing
+    EXPECT_TRUE(WaitForText(QString()));
+    EXPECT_EQ(player.Position(), 15);
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
+}
+
+TEST_F(EngineTest, TheChosenSoundTrackIsTheOneSelected)
+{
+    OpenMovie(Movie(QStringLiteral("mkv-2sound"), QStringLiteral("160x120"), QStringLiteral("25"), 50));
+    player.SelectTrack(QStringLiteral("audio"), 2);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Describe(player.Tracks()) == "video#1* audio#1:eng audio#2:ger*"; }, EngineTimeoutMs))
+        << Describe(player.Tracks());
+}
 
 // While playing the position is told as it moves, each place once and in order; while it stands,
 // nothing; a Seek while paused tells the sought frame once; a new time format tells the same place

@@ -1,0 +1,221 @@
+#include "playback/MovieTracks.h"
+
+#include <QLocale>
+
+#include "core/FilePaths.h"
+#include "core/PlayerState.h"
+#include "subtitles/SubtitleSourceSwitch.h"
+
+namespace {
+
+const QString PictureNote =
+    QStringLiteral("This subtitle track is pictures: Zarvio shows text subtitles only.");
+
+QList<MovieTrack> TracksOfType(const QList<MovieTrack>& tracks, const QString& type)
+{
+    QList<MovieTrack> found;
+    for (const MovieTrack& track : tracks)
+        if (track.Type == type)
+            found << track;
+    return found;
+}
+
+} // namespace
+
+MovieTracks::MovieTracks(PlayerState& state, TMediaPlayer& player, SubtitleSourceSwitch& band,
+                         QObject* parent)
+    : QObject(parent), state_(state), player_(player), band_(band)
+{
+    connect(&player_, &TMediaPlayer::Loaded, this, &MovieTracks::MovieLoaded);
+    connect(&player_, &TMediaPlayer::SubtitleTextChanged, this, [this](const QString& text) {
+        // A picture track is never chosen in the engine: its band keeps the note.
+        if (subtitle_ >= (hasFile_ ? 1 : 0) && IsPictureSubtitle(subtitles_[subtitle_ - (hasFile_ ? 1 : 0)]))
+            return;
+        QString lines = text;
+        lines.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        band_.ShowTrackText(lines.toUtf8().toStdString());
+    });
+}
+
+QString MovieTracks::TrackName(const MovieTrack& track)
+{
+    QString language = track.Language;
+    if (language == QLatin1String("und"))
+        language.clear(); // "undetermined"
+    if (!language.isEmpty()) {
+        const QLocale::Language known = QLocale::codeToLanguage(language, QLocale::AnyLanguageCode);
+        if (known != QLocale::AnyLanguage)
+            language = QLocale::languageToString(known);
+    }
+    const QString& title = track.Title;
+    if (language.isEmpty() && title.isEmpty())
+        return QStringLiteral("Track %1").arg(track.Id);
+    if (title.isEmpty() || title.compare(language, Qt::CaseInsensitive) == 0)
+        return language;
+    if (language.isEmpty())
+        return title;
+    return language + QStringLiteral(" – ") + title;
+}
+
+bool MovieTracks::IsPictureSubtitle(const MovieTrack& track)
+{
+    static const QStringList pictures = {
+        QStringLiteral("hdmv_pgs_subtitle"), QStringLiteral("dvd_subtitle"),
+        QStringLiteral("dvb_subtitle"),      QStringLiteral("xsub"),
+        QStringLiteral("dvb_teletext"),
+    };
+    return pictures.contains(track.Codec);
+}
+
+void MovieTracks::MovieLoaded(const MovieInfo& info)
+{
+    sounds_ = TracksOfType(info.Tracks, QStringLiteral("audio"));
+    sound_ = sounds_.isEmpty() ? -1 : 0;
+    for (int i = 0; i < sounds_.size(); ++i)
+        if (sounds_[i].Selected)
+            sound_ = i;
+
+    subtitles_ = TracksOfType(info.Tracks, QStringLiteral("sub"));
+    hasFile_ = !state_.SubtitleFileName.empty();
+    engineDelayFrames_ = 0; // every movie starts the engine afresh
+    int first = -1;
+    int preferred = -1;
+    for (int i = 0; i < subtitles_.size(); ++i) {
+        if (IsPictureSubtitle(subtitles_[i]))
+            continue;
+        if (first < 0)
+            first = i;
+        if (preferred < 0 && subtitles_[i].Default)
+            preferred = i;
+    }
+    if (preferred < 0)
+        preferred = first;
+    if (hasFile_ || preferred < 0) {
+        subtitle_ = hasFile_ ? 0 : -1;
+        player_.SelectTrack(QStringLiteral("sub"), 0); // the engine may have chosen one of its own
+        band_.ChooseFile();
+    } else {
+        subtitle_ = preferred;
+        ShowSubtitles(preferred);
+    }
+    TellSound();
+    TellSubtitles();
+}
+
+bool MovieTracks::ShowSubtitles(int index)
+{
+    subtitle_ = index;
+    if (hasFile_ && index == 0) {
+        player_.SelectTrack(QStringLiteral("sub"), 0);
+        band_.ChooseFile();
+        return false;
+    }
+    const MovieTrack& track = subtitles_[index - (hasFile_ ? 1 : 0)];
+    if (IsPictureSubtitle(track)) {
+        const bool added = band_.ChooseMovieTrack(TrackName(track) + QStringLiteral(" (pictures)"));
+        player_.SelectTrack(QStringLiteral("sub"), 0);
+        band_.ShowTrackText(PictureNote.toStdString());
+        return added;
+    }
+    const bool added = band_.ChooseMovieTrack(TrackName(track) + QStringLiteral(" (in movie)"));
+    ApplyDelay();
+    player_.SelectTrack(QStringLiteral("sub"), track.Id);
+    return added;
+}
+
+void MovieTracks::ChooseSound(int index)
+{
+    if (index < 0 || index >= sounds_.size() || !player_.IsOpen())
+        return;
+    sound_ = index;
+    player_.SelectTrack(QStringLiteral("audio"), sounds_[index].Id);
+    TellSound();
+}
+
+void MovieTracks::CycleSound()
+{
+    if (!sounds_.isEmpty())
+        ChooseSound((sound_ + 1) % sounds_.size());
+}
+
+void MovieTracks::ChooseSubtitles(int index)
+{
+    const int count = subtitles_.size() + (hasFile_ ? 1 : 0);
+    if (index < 0 || index >= count || !player_.IsOpen())
+        return;
+    if (ShowSubtitles(index))
+        emit BandAdded();
+    TellSubtitles();
+}
+
+void MovieTracks::CycleSubtitles()
+{
+    const int count = subtitles_.size() + (hasFile_ ? 1 : 0);
+    if (count > 0)
+        ChooseSubtitles((subtitle_ + 1) % count);
+}
+
+void MovieTracks::SubtitleFileLoaded()
+{
+    if (state_.SubtitleFileName.empty() || !player_.IsOpen())
+        return;
+    hasFile_ = true;
+    ShowSubtitles(0);
+    TellSubtitles();
+}
+
+void MovieTracks::SetDelay(int32_t frames)
+{
+    delayFrames_ = frames;
+    ApplyDelay();
+}
+
+bool MovieTracks::MovieTextChosen() const
+{
+    const int track = subtitle_ - (hasFile_ ? 1 : 0);
+    return track >= 0 && track < subtitles_.size() && !IsPictureSubtitle(subtitles_[track]);
+}
+
+// Only while the movie's own text shows: the engine then moves it as the subtitle engine moves a
+// file's lines.
+void MovieTracks::ApplyDelay()
+{
+    if (!MovieTextChosen() || delayFrames_ == engineDelayFrames_ || !player_.IsOpen() ||
+        !(player_.FrameRate() > 0))
+        return;
+    engineDelayFrames_ = delayFrames_;
+    player_.SetSubtitleDelay(delayFrames_ / player_.FrameRate());
+}
+
+void MovieTracks::MovieClosed()
+{
+    sounds_.clear();
+    subtitles_.clear();
+    sound_ = subtitle_ = -1;
+    hasFile_ = false;
+    band_.Reset();
+    TellSound();
+    TellSubtitles();
+}
+
+void MovieTracks::TellSound()
+{
+    QStringList names;
+    for (int i = 0; i < sounds_.size(); ++i)
+        names << QStringLiteral("%1. %2").arg(i + 1).arg(TrackName(sounds_[i]));
+    emit SoundTracksListed(names, sound_);
+    emit SoundTrackNamed(sounds_.size() > 1 ? TrackName(sounds_[sound_]) : QString());
+}
+
+void MovieTracks::TellSubtitles()
+{
+    QStringList names;
+    if (hasFile_)
+        names << QStringLiteral("File: ") + DisplayName(FileNamePart(state_.SubtitleFileName));
+    for (int i = 0; i < subtitles_.size(); ++i)
+        names << QStringLiteral("%1. %2%3")
+                     .arg(i + 1)
+                     .arg(TrackName(subtitles_[i]),
+                          IsPictureSubtitle(subtitles_[i]) ? QStringLiteral(" (pictures)") : QString());
+    emit SubtitlesListed(names, subtitle_);
+}

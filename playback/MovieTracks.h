@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "playback/MediaPlayer.h"
+
+struct PlayerState;
+class SubtitleSourceSwitch;
+
+// The open movie's sound tracks and its subtitles (the subtitle file and the movie's own subtitle
+// tracks): what can be chosen, what is chosen, and the choosing. Each movie starts with the sound
+// track the engine chose and, without a subtitle file, with its default text subtitle track (else
+// its first); the choices hold until the next movie. The movie's text subtitles reach the band
+// through `band`, with the subtitle delay in frames converted to the movie's time. Picture
+// subtitles (DVD, Blu-ray) are listed; chosen, the band says that only text subtitles are shown.
+// UI thread only.
+class MovieTracks : public QObject
+{
+    Q_OBJECT
+public:
+    // All three outlive this.
+    MovieTracks(PlayerState& state, TMediaPlayer& player, SubtitleSourceSwitch& band,
+                QObject* parent = nullptr);
+
+    // A menu entry's text for a track: its language's name and its title, or its number.
+    static QString TrackName(const MovieTrack& track);
+    // Subtitles drawn as pictures, which the band cannot show.
+    static bool IsPictureSubtitle(const MovieTrack& track);
+
+    // `index` into the lists last told; out of range: nothing. Cycling goes to the next, after the
+    // last to the first. Without a movie nothing happens.
+    void ChooseSound(int index);
+    void CycleSound();
+    void ChooseSubtitles(int index);
+    void CycleSubtitles();
+
+    // A subtitle file was loaded for the open movie: it is shown, and listed first.
+    void SubtitleFileLoaded();
+    // The subtitle delay in frames, for the movie's own tracks (the subtitle engine takes it too).
+    void SetDelay(int32_t frames);
+    // The movie closed: nothing to choose.
+    void MovieClosed();
+
+signals:
+    // The entries of the movie window's menus and the one chosen (-1: none); empty lists without
+    // a movie.
+    void SoundTracksListed(const QStringList& names, int chosen);
+    void SubtitlesListed(const QStringList& names, int chosen);
+    // For the control panel: the sound track that plays, when the movie has more than one; empty
+    // otherwise.
+    void SoundTrackNamed(const QString& name);
+    // The user chose a subtitle track for a movie that had no band: a window sized without one
+    // needs room for it.
+    void BandAdded();
+
+private:
+    void MovieLoaded(const MovieInfo& info);
+    void TellSound();
+    void TellSubtitles();
+    bool ShowSubtitles(int index);
+    bool MovieTextChosen() const;
+    void ApplyDelay();
+
+    PlayerState& state_;
+    TMediaPlayer& player_;
+    SubtitleSourceSwitch& band_;
+    QList<MovieTrack> sounds_;
+    int sound_ = -1;
+    bool hasFile_ = false;        // the subtitle file is the first entry of the subtitles
+    QList<MovieTrack> subtitles_; // the movie's own subtitle tracks, after the file
+    int subtitle_ = -1;           // index into the entries: the file first, when there is one
+    int32_t delayFrames_ = 0;
+    int32_t engineDelayFrames_ = 0; // the delay the engine has for this movie
+};

@@ -1,0 +1,172 @@
+// The movie's sound tracks and subtitle tracks on the real windows with real movies: listed in the
+// movie window's menus, chosen there and with A and J, shown in the band and on the panel.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/Program.h"
+#include "dialogs/OptionsDialog.h"
+#include "panel/ControlPanel.h"
+#include "playback/MediaPlayer.h"
+#include "playback/MovieOperations.h"
+#include "playback/MovieTracks.h"
+#include "playback/MovieWindow.h"
+#include "tests/support/FindControl.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestMovies.h"
+#include "tests/support/TestParts.h"
+
+namespace {
+
+// A submenu's entries, the checked one marked with "*".
+QStringList Entries(const QMenu& menu)
+{
+    QStringList entries;
+    for (const QAction* action : menu.actions())
+        entries << action->text() + (action->isChecked() ? QStringLiteral("*") : QString());
+    return entries;
+}
+
+class TrackChoices : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir();
+        subtitleMovie = MakeTestMovie(folder->path(), "subs.mkv", "mkv-2subs", "320x240", "25", 250);
+        soundMovie = MakeTestMovie(folder->path(), "sound.mkv", "mkv-2sound", "320x240", "25", 250);
+        subtitleFile = QDir(folder->path()).filePath("file.sub");
+        QFile file(subtitleFile);
+        file.open(QIODevice::WriteOnly);
+        file.write("{0}{100000}from the file\n");
+    }
+    static void TearDownTestSuite() { delete folder; }
+
+    void SetUp() override
+    {
+        program.Prompts = &prompts;
+        parts = std::make_unique<TestParts>(program);
+        program.Form1->show();
+        QCoreApplication::processEvents(); // the first showing handles the (empty) command line
+    }
+
+    void Open(const QString& movie)
+    {
+        ASSERT_TRUE(program.Movies->OpenFiles(movie.toStdString(), ""));
+        ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+    }
+    void Press(Qt::Key key) { QTest::keyClick(program.Form2, key); }
+    QString Panel(const char* label) { return FindControl<QLabel>(*program.Form1, label)->text(); }
+    bool BandShows(const QString& text)
+    {
+        return QTest::qWaitFor([&] { return program.Form2->Label1->text().contains(text); }, 20000);
+    }
+
+    static inline QTemporaryDir* folder = nullptr;
+    static inline QString subtitleMovie;
+    static inline QString soundMovie;
+    static inline QString subtitleFile;
+    ScriptedPrompts prompts;
+    Program program;
+    std::unique_ptr<TestParts> parts;
+};
+
+TEST_F(TrackChoices, WithoutAFileTheDefaultTrackShowsAndJGoesThroughTheFileAndTheTracks)
+{
+    Open(subtitleMovie);
+    EXPECT_TRUE(program.State.SubtitlesLoaded);
+    EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "the movie's subtitles get the band";
+    EXPECT_EQ(Entries(*program.Form2->SubtitleMenu), QStringList({"1. English*", "2. German – Deutsch"}));
+    EXPECT_EQ(Panel("Label11"), "English (in movie)");
+    EXPECT_TRUE(BandShows("WWWWWWWW"));
+
+    Press(Qt::Key_J);
+    EXPECT_EQ(Panel("Label11"), "German – Deutsch (in movie)");
+    EXPECT_TRUE(BandShows("WW"));
+    EXPECT_FALSE(program.Form2->Label1->text().contains("WWW"));
+
+    // A subtitle file dropped on the playing movie comes first and is shown.
+    program.Movies->LoadSubtitlesForMovie(subtitleFile.toStdString());
+    EXPECT_EQ(Entries(*program.Form2->SubtitleMenu),
+              QStringList({"File: file.sub*", "1. English", "2. German – Deutsch"}));
+    EXPECT_EQ(Panel("Label11"), "file.sub");
+    EXPECT_TRUE(BandShows("from the file"));
+    Press(Qt::Key_J);
+    EXPECT_TRUE(BandShows("WWWWWWWW"));
+    // From the menu, back to the file: its subtitle at once, and its name.
+    program.Form2->SubtitleMenu->actions().at(0)->trigger();
+    EXPECT_EQ(program.Form2->Label1->text(), "from the file");
+    EXPECT_EQ(Panel("Label11"), "file.sub");
+}
+
+// The delay in frames of the options window moves the movie's own subtitles too, also while the
+// movie stands; closing the movie empties the menus.
+TEST_F(TrackChoices, TheDelayInFramesMovesTheMoviesOwnSubtitles)
+{
+    Open(subtitleMovie);
+    program.MediaPlayer1->Pause();
+    program.MediaPlayer1->Seek(20); // inside the first cue, frames 10 to 30
+    EXPECT_TRUE(BandShows("One"));
+    program.Form4->ShiftDelay(-25); // a second earlier: frame 20 shows what belongs to 1.8 s
+    EXPECT_TRUE(BandShows("WWWWWWWW"));
+
+    program.Movies->CloseMovie();
+    EXPECT_FALSE(program.Form2->SubtitleMenu->menuAction()->isVisible());
+    EXPECT_FALSE(program.Form2->SoundMenu->menuAction()->isVisible());
+    EXPECT_EQ(Panel("Label11"), "-");
+}
+
+// A picture track is listed, and when chosen the band says why it shows nothing.
+TEST_F(TrackChoices, APictureTrackSaysThatOnlyTextSubtitlesAreShown)
+{
+    Open(subtitleMovie);
+    MovieInfo info;
+    info.Tracks = {MovieTrack{1, "sub", "eng", "", false, "subrip", true},
+                   MovieTrack{2, "sub", "fre", "", false, "hdmv_pgs_subtitle", false}};
+    emit program.MediaPlayer1->Loaded(info); // as a Blu-ray rip would list them
+    EXPECT_EQ(Entries(*program.Form2->SubtitleMenu), QStringList({"1. English*", "2. French (pictures)"}));
+    Press(Qt::Key_J);
+    EXPECT_EQ(Panel("Label11"), "French (pictures)");
+    EXPECT_TRUE(BandShows("Zarvio shows text subtitles only"));
+    QTest::qWait(300); // the movie plays on: its text must not replace the note
+    EXPECT_TRUE(program.Form2->Label1->text().contains("Zarvio shows text subtitles only"));
+}
+
+TEST_F(TrackChoices, ASecondSoundTrackIsChosenWithAOrTheMenuAndThePanelSaysWhichPlays)
+{
+    Open(soundMovie);
+    EXPECT_EQ(Entries(*program.Form2->SoundMenu), QStringList({"1. English*", "2. German"}));
+    EXPECT_EQ(Panel("Label4"), "250 frames · English");
+    EXPECT_FALSE(program.Form2->SubtitleMenu->menuAction()->isVisible()) << "no subtitles to choose";
+    Press(Qt::Key_A);
+    EXPECT_EQ(Panel("Label4"), "250 frames · German");
+    EXPECT_EQ(Entries(*program.Form2->SoundMenu), QStringList({"1. English", "2. German*"}));
+    program.Form2->SoundMenu->actions().at(0)->trigger();
+    EXPECT_EQ(Panel("Label4"), "250 frames · English");
+
+    // A movie with one sound track says nothing of it; the next movie starts with its own choice.
+    Open(subtitleMovie);
+    EXPECT_EQ(Panel("Label4"), "250 frames");
+    EXPECT_EQ(Entries(*program.Form2->SoundMenu), QStringList({"1. Track 1*"}));
+}
+
+TEST(TrackNames, LanguageAndTitleOrTheNumber)
+{
+    const std::pair<MovieTrack, QString> table[] = {
+        {MovieTrack{1, "audio", "eng", ""}, "English"},
+        {MovieTrack{2, "audio", "pol", "Lektor"}, "Polish – Lektor"},
+        {MovieTrack{3, "sub", "ger", "German"}, "German"}, // a title that only names the language
+        {MovieTrack{4, "sub", "", "Commentary"}, "Commentary"},
+        {MovieTrack{5, "sub", "und", ""}, "Track 5"}, // "undetermined"
+        {MovieTrack{6, "sub", "xx", ""}, "xx"},       // not a language Zarvio knows: as it is
+    };
+    for (const auto& [track, name] : table)
+        EXPECT_EQ(MovieTracks::TrackName(track), name) << track.Id;
+}
+
+} // namespace
