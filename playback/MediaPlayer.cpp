@@ -18,6 +18,7 @@
 #include <limits>
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +85,27 @@ const char* const EngineOptions[][2] = {
     {"input-vo-keyboard", "no"},
     {"osd-level", "0"},
     {"audio-client-name", "Zarvio"},
+    // The software renderer cannot turn a picture: given the file's rotation it crops the frame by
+    // the turned size, which fails an assertion inside the engine and aborts the program. The
+    // frames are turned upright by a filter instead (see UprightFilter), before they reach it.
+    {"video-rotate", "no"},
 };
+
+// The filter that turns a picture stored with a clockwise rotation of `degrees` upright; empty for
+// none or for an angle that is not a quarter turn.
+const char* UprightFilter(int64_t degrees)
+{
+    switch ((degrees % 360 + 360) % 360) {
+    case 90:
+        return "transpose=clock";
+    case 180:
+        return "hflip,vflip";
+    case 270:
+        return "transpose=cclock";
+    default:
+        return "";
+    }
+}
 
 QString EngineText(int error)
 {
@@ -281,6 +302,8 @@ struct TMediaPlayer::Impl
         Check(mpv_observe_property(mpv, EofReachedId, "eof-reached", MPV_FORMAT_FLAG), "eof-reached");
         Check(mpv_observe_property(mpv, CurrentAoId, "current-ao", MPV_FORMAT_STRING), "current-ao");
         Check(mpv_observe_property(mpv, TrackListId, "track-list", MPV_FORMAT_NODE), "track-list");
+        // Once the file's tracks are known and before its pictures are decoded, to turn them upright.
+        Check(mpv_hook_add(mpv, 0, "on_preloaded", 0), "preload hook");
     }
 
     void SetOption(const char* name, const char* value)
@@ -429,6 +452,11 @@ struct TMediaPlayer::Impl
             }
             break;
         }
+        case MPV_EVENT_HOOK:
+            // The engine waits until the hook is continued, so it is continued whatever happens.
+            TurnUpright();
+            mpv_hook_continue(mpv, static_cast<const mpv_event_hook*>(event.data)->id);
+            break;
         case MPV_EVENT_COMMAND_REPLY:
         case MPV_EVENT_SET_PROPERTY_REPLY:
             if (event.error < 0)
@@ -457,6 +485,41 @@ struct TMediaPlayer::Impl
     {
         if (mpv && audioOutput == QLatin1String("null"))
             Command({"ao-reload"});
+    }
+
+    // The picture track the engine will choose is not marked selected yet: it takes the one marked
+    // default, else the first one (cover pictures are never stored turned).
+    int64_t StoredRotation()
+    {
+        const int64_t count = GetInt("track-list/count", 0);
+        std::optional<int64_t> first;
+        for (int64_t i = 0; i < count; ++i) {
+            const QByteArray track = "track-list/" + QByteArray::number(i) + "/";
+            char* type = nullptr;
+            if (mpv_get_property(mpv, (track + "type").constData(), MPV_FORMAT_STRING, &type) < 0 || !type)
+                continue;
+            const bool video = std::strcmp(type, "video") == 0;
+            mpv_free(type);
+            if (!video || GetFlag((track + "albumart").constData()))
+                continue;
+            const int64_t rotation = GetInt((track + "demux-rotation").constData(), 0);
+            if (GetFlag((track + "default").constData()))
+                return rotation;
+            if (!first)
+                first = rotation;
+        }
+        return first.value_or(0);
+    }
+
+    void TurnUpright()
+    {
+        const char* filter = UprightFilter(StoredRotation());
+        if (*filter == 0)
+            return;
+        const int rc = mpv_set_property_string(mpv, "vf", filter);
+        if (rc < 0)
+            NoteError(
+                QStringLiteral("[zarvio] the picture cannot be turned upright: %1").arg(EngineText(rc)));
     }
 
     // A picture track that is selected but never produced a picture (a header the decoder refuses).

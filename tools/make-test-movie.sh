@@ -14,6 +14,10 @@
 #           avi-huge     AVI, raw video whose header claims 65535x65535 (no picture decodes), PCM sound
 #           wav          sound only (a WAVE file), for "no video" cases; SIZE is ignored
 #           mkv-2sound   Matroska, like avi with two PCM sound tracks: English 440 Hz, German 660 Hz
+#           mp4-rot90    MP4, H.264 stored turned with rotation metadata of 90 degrees, as phones
+#                        record; shown upright it is SIZE with the block row on top. AAC sound
+#           mp4-rot180   the same with 180 degrees
+#           mp4-rot270   the same with 270 degrees
 #   SIZE    WIDTHxHEIGHT, default 320x240 (even numbers)
 #   RATE    frames per second: 25, 23.976, 29.97 or anything ffmpeg takes (24000/1001); default 25
 #   FRAMES  number of frames, default 50
@@ -30,7 +34,7 @@
 set -eu
 
 if [ $# -lt 1 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
-    sed -n '2,29s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,32s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 
@@ -93,11 +97,28 @@ case $kind in
             -map 0:v -map 1:a -map 2:a -frames:v "$frames" -c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le \
             -metadata:s:a:0 language=eng -metadata:s:a:1 language=ger -f matroska "$out"
         ;;
+    mp4-rot90 | mp4-rot180 | mp4-rot270)
+        # The stored picture is the upright one turned so that the container's rotation (this
+        # ffmpeg's "rotate" tag, which it writes as a display matrix turning the other way) shows it
+        # upright, as ffmpeg's own automatic rotation does.
+        case $kind in
+            mp4-rot90) back=transpose=clock ;;
+            mp4-rot180) back=hflip,vflip ;;
+            *) back=transpose=cclock ;;
+        esac
+        # The muxer writes the rotation only when it copies the stream, so the picture is encoded first.
+        ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$picture,$back" -f lavfi -i "$sound" \
+            -frames:v "$frames" -c:v libx264 -preset ultrafast -qp 4 -pix_fmt yuv420p -c:a aac -f mp4 "$out.stored"
+        ffmpeg -nostdin -hide_banner -loglevel error -y -i "$out.stored" -c copy \
+            -metadata:s:v:0 rotate="${kind#mp4-rot}" -f mp4 "$out"
+        rm -f "$out.stored"
+        exit 0
+        ;;
     wav)
         exec ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$sound" -c:a pcm_s16le -f wav "$out"
         ;;
     *)
-        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav, mkv-2sound)" >&2
+        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav, mkv-2sound, mp4-rot90, mp4-rot180, mp4-rot270)" >&2
         exit 2
         ;;
 esac

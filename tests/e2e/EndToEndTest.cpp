@@ -270,6 +270,23 @@ TEST_F(EndToEnd, AMovieLargerThanTheScreenIsScaledDownIntoIt)
     })) << "the scaled picture plays";
 }
 
+TEST_F(EndToEnd, APhoneVideoStoredTurnedPlaysUprightInAPortraitWindow)
+{
+    for (const char* kind : {"mp4-rot90", "mp4-rot180", "mp4-rot270"}) {
+        SCOPED_TRACE(kind);
+        const QString name = QStringLiteral("%1.mp4").arg(QLatin1String(kind));
+        const QString phone = MakeTestMovie(folder->path(), name, kind, "360x480", "25", 250);
+        Start({phone});
+        const QRect window = WaitForWindow("Zarvio - " + name);
+        EXPECT_EQ(window.size(), QSize(360, 480 + 73));
+        const QRect picture(window.topLeft(), QSize(360, 480));
+        EXPECT_TRUE(WaitUntil([&] { return ReadFrameNumber(Screenshot(), picture) > 0; }))
+            << "the row of blocks plays on top, read left to right";
+        EXPECT_EQ(zarvio.state(), QProcess::Running);
+        EndProgram(zarvio);
+    }
+}
+
 TEST_F(EndToEnd, CancellingEjectLeavesThePlayingMovieInTheUsersHands)
 {
     Start({});
