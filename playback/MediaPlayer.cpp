@@ -32,7 +32,6 @@ constexpr qint64 FrameAfterRestartGraceMs = 250;
 constexpr qsizetype MaxKeptErrors = 200;
 
 const char* const NoDeviceText = "No MCI device open";
-const char* const UnknownErrorText = "Unknown error code";
 const char* const NotFoundText =
     "The specified file was not found. Make sure the path and file name are correct.";
 const char* const UnreadableText = "The specified file cannot be read. Make sure it is a file you may open.";
@@ -321,10 +320,11 @@ struct TMediaPlayer::Impl
                      .arg(QString::fromUtf8(what), EngineText(rc)));
     }
 
-    [[noreturn]] void Fail(const QString& message)
+    [[noreturn]] void Fail(const QString& message,
+                           MediaPlayerError::Reason reason = MediaPlayerError::Reason::Other)
     {
         TearDown();
-        throw MediaPlayerError(message.toStdString());
+        throw MediaPlayerError(message.toStdString(), reason);
     }
 
     // Teardown order: callbacks off, renderer freed, then the core destroyed.
@@ -628,19 +628,31 @@ struct TMediaPlayer::Impl
         return mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) >= 0 ? value : fallback;
     }
 
-    QString OpenErrorText(const std::string& fileName) const
+    // Every failed open names the file and says why.
+    [[noreturn]] void FailOpen(const std::string& fileName, bool answered)
     {
-        if (endError == MPV_ERROR_UNKNOWN_FORMAT)
-            return QStringLiteral("%1 cannot be played: it is not a movie file").arg(ShownName(fileName));
-        if (endError == MPV_ERROR_LOADING_FAILED) {
+        const QString name = ShownName(fileName);
+        if (!answered)
+            Fail(QStringLiteral("%1 did not open within %2 seconds: it may be damaged")
+                     .arg(name)
+                     .arg(OpenTimeoutMs / 1000));
+        switch (endError) {
+        case MPV_ERROR_UNKNOWN_FORMAT:
+        case MPV_ERROR_NOTHING_TO_PLAY:
+            Fail(QStringLiteral("%1 has no sound or picture Zarvio can play").arg(name),
+                 MediaPlayerError::Reason::NothingToPlay);
+        case MPV_ERROR_LOADING_FAILED:
             for (const QString& line : errors) {
                 if (line.contains(QLatin1String("No such file")))
-                    return NamedText(NotFoundText, fileName);
+                    Fail(NamedText(NotFoundText, fileName));
                 if (line.contains(QLatin1String("Permission denied")))
-                    return NamedText(UnreadableText, fileName);
+                    Fail(NamedText(UnreadableText, fileName));
             }
+            Fail(QStringLiteral("%1 cannot be read: it may be damaged or cut short").arg(name));
+        default:
+            Fail(QStringLiteral("%1 cannot be played: the movie engine says \"%2\"")
+                     .arg(name, EngineText(endError)));
         }
-        return UnknownErrorText;
     }
 
     void Command(std::initializer_list<const char*> words)
@@ -731,7 +743,13 @@ void TMediaPlayer::Open(const std::string& fileName)
     if (::access(path.c_str(), R_OK) != 0)
         throw MediaPlayerError(NamedText(UnreadableText, FileName).toStdString());
 
-    d_->Create();
+    try {
+        d_->Create();
+    } catch (const MediaPlayerError& error) {
+        throw MediaPlayerError(QStringLiteral("%1 cannot be played: %2")
+                                   .arg(ShownName(FileName), QString::fromUtf8(error.what()))
+                                   .toStdString());
+    }
     d_->format = TimeFormat::Milliseconds;
     d_->Command({"loadfile", path.c_str(), "replace"});
     bool ready = d_->WaitUntil(
@@ -741,7 +759,7 @@ void TMediaPlayer::Open(const std::string& fileName)
         },
         OpenTimeoutMs);
     if (!ready || d_->endFile)
-        d_->Fail(ready ? d_->OpenErrorText(FileName) : QString::fromLatin1(UnknownErrorText));
+        d_->FailOpen(FileName, ready);
 
     d_->hasVideo = d_->videoReconfig;
     d_->pictureLost = !d_->hasVideo && d_->HasUndecodedPicture();

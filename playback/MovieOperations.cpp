@@ -16,6 +16,29 @@
 #include "playback/PositionSlider.h"
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitleFormats.h"
+#include "subtitles/SubtitleReader.h"
+
+namespace {
+
+// A file named or written as a subtitle file: the mistake of giving subtitles where a movie is
+// asked for. A head of blank lines alone says nothing.
+bool IsSubtitleFile(const std::string& path)
+{
+    if (HasSubtitleExtension(path))
+        return true;
+    try {
+        SubtitleReader reader;
+        reader.Open(path);
+        const std::string head = reader.ReadHead(SubtitleHeadBytes);
+        return head.find_first_not_of(" \t\r\n") != std::string::npos &&
+               DetectSubtitleFormat(head) != SubtitleFormat::Unknown;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
 
 MovieOperations::MovieOperations(PlayerState& state, TMediaPlayer& player, TForm2& window,
                                  MovieLayouts& layouts, SubtitleEngine& subtitles, UserPrompts& prompts,
@@ -107,6 +130,12 @@ void MovieOperations::StartMovie(const std::string& path)
     state_.MovieFileName = path;
     try {
         player_.Open(path);
+    } catch (const MediaPlayerError& error) {
+        state_.MovieFileName.clear();
+        if (error.GetReason() == MediaPlayerError::Reason::NothingToPlay && IsSubtitleFile(path))
+            throw MediaPlayerError(
+                (DisplayName(path) + QStringLiteral(" is a subtitle file, not a movie")).toStdString());
+        throw;
     } catch (...) {
         state_.MovieFileName.clear();
         throw;

@@ -200,4 +200,40 @@ TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReach
     EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "no picture");
 }
 
+// A file that is no movie is named in the error with the reason, whatever its name says.
+TEST_F(CommandLine, AFailedOpenNamesTheFileAndWhatItIs)
+{
+    QByteArray noise(200000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + i / 13) & 0xff);
+    const struct
+    {
+        const char* name;
+        QByteArray contents;
+        const char* reason;
+    } cases[] = {
+        {"italic.srt", "1\n00:00:01,000 --> 00:00:02,000\n<i>Hello</i>\n\n",
+         " is a subtitle file, not a movie."},
+        {"movie.txt", "{0}{25}Hello|world\n", " is a subtitle file, not a movie."},
+        {"noise.avi", noise, " has no sound or picture Zarvio can play."},
+        {"empty.mpg", "", " has no sound or picture Zarvio can play."},
+    };
+    for (const auto& c : cases) {
+        const QString path = QDir(folder->path()).filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.contents);
+        file.close();
+        Program other;
+        ScriptedPrompts answers;
+        other.Prompts = &answers;
+        other.Params = {"windowed", path.toStdString()};
+        TestParts parts(other);
+        ASSERT_TRUE(parts.Start(other));
+        EXPECT_EQ(answers.Errors, QStringList{path + QLatin1String(c.reason)});
+        EXPECT_TRUE(other.State.MovieFileName.empty());
+        EXPECT_FALSE(other.Form2->isVisible());
+    }
+}
+
 } // namespace

@@ -998,7 +998,7 @@ TEST_P(OpenErrorTest, FailedOpenNamesTheFileAndTheReasonAndLeavesNoDevice)
 
 constexpr const char* NotFound =
     "The specified file was not found. Make sure the path and file name are correct.\n%1";
-constexpr const char* NotAMovie = "%1 cannot be played: it is not a movie file";
+constexpr const char* NotAMovie = "%1 has no sound or picture Zarvio can play";
 constexpr const char* NotRegular = "%1 is not a regular file";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1010,6 +1010,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenErrorCase{"empty.mpg", "", NotAMovie},
                       OpenErrorCase{"text.avi", "not a movie at all\n", NotAMovie},
                       OpenErrorCase{"movie.sub", "{0}{25}Hello\n", NotAMovie},
+                      OpenErrorCase{"italic.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi\n", NotAMovie},
                       // A playlist in disguise is not followed to the address it names.
                       OpenErrorCase{"list.asf", "#EXTM3U\nhttp://127.0.0.1:9/x.avi\n", NotAMovie},
                       // Refused at once: the engine would wait on these for ever.
