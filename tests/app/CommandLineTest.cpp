@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include "app/Program.h"
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"
+#include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -188,6 +190,59 @@ TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "black above the band, big enough to click";
     EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "no picture");
+    // Two seconds of sound: its name and length stand on the black.
+    EXPECT_EQ(program.Form2->SoundOnlyText(), "sound.wav\n0:02");
+    const QImage shown = program.Form2->grab().toImage();
+    int white = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            white += qGray(shown.pixel(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(white, 50) << "the text is drawn";
+
+    // A movie with a picture shows no such text.
+    program.Movies->StartMovie(movie);
+    EXPECT_TRUE(program.Form2->SoundOnlyText().isEmpty());
+}
+
+TEST_F(CommandLine, ASoundFileWithACoverShowsTheCover)
+{
+    const QString cover = QDir(folder->path()).filePath(QStringLiteral("cover.mp3"));
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-nostdin",
+                            "-loglevel",
+                            "error",
+                            "-y",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "sine=duration=2",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "color=c=red:size=200x160:d=0.04",
+                            "-map",
+                            "0",
+                            "-map",
+                            "1",
+                            "-c:a",
+                            "libmp3lame",
+                            "-c:v",
+                            "mjpeg",
+                            "-disposition:v",
+                            "attached_pic",
+                            cover});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    Start({"windowed", cover.toStdString()});
+    ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+    EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "200 x 160 pixels");
+    EXPECT_TRUE(program.Form2->SoundOnlyText().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QColor shown = program.Form2->grab().toImage().pixelColor(160, 80);
+            return shown.red() > 200 && shown.green() < 60;
+        },
+        10000))
+        << "the red cover is shown";
 }
 
 TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReachable)
