@@ -18,7 +18,8 @@ QString MovieFileFilter()
 {
     return QStringLiteral(
         "Movie files|*.avi;*.mpg;*.asf;*.mpeg;*.mp4;*.m4v;*.mkv;*.webm;*.mov;*.wmv;*.ogv;*.ts;"
-        "*.m2ts;*.flv;*.divx;*.vob|All files|*.*");
+        "*.m2ts;*.flv;*.divx;*.vob|Sound files|*.mp3;*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.wav;*.wma;*.mka|"
+        "All files|*.*");
 }
 
 QStringList QtNameFilters(const QString& filter)

@@ -62,11 +62,16 @@ WindowedPlacement PlaceWindowed(int32_t movieWidth, int32_t movieHeight, int32_t
 }
 
 LetterboxPlacement PlaceLetterbox(int32_t windowWidth, int32_t windowHeight, int32_t screenHeight,
-                                  int32_t movieWidth, int32_t movieHeight)
+                                  int32_t movieWidth, int32_t movieHeight, int32_t band)
 {
     const int32_t h = ScaleRoundHalfEven(movieHeight, windowWidth, movieWidth);
     const int32_t top = CentreOffset(windowHeight - h);
-    return {QRect(0, top, windowWidth, h), std::max(screenHeight - (h + top), DesignBandHeight)};
+    if (screenHeight - (h + top) >= band)
+        return {QRect(0, top, windowWidth, h), std::max(screenHeight - (h + top), DesignBandHeight)};
+    const int32_t above = std::max(windowHeight - band, 1);
+    const int32_t w = ScaleRoundHalfEven(movieWidth, above, movieHeight);
+    return {QRect(CentreOffset(windowWidth - w), 0, w, above),
+            std::max(screenHeight - above, DesignBandHeight)};
 }
 
 QRect PlacePanAndScan(int32_t screenWidth, int32_t screenHeight, int32_t movieWidth, int32_t movieHeight)
@@ -104,8 +109,12 @@ void MovieLayouts::ApplyLetterboxLayout()
 {
     MakeScreenSizedWindow();
     RequireMovieSize(state_);
-    const LetterboxPlacement placement = PlaceLetterbox(
-        window_.width(), window_.height(), state_.ScreenHeight, *state_.MovieWidth, *state_.MovieHeight);
+    // The band that will lie under the picture: loaded subtitles get at least 73 pixels; without
+    // them the band keeps its height.
+    const int band = state_.SubtitlesLoaded ? DesignBandHeight : window_.BandHeight();
+    const LetterboxPlacement placement =
+        PlaceLetterbox(window_.width(), window_.height(), state_.ScreenHeight, *state_.MovieWidth,
+                       *state_.MovieHeight, band);
     if (state_.SubtitlesLoaded)
         window_.SetBandHeight(placement.band);
     player_.SetDisplayRect(placement.picture);

@@ -38,13 +38,16 @@ private:
 
 // Where the letterbox layout puts the picture in a window of the given size: full width, centred
 // vertically; and the band it gives loaded subtitles: the space under the picture, at least 73.
+// Where that leaves less than `band` pixels under the picture (a 16:9 movie on a 16:9 screen, or a
+// picture taller than the window), the band would cover the picture's bottom rows: the picture is
+// then scaled down to the height above the band instead, its aspect kept, centred horizontally.
 struct LetterboxPlacement
 {
     QRect picture;
     int32_t band = 0;
 };
 LetterboxPlacement PlaceLetterbox(int32_t windowWidth, int32_t windowHeight, int32_t screenHeight,
-                                  int32_t movieWidth, int32_t movieHeight);
+                                  int32_t movieWidth, int32_t movieHeight, int32_t band = 73);
 
 // Where the windowed layout puts the picture in the bordered window, whose client area the
 // picture and the band below it fill: the picture at its native size, or scaled down with its

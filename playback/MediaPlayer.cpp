@@ -19,6 +19,7 @@
 #include <limits>
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +33,6 @@ constexpr qint64 FrameAfterRestartGraceMs = 250;
 constexpr qsizetype MaxKeptErrors = 200;
 
 const char* const NoDeviceText = "No MCI device open";
-const char* const UnknownErrorText = "Unknown error code";
 const char* const NotFoundText =
     "The specified file was not found. Make sure the path and file name are correct.";
 const char* const UnreadableText = "The specified file cannot be read. Make sure it is a file you may open.";
@@ -92,7 +92,27 @@ const char* const EngineOptions[][2] = {
     {"input-vo-keyboard", "no"},
     {"osd-level", "0"},
     {"audio-client-name", TMediaPlayer::SoundClientName},
+    // The software renderer cannot turn a picture: given the file's rotation it crops the frame by
+    // the turned size, which fails an assertion inside the engine and aborts the program. The
+    // frames are turned upright by a filter instead (see UprightFilter), before they reach it.
+    {"video-rotate", "no"},
 };
+
+// The filter that turns a picture stored with a clockwise rotation of `degrees` upright; empty for
+// none or for an angle that is not a quarter turn.
+const char* UprightFilter(int64_t degrees)
+{
+    switch ((degrees % 360 + 360) % 360) {
+    case 90:
+        return "transpose=clock";
+    case 180:
+        return "hflip,vflip";
+    case 270:
+        return "transpose=cclock";
+    default:
+        return "";
+    }
+}
 
 QString EngineText(int error)
 {
@@ -299,6 +319,8 @@ struct TMediaPlayer::Impl
         // markup is then fetched without waiting.
         Check(mpv_observe_property(mpv, SubTextId, "sub-text", MPV_FORMAT_STRING), "sub-text");
         Check(mpv_observe_property(mpv, SubStartId, "sub-start", MPV_FORMAT_DOUBLE), "sub-start");
+        // Once the file's tracks are known and before its pictures are decoded, to turn them upright.
+        Check(mpv_hook_add(mpv, 0, "on_preloaded", 0), "preload hook");
     }
 
     void SetOption(const char* name, const char* value)
@@ -316,10 +338,11 @@ struct TMediaPlayer::Impl
                      .arg(QString::fromUtf8(what), EngineText(rc)));
     }
 
-    [[noreturn]] void Fail(const QString& message)
+    [[noreturn]] void Fail(const QString& message,
+                           MediaPlayerError::Reason reason = MediaPlayerError::Reason::Other)
     {
         TearDown();
-        throw MediaPlayerError(message.toStdString());
+        throw MediaPlayerError(message.toStdString(), reason);
     }
 
     // Teardown order: callbacks off, renderer freed, then the core destroyed.
@@ -459,6 +482,11 @@ struct TMediaPlayer::Impl
                                       : QString());
             }
             break;
+        case MPV_EVENT_HOOK:
+            // The engine waits until the hook is continued, so it is continued whatever happens.
+            TurnUpright();
+            mpv_hook_continue(mpv, static_cast<const mpv_event_hook*>(event.data)->id);
+            break;
         case MPV_EVENT_COMMAND_REPLY:
         case MPV_EVENT_SET_PROPERTY_REPLY:
             if (event.error < 0)
@@ -526,6 +554,41 @@ struct TMediaPlayer::Impl
     {
         if (mpv && audioOutput == QLatin1String("null") && SoundServerAnswers())
             Command({"ao-reload"});
+    }
+
+    // The picture track the engine will choose is not marked selected yet: it takes the one marked
+    // default, else the first one (cover pictures are never stored turned).
+    int64_t StoredRotation()
+    {
+        const int64_t count = GetInt("track-list/count", 0);
+        std::optional<int64_t> first;
+        for (int64_t i = 0; i < count; ++i) {
+            const QByteArray track = "track-list/" + QByteArray::number(i) + "/";
+            char* type = nullptr;
+            if (mpv_get_property(mpv, (track + "type").constData(), MPV_FORMAT_STRING, &type) < 0 || !type)
+                continue;
+            const bool video = std::strcmp(type, "video") == 0;
+            mpv_free(type);
+            if (!video || GetFlag((track + "albumart").constData()))
+                continue;
+            const int64_t rotation = GetInt((track + "demux-rotation").constData(), 0);
+            if (GetFlag((track + "default").constData()))
+                return rotation;
+            if (!first)
+                first = rotation;
+        }
+        return first.value_or(0);
+    }
+
+    void TurnUpright()
+    {
+        const char* filter = UprightFilter(StoredRotation());
+        if (*filter == 0)
+            return;
+        const int rc = mpv_set_property_string(mpv, "vf", filter);
+        if (rc < 0)
+            NoteError(
+                QStringLiteral("[zarvio] the picture cannot be turned upright: %1").arg(EngineText(rc)));
     }
 
     // A picture track that is selected but never produced a picture (a header the decoder refuses).
@@ -634,19 +697,31 @@ struct TMediaPlayer::Impl
         return mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) >= 0 ? value : fallback;
     }
 
-    QString OpenErrorText(const std::string& fileName) const
+    // Every failed open names the file and says why.
+    [[noreturn]] void FailOpen(const std::string& fileName, bool answered)
     {
-        if (endError == MPV_ERROR_UNKNOWN_FORMAT)
-            return QStringLiteral("%1 cannot be played: it is not a movie file").arg(ShownName(fileName));
-        if (endError == MPV_ERROR_LOADING_FAILED) {
+        const QString name = ShownName(fileName);
+        if (!answered)
+            Fail(QStringLiteral("%1 did not open within %2 seconds: it may be damaged")
+                     .arg(name)
+                     .arg(OpenTimeoutMs / 1000));
+        switch (endError) {
+        case MPV_ERROR_UNKNOWN_FORMAT:
+        case MPV_ERROR_NOTHING_TO_PLAY:
+            Fail(QStringLiteral("%1 has no sound or picture Zarvio can play").arg(name),
+                 MediaPlayerError::Reason::NothingToPlay);
+        case MPV_ERROR_LOADING_FAILED:
             for (const QString& line : errors) {
                 if (line.contains(QLatin1String("No such file")))
-                    return NamedText(NotFoundText, fileName);
+                    Fail(NamedText(NotFoundText, fileName));
                 if (line.contains(QLatin1String("Permission denied")))
-                    return NamedText(UnreadableText, fileName);
+                    Fail(NamedText(UnreadableText, fileName));
             }
+            Fail(QStringLiteral("%1 cannot be read: it may be damaged or cut short").arg(name));
+        default:
+            Fail(QStringLiteral("%1 cannot be played: the movie engine says \"%2\"")
+                     .arg(name, EngineText(endError)));
         }
-        return UnknownErrorText;
     }
 
     void Command(std::initializer_list<const char*> words)
@@ -737,7 +812,13 @@ void TMediaPlayer::Open(const std::string& fileName)
     if (::access(path.c_str(), R_OK) != 0)
         throw MediaPlayerError(NamedText(UnreadableText, FileName).toStdString());
 
-    d_->Create();
+    try {
+        d_->Create();
+    } catch (const MediaPlayerError& error) {
+        throw MediaPlayerError(QStringLiteral("%1 cannot be played: %2")
+                                   .arg(ShownName(FileName), QString::fromUtf8(error.what()))
+                                   .toStdString());
+    }
     d_->format = TimeFormat::Milliseconds;
     d_->Command({"loadfile", path.c_str(), "replace"});
     bool ready = d_->WaitUntil(
@@ -747,7 +828,7 @@ void TMediaPlayer::Open(const std::string& fileName)
         },
         OpenTimeoutMs);
     if (!ready || d_->endFile)
-        d_->Fail(ready ? d_->OpenErrorText(FileName) : QString::fromLatin1(UnknownErrorText));
+        d_->FailOpen(FileName, ready);
 
     d_->hasVideo = d_->videoReconfig;
     d_->pictureLost = !d_->hasVideo && d_->HasUndecodedPicture();

@@ -26,7 +26,17 @@ class PictureSurface;
 class MediaPlayerError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    // NothingToPlay: the file opened but holds no sound or picture the engine can play (it may be
+    // some other kind of file, such as subtitles); the caller may know better what it is.
+    enum class Reason { Other, NothingToPlay };
+
+    explicit MediaPlayerError(const std::string& message, Reason reason = Reason::Other)
+        : std::runtime_error(message), reason_(reason)
+    {}
+    Reason GetReason() const { return reason_; }
+
+private:
+    Reason reason_;
 };
 
 // One of the open movie's tracks, as the engine lists them.

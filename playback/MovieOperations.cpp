@@ -16,6 +16,43 @@
 #include "playback/PositionSlider.h"
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitleFormats.h"
+#include "subtitles/SubtitleReader.h"
+
+namespace {
+
+// A file named or written as a subtitle file: the mistake of giving subtitles where a movie is
+// asked for. A head of blank lines alone says nothing.
+bool IsSubtitleFile(const std::string& path)
+{
+    if (HasSubtitleExtension(path))
+        return true;
+    try {
+        SubtitleReader reader;
+        reader.Open(path);
+        const std::string head = reader.ReadHead(SubtitleHeadBytes);
+        return head.find_first_not_of(" \t\r\n") != std::string::npos &&
+               DetectSubtitleFormat(head) != SubtitleFormat::Unknown;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A length as people read it: 3:05, or 1:02:03 from an hour on.
+QString LengthText(int64_t milliseconds)
+{
+    const int64_t seconds = (std::max<int64_t>(milliseconds, 0) + 500) / 1000;
+    const auto twoDigits = [](int64_t value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
+    if (seconds < 3600)
+        return QStringLiteral("%1:%2").arg(seconds / 60).arg(twoDigits(seconds % 60));
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(twoDigits(seconds / 60 % 60), twoDigits(seconds % 60));
+}
+
+} // namespace
 
 MovieOperations::MovieOperations(PlayerState& state, TMediaPlayer& player, TForm2& window,
                                  MovieLayouts& layouts, SubtitleEngine& subtitles, UserPrompts& prompts,
@@ -109,6 +146,12 @@ void MovieOperations::StartMovie(const std::string& path)
     state_.MovieFileName = path;
     try {
         player_.Open(path);
+    } catch (const MediaPlayerError& error) {
+        state_.MovieFileName.clear();
+        if (error.GetReason() == MediaPlayerError::Reason::NothingToPlay && IsSubtitleFile(path))
+            throw MediaPlayerError(
+                (DisplayName(path) + QStringLiteral(" is a subtitle file, not a movie")).toStdString());
+        throw;
     } catch (...) {
         state_.MovieFileName.clear();
         throw;
@@ -135,6 +178,9 @@ void MovieOperations::StartMovie(const std::string& path)
     movieDialog_.InitialDir = QFileInfo(DisplayName(path)).absolutePath();
 
     const QString name = DisplayName(FileNamePart(path));
+    // Sound alone (no picture, not even a cover) would leave the window black: it names what plays.
+    const bool soundOnly = !hasPicture && !player_.PictureUndecodable();
+    window_.ShowSoundOnly(soundOnly ? name + QLatin1Char('\n') + LengthText(player_.Length()) : QString());
     emit MovieNamed(name);
     window_.setWindowTitle(QStringLiteral("Zarvio - ") + name);
     if (player_.PictureUndecodable())

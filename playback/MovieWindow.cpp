@@ -79,6 +79,16 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     Label1->setFont(font);
     Label1->setMargin(0);
 
+    soundLabel_ = new QLabel(this);
+    soundLabel_->setObjectName(QStringLiteral("SoundLabel"));
+    soundLabel_->setTextFormat(Qt::PlainText);
+    soundLabel_->setAlignment(Qt::AlignCenter);
+    soundLabel_->setWordWrap(true);
+    soundLabel_->setPalette(black);
+    soundLabel_->setFont(ProgramFont());
+    soundLabel_->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks belong to the window
+    soundLabel_->hide();
+
     auto* eater = new BandClickEater(this);
     Panel1->installEventFilter(eater);
     Label1->installEventFilter(eater);
@@ -197,6 +207,8 @@ void TForm2::SetBandHeight(int height)
 {
     bandHeight_ = std::max(0, height);
     Panel1->setGeometry(0, this->height() - bandHeight_, width(), bandHeight_);
+    if (soundLabel_)
+        soundLabel_->setGeometry(8, 0, std::max(width() - 16, 1), std::max(this->height() - bandHeight_, 1));
     Label1->setGeometry(0, 0, width(), bandHeight_);
     FitSubtitle();
 }
@@ -249,6 +261,17 @@ QSize TForm2::FrameAllowance() const
     if (borderStyle_ == TBorderStyle::bsSingle && isVisible() && !frame.isEmpty())
         return frame;
     return {8, 32};
+}
+
+void TForm2::ShowSoundOnly(const QString& text)
+{
+    soundLabel_->setText(text);
+    soundLabel_->setVisible(!text.isEmpty());
+}
+
+QString TForm2::SoundOnlyText() const
+{
+    return soundLabel_->isHidden() ? QString() : soundLabel_->text();
 }
 
 void TForm2::SetSubtitlesVisible(bool visible)

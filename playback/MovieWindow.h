@@ -70,6 +70,11 @@ public:
     // framed, otherwise a usual title bar and border.
     QSize FrameAllowance() const;
 
+    // For a file of sound alone: its name and length, white on the black above the band; an empty
+    // text shows nothing (a movie with a picture).
+    void ShowSoundOnly(const QString& text);
+    QString SoundOnlyText() const;
+
     // Shows or hides the subtitles' label; the band stays, and the engine goes on writing the
     // hidden label, so showing it again shows the current subtitle.
     void SetSubtitlesVisible(bool visible);
@@ -111,6 +116,7 @@ protected:
 
 private:
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+    QLabel* soundLabel_ = nullptr; // over the black above the band, for a file of sound alone
     int bandHeight_ = 73;
     void FitSubtitle();
     void MakeTrackMenus();

@@ -18,6 +18,12 @@
 #                        1.2 s and one from 1.2 s to the end (at least 1.2 s long): English SubRip (the default track)
 #                        "<i>One</i>" then "WWWWWWWW", and German SubStation titled "Deutsch"
 #                        "{\i1}Eins{\i0}\NZwei" then "WW"
+#           mp4-rot90    MP4, H.264 stored turned with rotation metadata of 90 degrees, as phones
+#                        record; shown upright it is SIZE with the block row on top. AAC sound
+#           mp4-rot180   the same with 180 degrees
+#           mp4-rot270   the same with 270 degrees
+#           avi-rows     like avi, with the row of blocks also across the bottom eighth, so that a
+#                        test sees whether the picture's bottom is shown
 #   SIZE    WIDTHxHEIGHT, default 320x240 (even numbers)
 #   RATE    frames per second: 25, 23.976, 29.97 or anything ffmpeg takes (24000/1001); default 25
 #   FRAMES  number of frames, default 50
@@ -34,7 +40,7 @@
 set -eu
 
 if [ $# -lt 1 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
-    sed -n '2,33s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,39s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 
@@ -64,6 +70,18 @@ while [ $i -lt 16 ]; do
     i=$((i + 1))
 done
 
+if [ "$kind" = avi-rows ]; then
+    bottom=$((height - band))
+    marks="$marks,drawbox=x=0:y=$bottom:w=iw:h=$band:color=white:t=fill"
+    i=0
+    while [ $i -lt 16 ]; do
+        x0=$((width * i / 16))
+        x1=$((width * (i + 1) / 16))
+        marks="$marks,drawbox=x=$x0:y=$bottom:w=$((x1 - x0)):h=$band:color=black:t=fill:enable='mod(floor(n/$((1 << i))),2)'"
+        i=$((i + 1))
+    done
+fi
+
 # The sound lasts as long as the picture, so the container's length is the picture's length.
 seconds=$(awk -v f="$frames" -v r="$rate" 'BEGIN { n = split(r, p, "/"); if (n == 2) r = p[1] / p[2]; printf "%.6f", f / r }')
 source="testsrc2=size=$size:rate=$rate"
@@ -78,7 +96,7 @@ sound="sine=frequency=440:sample_rate=44100:duration=$seconds"
 case $kind in
     # A natural picture at a bit rate usual for 720p MPEG-4 files, not at the others' near-lossless one.
     avi-natural) codec="-c:v mpeg4 -b:v 4M -bf 0 -g 25 -c:a pcm_s16le -f avi" ;;
-    avi | avi-bars) codec="-c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le -f avi" ;;
+    avi | avi-bars | avi-rows) codec="-c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le -f avi" ;;
     avi-bframes) codec="-c:v mpeg4 -q:v 2 -bf 2 -g 25 -c:a pcm_s16le -f avi" ;;
     mpg) codec="-c:v mpeg1video -q:v 2 -qmin 1 -b_qfactor 1 -b_qoffset 0 -bf 2 -g 12 -flags +cgop -sc_threshold 1000000000 -c:a mp2 -b:a 128k -f mpeg" ;;
     mpg-long) codec="-c:v mpeg2video -q:v 2 -qmin 1 -b_qfactor 1 -b_qoffset 0 -bf 2 -g 50 -sc_threshold 1000000000 -c:a mp2 -b:a 128k -f mpeg" ;;
@@ -121,11 +139,28 @@ case $kind in
             -metadata:s:s:1 title=Deutsch -disposition:s:0 default -disposition:s:1 0 -f matroska "$out"
         exit 0
         ;;
+    mp4-rot90 | mp4-rot180 | mp4-rot270)
+        # The stored picture is the upright one turned so that the container's rotation (this
+        # ffmpeg's "rotate" tag, which it writes as a display matrix turning the other way) shows it
+        # upright, as ffmpeg's own automatic rotation does.
+        case $kind in
+            mp4-rot90) back=transpose=clock ;;
+            mp4-rot180) back=hflip,vflip ;;
+            *) back=transpose=cclock ;;
+        esac
+        # The muxer writes the rotation only when it copies the stream, so the picture is encoded first.
+        ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$picture,$back" -f lavfi -i "$sound" \
+            -frames:v "$frames" -c:v libx264 -preset ultrafast -qp 4 -pix_fmt yuv420p -c:a aac -f mp4 "$out.stored"
+        ffmpeg -nostdin -hide_banner -loglevel error -y -i "$out.stored" -c copy \
+            -metadata:s:v:0 rotate="${kind#mp4-rot}" -f mp4 "$out"
+        rm -f "$out.stored"
+        exit 0
+        ;;
     wav)
         exec ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$sound" -c:a pcm_s16le -f wav "$out"
         ;;
     *)
-        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav, mkv-2sound, mkv-2subs)" >&2
+        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav, mkv-2sound, mkv-2subs, mp4-rot90, mp4-rot180, mp4-rot270, avi-rows)" >&2
         exit 2
         ;;
 esac

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"
 #include "playback/Layouts.h"
+#include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -189,6 +191,59 @@ TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "black above the band, big enough to click";
     EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "no picture");
+    // Two seconds of sound: its name and length stand on the black.
+    EXPECT_EQ(program.Form2->SoundOnlyText(), "sound.wav\n0:02");
+    const QImage shown = program.Form2->grab().toImage();
+    int white = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            white += qGray(shown.pixel(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(white, 50) << "the text is drawn";
+
+    // A movie with a picture shows no such text.
+    program.Movies->StartMovie(movie);
+    EXPECT_TRUE(program.Form2->SoundOnlyText().isEmpty());
+}
+
+TEST_F(CommandLine, ASoundFileWithACoverShowsTheCover)
+{
+    const QString cover = QDir(folder->path()).filePath(QStringLiteral("cover.mp3"));
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-nostdin",
+                            "-loglevel",
+                            "error",
+                            "-y",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "sine=duration=2",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "color=c=red:size=200x160:d=0.04",
+                            "-map",
+                            "0",
+                            "-map",
+                            "1",
+                            "-c:a",
+                            "libmp3lame",
+                            "-c:v",
+                            "mjpeg",
+                            "-disposition:v",
+                            "attached_pic",
+                            cover});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    Start({"windowed", cover.toStdString()});
+    ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+    EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "200 x 160 pixels");
+    EXPECT_TRUE(program.Form2->SoundOnlyText().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QColor shown = program.Form2->grab().toImage().pixelColor(160, 80);
+            return shown.red() > 200 && shown.green() < 60;
+        },
+        10000))
+        << "the red cover is shown";
 }
 
 TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReachable)
@@ -232,6 +287,42 @@ TEST_F(CommandLine, NextAndPreviousKeepAFullscreenMovieFullscreen)
     StepMovie(program, -1);
     EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - a movie.avi");
     EXPECT_TRUE(prompts.Messages.isEmpty() && prompts.Errors.isEmpty());
+}
+
+// A file that is no movie is named in the error with the reason, whatever its name says.
+TEST_F(CommandLine, AFailedOpenNamesTheFileAndWhatItIs)
+{
+    QByteArray noise(200000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + i / 13) & 0xff);
+    const struct
+    {
+        const char* name;
+        QByteArray contents;
+        const char* reason;
+    } cases[] = {
+        {"italic.srt", "1\n00:00:01,000 --> 00:00:02,000\n<i>Hello</i>\n\n",
+         " is a subtitle file, not a movie."},
+        {"movie.txt", "{0}{25}Hello|world\n", " is a subtitle file, not a movie."},
+        {"noise.avi", noise, " has no sound or picture Zarvio can play."},
+        {"empty.mpg", "", " has no sound or picture Zarvio can play."},
+    };
+    for (const auto& c : cases) {
+        const QString path = QDir(folder->path()).filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.contents);
+        file.close();
+        Program other;
+        ScriptedPrompts answers;
+        other.Prompts = &answers;
+        other.Params = {"windowed", path.toStdString()};
+        TestParts parts(other);
+        ASSERT_TRUE(parts.Start(other));
+        EXPECT_EQ(answers.Errors, QStringList{path + QLatin1String(c.reason)});
+        EXPECT_TRUE(other.State.MovieFileName.empty());
+        EXPECT_FALSE(other.Form2->isVisible());
+    }
 }
 
 } // namespace

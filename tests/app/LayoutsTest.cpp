@@ -19,6 +19,7 @@ struct LetterboxCase
     int screenWidth, screenHeight, movieWidth, movieHeight;
     QRect picture;
     int band;
+    int bandBelow = 73; // the band that will lie under the picture
 };
 
 class LetterboxArithmetic : public ::testing::TestWithParam<LetterboxCase>
@@ -27,10 +28,13 @@ class LetterboxArithmetic : public ::testing::TestWithParam<LetterboxCase>
 TEST_P(LetterboxArithmetic, PlacesThePictureAndTheBand)
 {
     const LetterboxCase& c = GetParam();
-    const LetterboxPlacement placement =
-        PlaceLetterbox(c.screenWidth, c.screenHeight, c.screenHeight, c.movieWidth, c.movieHeight);
+    const LetterboxPlacement placement = PlaceLetterbox(c.screenWidth, c.screenHeight, c.screenHeight,
+                                                        c.movieWidth, c.movieHeight, c.bandBelow);
     EXPECT_EQ(placement.picture, c.picture);
     EXPECT_EQ(placement.band, c.band);
+    EXPECT_LE(placement.picture.bottom() + c.bandBelow, c.screenHeight - 1) << "the band covers no picture";
+    EXPECT_GE(placement.picture.top(), 0);
+    EXPECT_LE(placement.picture.right(), c.screenWidth - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, LetterboxArithmetic,
@@ -38,9 +42,16 @@ INSTANTIATE_TEST_SUITE_P(Examples, LetterboxArithmetic,
                              // 274 x 1.25 = 342.5 rounds to the even 342.
                              LetterboxCase{800, 600, 640, 274, QRect(0, 129, 800, 342), 129},
                              LetterboxCase{1024, 768, 640, 272, QRect(0, 166, 1024, 435), 167},
-                             // Taller than the screen: cut at top and bottom, the band at least 73.
-                             LetterboxCase{1024, 768, 720, 576, QRect(0, -25, 1024, 819), 73},
-                             LetterboxCase{1024, 768, 640, 480, QRect(0, 0, 1024, 768), 73}));
+                             LetterboxCase{1920, 1080, 1920, 804, QRect(0, 138, 1920, 804), 138},
+                             // No room under the full-width picture: scaled to the 695 rows above
+                             // the band, centred. 720 x 695 / 576 = 868.75 rounds to 869.
+                             LetterboxCase{1024, 768, 720, 576, QRect(77, 0, 869, 695), 73},
+                             LetterboxCase{1024, 768, 640, 480, QRect(48, 0, 927, 695), 73},
+                             // 16:9 on the usual wide screens: 1790.2 and 1235.6 columns.
+                             LetterboxCase{1920, 1080, 1920, 1080, QRect(65, 0, 1790, 1007), 73},
+                             LetterboxCase{1366, 768, 1280, 720, QRect(65, 0, 1236, 695), 73},
+                             // Without a band under it the picture may fill the screen.
+                             LetterboxCase{1920, 1080, 1280, 720, QRect(0, 0, 1920, 1080), 73, 0}));
 
 struct WindowedCase
 {

@@ -18,11 +18,13 @@ TEST(OpenDialogFilters, ReadAsPlainPatterns)
               (QStringList{QStringLiteral("Movie files (*.avi *.mpg)"), QStringLiteral("All files (*)")}));
 
     // The containers people have today, as the user reads them in the dialog.
-    EXPECT_EQ(QtNameFilters(MovieFileFilter()),
-              (QStringList{
-                  QStringLiteral("Movie files (*.avi *.mpg *.asf *.mpeg *.mp4 *.m4v *.mkv *.webm *.mov *.wmv "
-                                 "*.ogv *.ts *.m2ts *.flv *.divx *.vob)"),
-                  QStringLiteral("All files (*)")}));
+    EXPECT_EQ(
+        QtNameFilters(MovieFileFilter()),
+        (QStringList{
+            QStringLiteral("Movie files (*.avi *.mpg *.asf *.mpeg *.mp4 *.m4v *.mkv *.webm *.mov *.wmv "
+                           "*.ogv *.ts *.m2ts *.flv *.divx *.vob)"),
+            QStringLiteral("Sound files (*.mp3 *.flac *.ogg *.oga *.opus *.m4a *.aac *.wav *.wma *.mka)"),
+            QStringLiteral("All files (*)")}));
 }
 
 // The names Qt's own dialog lists in its folder, sorted and joined by blanks.
@@ -43,7 +45,8 @@ TEST(OpenDialogFilters, MatchNamesWithoutRegardToCase)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const char* name : {"HOLIDAY.AVI", "clip.Mkv", "talk.webm", "disc.M2TS", "notes.txt", "movie.sub"}) {
+    for (const char* name : {"HOLIDAY.AVI", "clip.Mkv", "talk.webm", "disc.M2TS", "notes.txt", "movie.sub",
+                             "SONG.MP3", "live.Flac"}) {
         QFile file(folder.filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -60,7 +63,13 @@ TEST(OpenDialogFilters, MatchNamesWithoutRegardToCase)
     EXPECT_EQ(ListedNames(files), movies);
 
     files.selectNameFilter(QtNameFilters(dialog.Filter)[1]);
-    const std::string everything = "HOLIDAY.AVI clip.Mkv disc.M2TS movie.sub notes.txt talk.webm";
+    const std::string sounds = "SONG.MP3 live.Flac";
+    (void)QTest::qWaitFor([&] { return ListedNames(files) == sounds; });
+    EXPECT_EQ(ListedNames(files), sounds);
+
+    files.selectNameFilter(QtNameFilters(dialog.Filter)[2]);
+    const std::string everything =
+        "HOLIDAY.AVI SONG.MP3 clip.Mkv disc.M2TS live.Flac movie.sub notes.txt talk.webm";
     (void)QTest::qWaitFor([&] { return ListedNames(files) == everything; });
     EXPECT_EQ(ListedNames(files), everything);
     files.hide();

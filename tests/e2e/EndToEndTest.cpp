@@ -155,25 +155,100 @@ TEST_F(EndToEnd, WindowedShowsThePictureAtItsSizeAndTheSubtitleBelow)
     EXPECT_TRUE(WaitForWindow(PanelTitle, 5000).isValid());
 }
 
+// Where fullscreen shows a movie: full width and centred when that leaves the 73-pixel band room
+// under it, otherwise as tall as the rows above the band, centred across.
+QRect FullscreenPicture(QSize screen, QSize movie)
+{
+    const int fullWidthHeight = qRound(double(movie.height()) * screen.width() / movie.width());
+    const int top = (screen.height() - fullWidthHeight) / 2;
+    if (screen.height() - (top + fullWidthHeight) >= 73)
+        return QRect(0, top, screen.width(), fullWidthHeight);
+    const int above = screen.height() - 73;
+    const int width = qRound(double(movie.width()) * above / movie.height());
+    return QRect((screen.width() - width) / 2, 0, width, above);
+}
+
+// The bottom eighth of a picture as ReadFrameNumber reads it: the movies of kind avi-rows show the
+// frame number there as well.
+QRect BottomRow(const QRect& picture)
+{
+    return picture.translated(0, picture.height() * 7 / 8);
+}
+
 TEST_F(EndToEnd, FullscreenLetterboxesThePictureWithTheBandBelow)
 {
-    Start({"fullscreen", movie, subtitles});
-    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    const QString rows = MakeTestMovie(folder->path(), "rows43.avi", "avi-rows", "320x240", "25", 750);
+    Start({"fullscreen", rows, subtitles});
+    const QRect window = WaitForWindow("Zarvio - rows43.avi");
     const QImage first = Screenshot();
     ASSERT_EQ(window, QRect(QPoint(0, 0), first.size()));
-    // 240 x (1280 / 320) = 960 rows of picture, centred: 32 black rows above it. The space under
-    // it is less than 73, so the 73-pixel band covers the picture's lowest rows.
-    const int width = first.width();
-    const int h = 240 * width / 320;
-    const int top = (first.height() - h) / 2;
-    ASSERT_GT(top, 8);
-    const QRect band(0, first.height() - 73, width, 73);
+    const QRect picture = FullscreenPicture(first.size(), QSize(320, 240));
+    const QRect band(0, first.height() - 73, first.width(), 73);
     QImage shot;
     EXPECT_TRUE(WaitUntil([&] {
         shot = Screenshot();
-        return ReadFrameNumber(shot, QRect(0, top, width, h)) > 0 && WhitePixels(shot, band) > 50;
-    })) << "the picture plays letterboxed with the subtitle in the band";
-    EXPECT_EQ(BlackShare(shot, QRect(0, 0, width, top - 2)), 100);
+        const int frame = ReadFrameNumber(shot, picture);
+        return frame > 0 && ReadFrameNumber(shot, BottomRow(picture)) == frame &&
+               WhitePixels(shot, band) > 50;
+    })) << "the whole picture plays above the band, with the subtitle in the band";
+    if (picture.top() > 2) {
+        EXPECT_EQ(BlackShare(shot, QRect(0, 0, first.width(), picture.top() - 2)), 100);
+    }
+    if (picture.left() > 2) {
+        EXPECT_EQ(BlackShare(shot, QRect(0, 0, picture.left() - 2, first.height())), 100);
+    }
+}
+
+// An X server of the given size of the test's own, made the test's display while it lives.
+class PrivateScreen
+{
+public:
+    explicit PrivateScreen(QSize size) : before_(qgetenv("DISPLAY"))
+    {
+        int number = 150;
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+               QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            ++number;
+        display_ = QStringLiteral(":%1").arg(number);
+        server_.start("Xvfb",
+                      {display_, "-screen", "0",
+                       QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), "-nolisten", "tcp"});
+        WaitUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, 10000);
+        qputenv("DISPLAY", display_.toLatin1());
+    }
+    ~PrivateScreen()
+    {
+        qputenv("DISPLAY", before_);
+        EndProgram(server_);
+    }
+    PrivateScreen(const PrivateScreen&) = delete;
+    PrivateScreen& operator=(const PrivateScreen&) = delete;
+
+private:
+    QByteArray before_;
+    QString display_;
+    QProcess server_;
+};
+
+TEST_F(EndToEnd, OnWideScreensFullscreenShowsThePicturesBottomRowAboveTheBand)
+{
+    const QString wide = MakeTestMovie(folder->path(), "rows169.avi", "avi-rows", "640x360", "25", 750);
+    for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768)}) {
+        SCOPED_TRACE(screen.width());
+        PrivateScreen display(screen);
+        Start({"fullscreen", wide, subtitles});
+        ASSERT_EQ(WaitForWindow("Zarvio - rows169.avi"), QRect(QPoint(0, 0), screen));
+        const QRect picture = FullscreenPicture(screen, QSize(640, 360));
+        EXPECT_EQ(picture.bottom(), screen.height() - 74);
+        const QRect band(0, screen.height() - 73, screen.width(), 73);
+        EXPECT_TRUE(WaitUntil([&] {
+            const QImage shot = Screenshot();
+            const int frame = ReadFrameNumber(shot, picture);
+            return frame > 0 && ReadFrameNumber(shot, BottomRow(picture)) == frame &&
+                   WhitePixels(shot, band) > 50;
+        })) << "the picture's bottom row of blocks shows above the band, the subtitle in the band";
+        EndProgram(zarvio);
+    }
 }
 
 TEST_F(EndToEnd, TheSubtitleAppearsOnlyAfterItsStartFrame)
@@ -268,6 +343,23 @@ TEST_F(EndToEnd, AMovieLargerThanTheScreenIsScaledDownIntoIt)
     EXPECT_TRUE(WaitUntil([&] {
         return ReadFrameNumber(Screenshot(), QRect(window.topLeft(), picture)) > 0;
     })) << "the scaled picture plays";
+}
+
+TEST_F(EndToEnd, APhoneVideoStoredTurnedPlaysUprightInAPortraitWindow)
+{
+    for (const char* kind : {"mp4-rot90", "mp4-rot180", "mp4-rot270"}) {
+        SCOPED_TRACE(kind);
+        const QString name = QStringLiteral("%1.mp4").arg(QLatin1String(kind));
+        const QString phone = MakeTestMovie(folder->path(), name, kind, "360x480", "25", 250);
+        Start({phone});
+        const QRect window = WaitForWindow("Zarvio - " + name);
+        EXPECT_EQ(window.size(), QSize(360, 480 + 73));
+        const QRect picture(window.topLeft(), QSize(360, 480));
+        EXPECT_TRUE(WaitUntil([&] { return ReadFrameNumber(Screenshot(), picture) > 0; }))
+            << "the row of blocks plays on top, read left to right";
+        EXPECT_EQ(zarvio.state(), QProcess::Running);
+        EndProgram(zarvio);
+    }
 }
 
 TEST_F(EndToEnd, CancellingEjectLeavesThePlayingMovieInTheUsersHands)

@@ -46,7 +46,7 @@ QString MovieFolder()
 QString Movie(const QString& kind, const QString& size, const QString& rate, int frames)
 {
     QString extension = kind;
-    for (const char* container : {"avi", "mkv"})
+    for (const char* container : {"avi", "mkv", "mp4"})
         if (kind.startsWith(QLatin1String(container)))
             extension = QString::fromLatin1(container);
     const QString name = QStringLiteral("%1-%2-%3-%4.%5").arg(kind, size, rate).arg(frames).arg(extension);
@@ -434,6 +434,33 @@ TEST_F(EngineTest, PlayingRendersIntoTheWindowAndGrabsStillShowTheFrame)
     EXPECT_EQ(onScreen.pixelColor(300, 250), QColor(0, 0, 255));
     EXPECT_EQ(ReadFrameNumber(window.grab().toImage(), QRect(20, 10, 240, 180)), shown);
 }
+
+// Phones store their pictures turned, with the turn written in the container. Shown upright at the
+// upright size, and no size the picture is rendered at (one pixel, odd sizes, the stored
+// picture's size) upsets the engine.
+class RotatedTest : public EngineTest, public ::testing::WithParamInterface<const char*>
+{};
+
+TEST_P(RotatedTest, ShowsThePictureUprightAndRendersAtAnySize)
+{
+    OpenMovie(Movie(QString::fromLatin1(GetParam()), QStringLiteral("240x320"), QStringLiteral("25"), 20));
+    EXPECT_EQ(player.DefaultDisplaySize(), QSize(240, 320));
+    player.Seek(5);
+    EXPECT_EQ(ShownFrame(player), 5) << "the row of blocks reads on top, left to right";
+    auto* surface = window.findChild<VideoSurface*>();
+    ASSERT_NE(surface, nullptr);
+    for (const QSize size : {QSize(1, 1), QSize(2, 1), QSize(1, 3), QSize(3, 5), QSize(16, 16),
+                             QSize(320, 240), QSize(240, 320), QSize(1001, 7)}) {
+        QImage image(size, QImage::Format_RGB32);
+        EXPECT_TRUE(
+            surface->Render(image.bits(), size, static_cast<std::size_t>(image.bytesPerLine()), "bgr0"))
+            << size.width() << "x" << size.height();
+    }
+    player.Play();
+    EXPECT_TRUE(WaitForPositionPast(10)) << "it plays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotations, RotatedTest, ::testing::Values("mp4-rot90", "mp4-rot180", "mp4-rot270"));
 
 TEST_F(EngineTest, OpeningASecondMovieClosesTheFirst)
 {
@@ -1052,7 +1079,7 @@ TEST_P(OpenErrorTest, FailedOpenNamesTheFileAndTheReasonAndLeavesNoDevice)
 
 constexpr const char* NotFound =
     "The specified file was not found. Make sure the path and file name are correct.\n%1";
-constexpr const char* NotAMovie = "%1 cannot be played: it is not a movie file";
+constexpr const char* NotAMovie = "%1 has no sound or picture Zarvio can play";
 constexpr const char* NotRegular = "%1 is not a regular file";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1064,6 +1091,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenErrorCase{"empty.mpg", "", NotAMovie},
                       OpenErrorCase{"text.avi", "not a movie at all\n", NotAMovie},
                       OpenErrorCase{"movie.sub", "{0}{25}Hello\n", NotAMovie},
+                      OpenErrorCase{"italic.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi\n", NotAMovie},
                       // A playlist in disguise is not followed to the address it names.
                       OpenErrorCase{"list.asf", "#EXTM3U\nhttp://127.0.0.1:9/x.avi\n", NotAMovie},
                       // Refused at once: the engine would wait on these for ever.

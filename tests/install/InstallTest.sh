@@ -58,6 +58,9 @@ share/icons/hicolor/scalable/apps/$id.svg"
         video/webm video/quicktime video/ogg; do
         [[ ";$mime" == *";$type;"* ]] || fail "MimeType lacks $type"
     done
+    for type in audio/mpeg audio/flac audio/ogg audio/mp4 audio/x-wav; do
+        [[ ";$mime" == *";$type;"* ]] || fail "MimeType lacks the sound type $type"
+    done
 
     # The icons: each size a PNG of that size.
     for size in $sizes; do
