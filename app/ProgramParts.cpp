@@ -104,6 +104,13 @@ void ProgramParts::Wire(Program& program)
         clock_->SubtitlesChanged();
     });
     subtitles_->SetDelay(form4_->Delay());
+    QObject::connect(form4_.get(), &TForm4::EncodingChanged, form4_.get(),
+                     [this, &prompts](const QString& name) {
+                         RunHandler(prompts, [this, name] {
+                             subtitles_->SetTextEncoding(name.toStdString());
+                             clock_->SubtitlesChanged();
+                         });
+                     });
 }
 
 void ProgramParts::Start()

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "subtitles/SubtitleDisplayText.h"
@@ -132,6 +133,46 @@ QString ColorFromBgr(QStringView digits)
     return HexColor(value, value >> 8, value >> 16);
 }
 
+// A MicroDVD control code "{x:value}" at `at` of line: its letter, its value and where it ends.
+struct ControlCode
+{
+    QChar Letter;
+    QString Value;
+    qsizetype End = 0; // just after its "}"
+};
+
+std::optional<ControlCode> ControlCodeAt(const QString& line, qsizetype at)
+{
+    if (at + 3 >= line.size() || line[at] != QLatin1Char('{') || !line[at + 1].isLetter() ||
+        line[at + 1].unicode() > 0x7F || line[at + 2] != QLatin1Char(':'))
+        return std::nullopt;
+    const qsizetype close = line.indexOf(QLatin1Char('}'), at + 3);
+    if (close < 0)
+        return std::nullopt;
+    return ControlCode{line[at + 1], line.mid(at + 3, close - at - 3).trimmed(), close + 1};
+}
+
+// A code applies from where it stands: a lower-case one to the rest of its line, an upper-case
+// one to the rest of the subtitle. Only styles and colours are shown; the other codes (font,
+// size, position, character set) are dropped, never shown as text.
+void ApplyControlCode(const ControlCode& code, Style& line, Style& whole)
+{
+    const bool forAll = code.Letter.isUpper();
+    const QChar kind = code.Letter.toLower();
+    for (Style* style : {&line, forAll ? &whole : &line}) {
+        if (kind == QLatin1Char('y')) {
+            for (const QString& part : code.Value.toLower().split(QLatin1Char(','))) {
+                const QString flag = part.trimmed();
+                style->Italic |= flag == QLatin1String("i");
+                style->Bold |= flag == QLatin1String("b");
+                style->Underline |= flag == QLatin1String("u");
+            }
+        } else if (kind == QLatin1Char('c') && code.Value.startsWith(QLatin1Char('$'))) {
+            style->Color = ColorFromBgr(QStringView(code.Value).mid(1));
+        }
+    }
+}
+
 ShownSubtitle FrameBasedMarkup(const QString& text)
 {
     RichTextBuilder rich;
@@ -143,40 +184,44 @@ ShownSubtitle FrameBasedMarkup(const QString& text)
             rich.Break();
         const QString& line = lines[n];
         Style style = whole;
-        qsizetype at = 0;
-        // Codes "{x:value}" at the start of the line.
-        while (at + 3 < line.size() && line[at] == QLatin1Char('{') && line[at + 1].isLetter() &&
-               line[at + 2] == QLatin1Char(':')) {
-            const qsizetype close = line.indexOf(QLatin1Char('}'), at);
-            if (close < 0)
-                break;
-            const QChar code = line[at + 1];
-            const QString value = line.mid(at + 3, close - at - 3).trimmed();
-            const bool forAll = code.isUpper();
-            const QChar kind = code.toLower();
-            if (kind == QLatin1Char('y')) {
-                for (const QString& part : value.toLower().split(QLatin1Char(','))) {
-                    const QString flag = part.trimmed();
-                    for (Style* s : {&style, forAll ? &whole : &style}) {
-                        s->Italic |= flag == QLatin1String("i");
-                        s->Bold |= flag == QLatin1String("b");
-                        s->Underline |= flag == QLatin1String("u");
-                    }
-                }
-            } else if (kind == QLatin1Char('c') && value.startsWith(QLatin1Char('$'))) {
-                const QString color = ColorFromBgr(QStringView(value).mid(1));
-                style.Color = color;
-                if (forAll)
-                    whole.Color = color;
+        qsizetype plainFrom = 0;
+        for (qsizetype at = line.indexOf(QLatin1Char('{')); at >= 0 && at < line.size();) {
+            const std::optional<ControlCode> code = ControlCodeAt(line, at);
+            if (!code) {
+                at = line.indexOf(QLatin1Char('{'), at + 1);
+                continue;
             }
+            rich.Append(QStringView(line).mid(plainFrom, at - plainFrom), style);
+            ApplyControlCode(*code, style, whole);
             coded = true;
-            at = close + 1;
+            plainFrom = at = code->End;
+            at = line.indexOf(QLatin1Char('{'), at);
         }
-        rich.Append(QStringView(line).mid(at), style);
+        rich.Append(QStringView(line).mid(plainFrom), style);
     }
     if (!coded)
         return {text, false};
     return {rich.Html(), true};
+}
+
+// A tag's name begins with a letter ("<i>", "</font>", "<c.yellow>"), or it is a WebVTT time
+// ("<00:01.500>"); any other "<" ("2<3", "<3 you") is text.
+bool IsTagStart(const QString& text, qsizetype at)
+{
+    if (at < text.size() && text[at] == QLatin1Char('/'))
+        ++at;
+    if (at >= text.size())
+        return false;
+    if (text[at].isLetter())
+        return true;
+    for (qsizetype i = at; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('>'))
+            return i > at;
+        if (!c.isDigit() && c != QLatin1Char(':') && c != QLatin1Char('.'))
+            return false;
+    }
+    return false;
 }
 
 // SubRip and WebVTT: HTML-like tags, a few entities, and SubStation overrides to drop.
@@ -199,8 +244,7 @@ ShownSubtitle TagMarkup(const QString& text)
             ++i;
             continue;
         }
-        if (c == QLatin1Char('<') && i + 1 < n &&
-            (text[i + 1] == QLatin1Char('/') || text[i + 1].isLetterOrNumber())) {
+        if (c == QLatin1Char('<') && IsTagStart(text, i + 1)) {
             const qsizetype close = text.indexOf(QLatin1Char('>'), i);
             const qsizetype next = text.indexOf(QLatin1Char('<'), i + 1);
             if (close > 0 && (next < 0 || close < next)) {
@@ -345,6 +389,8 @@ ShownSubtitle ShowSubtitleMarkup(std::string_view bytes, SubtitleFormat format)
     case SubtitleFormat::SubStation:
         return SubStationMarkup(text);
     case SubtitleFormat::FrameBased:
+    case SubtitleFormat::Mpl2:
+    case SubtitleFormat::TMPlayer:
     case SubtitleFormat::Unknown:
         break;
     }
