@@ -154,6 +154,24 @@ std::optional<std::string> Utf16ByZeros(std::string_view head)
     return std::nullopt;
 }
 
+// The lines of the head with bytes beyond ASCII, up to a few KiB: all the detector and the
+// weighing can learn from (timings and numbers tell nothing), and the detector takes about a
+// microsecond a byte.
+std::string NonAsciiLines(std::string_view head)
+{
+    constexpr size_t SampleBytes = 4096;
+    std::string sample;
+    while (!head.empty() && sample.size() < SampleBytes) {
+        const size_t end = std::min(head.find('\n'), head.size() - 1) + 1;
+        const std::string_view line = head.substr(0, end);
+        head.remove_prefix(end);
+        if (std::any_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            sample.append(line.substr(0, SampleBytes - sample.size()));
+    }
+    return sample;
+}
+
 std::string DetectorGuess(std::string_view head)
 {
     const std::unique_ptr<uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
@@ -295,7 +313,8 @@ std::string GuessTextEncoding(std::string_view head, std::string_view locale)
     if (IsUtf8Head(head))
         return "UTF-8";
     const std::vector<std::string> preferred = LocaleEncodings(locale);
-    std::string guess = DetectorGuess(head);
+    const std::string sample = NonAsciiLines(head);
+    std::string guess = DetectorGuess(sample);
     if (guess.empty() || guess == "ASCII" || guess.starts_with("UTF") || !TextDecoder(guess).Valid())
         guess.clear();
 
@@ -313,7 +332,7 @@ std::string GuessTextEncoding(std::string_view head, std::string_view locale)
     std::string best;
     long bestOddness = 0;
     for (const std::string& candidate : candidates) {
-        const long oddness = Oddness(head, candidate);
+        const long oddness = Oddness(sample, candidate);
         if (oddness >= 0 && (best.empty() || oddness < bestOddness)) {
             best = candidate;
             bestOddness = oddness;
