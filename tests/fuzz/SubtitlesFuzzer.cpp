@@ -69,10 +69,12 @@ public:
     int Messages = 0;
 };
 
+// Whether text is valid UTF-8: Qt turns every broken sequence into U+FFFD, so the way back
+// differs. A leading byte-order mark, which Qt drops, is kept by what goes before it.
 bool IsUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8() ==
-           QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    const QByteArray bytes = QByteArray("x") + QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
 }
 
 // The encoding a control byte chooses: empty (guessed) or one of the common ones.
