@@ -264,7 +264,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string guess = GuessTextEncoding(bytes, encoding.Locale);
     Require(TextDecoder(guess).Valid());
-    CheckDecoder(bytes, encoding.Name.empty() ? guess : encoding.Name, 1 + more % 5);
+    // UTF-8 is never decoded (the reader passes it on as it is); the C library's UTF-8 decoder
+    // would let through the old five- and six-byte forms.
+    const std::string decoded = encoding.Name.empty() ? guess : encoding.Name;
+    if (decoded != "UTF-8")
+        CheckDecoder(bytes, decoded, 1 + more % 5);
 
     CheckConversion(bytes);
     CheckParser(bytes);
