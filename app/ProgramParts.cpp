@@ -124,6 +124,13 @@ void ProgramParts::Wire(Program& program)
                 guarded([&program] { MovieEnded(program); })();
         },
         Qt::QueuedConnection);
+    QObject::connect(form4_.get(), &TForm4::EncodingChanged, form4_.get(),
+                     [this, &prompts](const QString& name) {
+                         RunHandler(prompts, [this, name] {
+                             subtitles_->SetTextEncoding(name.toStdString());
+                             clock_->SubtitlesChanged();
+                         });
+                     });
     WireTracks(program);
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/OptionsDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "dialogs/DialogLook.h"
 #include "playback/Layouts.h"
 #include "subtitles/ConvertFrameNumber.h"
+#include "subtitles/TextEncoding.h"
 
 namespace {
 
@@ -74,10 +76,11 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, 
     Label4 = MakeLabel(this, "Label4", QStringLiteral("Moviesize"), {24, 104}, true);
     Label5 = MakeLabel(this, "Label5", QStringLiteral("16:9"), {120, 104}, false);
     Label6 = MakeLabel(this, "Label6", QStringLiteral("4:3"), {184, 104}, false);
+    Label7 = MakeLabel(this, "Label7", QStringLiteral("Encoding"), {24, 128}, true);
     // A label must end short of the control to its right, so the labels are condensed alike until
     // each one does rather than run under its box.
-    const std::pair<QLabel*, int> rows[] = {{Label1, 104}, {Label2, 104}, {Label3, 168},
-                                            {Label4, 104}, {Label5, 168}, {Label6, 276}};
+    const std::pair<QLabel*, int> rows[] = {{Label1, 104}, {Label2, 104}, {Label3, 168}, {Label4, 104},
+                                            {Label5, 168}, {Label6, 276}, {Label7, 104}};
     std::vector<std::pair<QString, int>> room;
     for (const auto& [label, limit] : rows)
         room.emplace_back(label->text(), limit - label->x() - 2);
@@ -103,6 +106,14 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, 
     CheckBox3 = MakeCheckBox(this, "CheckBox3", {104, 104}, true);
     CheckBox4 = MakeCheckBox(this, "CheckBox4", {168, 104}, false);
 
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(104, 124, 163, 21);
+    ComboBox1->addItem(QStringLiteral("Automatic"), QString());
+    for (const NamedTextEncoding& encoding : CommonTextEncodings())
+        ComboBox1->addItem(QString::fromLatin1(encoding.Shown), QString::fromLatin1(encoding.Name));
+    ComboBox1->setCurrentIndex(0);
+
     Button1 = new QPushButton(QStringLiteral("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(200, 152, 67, 25);
@@ -115,6 +126,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, 
     setTabOrder(CheckBox1, CheckBox2);
     setTabOrder(CheckBox2, CheckBox3);
     setTabOrder(CheckBox3, CheckBox4);
+    setTabOrder(CheckBox4, ComboBox1);
     // Ok takes the focus at the first activation, so that opening the dialog does not enter the
     // delay box and untick the delay.
     Button1->setFocus();
@@ -131,7 +143,13 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, 
             [this] { RunHandler(prompts_, [this] { Button1Click(); }); });
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm4::DelayMayHaveChanged);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm4::DelayMayHaveChanged);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { emit EncodingChanged(Encoding()); });
     delay_ = Delay();
+}
+
+QString TForm4::Encoding() const
+{
+    return ComboBox1->currentData().toString();
 }
 
 bool TForm4::SubtitlesEnabled() const

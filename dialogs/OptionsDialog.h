@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,8 +12,9 @@ class MovieLayouts;
 struct PlayerState;
 class UserPrompts;
 
-// The options window: subtitles shown or hidden, the subtitle delay in frames, and the choice
-// between the 16:9 (letterbox) and 4:3 (pan and scan) fullscreen layouts. It lives hidden from
+// The options window: subtitles shown or hidden, the subtitle delay in frames, the choice
+// between the 16:9 (letterbox) and 4:3 (pan and scan) fullscreen layouts, and the text encoding
+// of subtitle files. It lives hidden from
 // start-up to exit; closing it hides it, so every value set here lasts for the whole run. The
 // subtitle delay reaches the subtitle engine through DelayChanged, shown or not.
 class TForm4 : public QWidget
@@ -28,11 +30,13 @@ public:
     QLabel* Label4 = nullptr;       // "Moviesize"
     QLabel* Label5 = nullptr;       // "16:9"
     QLabel* Label6 = nullptr;       // "4:3"
+    QLabel* Label7 = nullptr;       // "Encoding"
     QCheckBox* CheckBox1 = nullptr; // the subtitles are shown
     QCheckBox* CheckBox2 = nullptr; // the subtitle delay is applied
     QLineEdit* Edit1 = nullptr;     // the subtitle delay in frames, unchecked text
     QCheckBox* CheckBox3 = nullptr; // 16:9 chosen
     QCheckBox* CheckBox4 = nullptr; // 4:3 chosen
+    QComboBox* ComboBox1 = nullptr; // the subtitle encoding: "Automatic", then the code pages
     QPushButton* Button1 = nullptr; // "Ok"
 
     // What the rest of the program reads from the window.
@@ -41,6 +45,8 @@ public:
     // CheckBox2 is ticked; 0 while it is not, or while the text is no number (a half-typed delay
     // is no error).
     int32_t Delay() const;
+    // The text encoding chosen for subtitle files, an iconv name; empty for "Automatic".
+    QString Encoding() const;
 
     // The keyboard's changes: the boxes follow, as if the user had ticked and typed them.
     void SetSubtitlesEnabled(bool enabled);
@@ -60,6 +66,8 @@ signals:
     void DelayChanged(int32_t frames);
     // "Enable subtitles" was ticked or unticked: the subtitle label shows or hides.
     void SubtitlesEnabledChanged(bool enabled);
+    // Another subtitle encoding was chosen (empty: "Automatic"); the subtitle file is read again.
+    void EncodingChanged(const QString& name);
 
 protected:
     bool event(QEvent* event) override;

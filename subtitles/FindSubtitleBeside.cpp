@@ -4,13 +4,25 @@
 #include <filesystem>
 #include <string_view>
 
+#include "subtitles/InOutError.h"
+#include "subtitles/SubtitleFormats.h"
+#include "subtitles/SubtitleReader.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 5> Extensions = {".sub", ".srt", ".vtt", ".ass", ".ssa"};
+// Also the name of many a text file beside a movie: taken only when its content is subtitles.
+constexpr std::string_view TextExtension = ".txt";
 
 char Lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameExtension(std::string_view extension, std::string_view wanted)
+{
+    return extension.size() == wanted.size() && std::equal(extension.begin(), extension.end(), wanted.begin(),
+                                                           [](char a, char b) { return Lower(a) == b; });
 }
 
 // The place of name's extension among Extensions when name is base + one of them; -1 otherwise.
@@ -20,13 +32,24 @@ int ExtensionRank(std::string_view name, std::string_view base)
         return -1;
     const std::string_view extension = name.substr(base.size());
     for (size_t rank = 0; rank < Extensions.size(); ++rank) {
-        const std::string_view wanted = Extensions[rank];
-        if (extension.size() == wanted.size() &&
-            std::equal(extension.begin(), extension.end(), wanted.begin(),
-                       [](char a, char b) { return Lower(a) == b; }))
+        if (SameExtension(extension, Extensions[rank]))
             return static_cast<int>(rank);
     }
     return -1;
+}
+
+// Whether the file's head is subtitles in one of the formats Zarvio reads.
+bool ReadsAsSubtitles(const std::string& path)
+{
+    try {
+        SubtitleReader reader;
+        reader.Open(path);
+        const std::string head = reader.ReadHead(SubtitleHeadBytes);
+        return head.find_first_not_of(" \t\r\n") != std::string::npos &&
+               DetectSubtitleFormat(head) != SubtitleFormat::Unknown;
+    } catch (const InOutError&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -47,9 +70,14 @@ std::string FindSubtitleBeside(const std::string& moviePath)
         return {};
     int bestRank = static_cast<int>(Extensions.size());
     std::string best;
+    std::string text; // base.txt, the last choice
     for (const std::filesystem::directory_entry& entry : entries) {
         const std::string name = entry.path().filename().string();
         const int rank = ExtensionRank(name, base);
+        if (rank < 0 && name.starts_with(base) &&
+            SameExtension(std::string_view(name).substr(base.size()), TextExtension) &&
+            (text.empty() || name < text))
+            text = name;
         if (rank < 0 || rank > bestRank || (rank == bestRank && name >= best))
             continue;
         std::error_code statError;
@@ -58,6 +86,8 @@ std::string FindSubtitleBeside(const std::string& moviePath)
         bestRank = rank;
         best = name;
     }
+    if (best.empty() && !text.empty() && ReadsAsSubtitles(folder + text))
+        best = text;
     return best.empty() ? std::string() : folder + best;
 }
 

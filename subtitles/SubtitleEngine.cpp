@@ -1,5 +1,6 @@
 #include "subtitles/SubtitleEngine.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -285,10 +286,14 @@ void SubtitleEngine::LoadFile(bool rewind)
     const bool reported = rewind && track_.LongLineReported;
     track_ = SubtitleTrack();
     track_.LongLineReported = reported;
+    const TextEncodingChoice encoding{encoding_, QLocale::system().name().toStdString()};
     {
         SubtitleReader head;
-        head.Open(path_);
-        track_.Format = DetectSubtitleFormat(head.ReadHead(SubtitleHeadBytes));
+        head.Open(path_, encoding);
+        const std::string headText = head.ReadHead(SubtitleHeadBytes);
+        track_.Format = DetectSubtitleFormat(headText);
+        if (track_.Format == SubtitleFormat::FrameBased)
+            track_.FileFps = FindFrameRateLine(headText).value_or(0);
     }
     if (track_.Format == SubtitleFormat::Unknown) {
         // The file stays closed: the engine idles and the movie plays on.
@@ -297,7 +302,7 @@ void SubtitleEngine::LoadFile(bool rewind)
         return;
     }
 
-    file_.Open(path_);
+    file_.Open(path_, encoding);
     // A closed file is how the tick knows that the load failed.
     try {
         Budget budget(LoadBudget);
@@ -308,9 +313,6 @@ void SubtitleEngine::LoadFile(bool rewind)
             const SubtitleReader::LineStatus status = file_.ReadLine(hand_.Line, budget.Deadline());
             if (status == SubtitleReader::LineStatus::Complete) {
                 ParseLineInHand(); // the first line's conversion error reaches the caller
-                const std::optional<double> rate = ParseFrameRateText(hand_.Text);
-                if (track_.Usable && rate && hand_.Start == hand_.End && hand_.Start >= 0 && hand_.Start <= 1)
-                    track_.FileFps = *rate;
             } else {
                 track_.LineUnfinished = status == SubtitleReader::LineStatus::Unfinished;
                 track_.Parsed = !track_.LineUnfinished;
@@ -337,8 +339,12 @@ void SubtitleEngine::CommandLineStep(const std::vector<std::string>& params)
     if (params.size() < 3)
         return;
     const std::string& path = params[2];
+    struct stat info
+    {};
     if (IsExistingFile(path))
         Load(path);
+    else if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        view_.ShowMessage(DisplayName(path) + QStringLiteral(" is not a regular file."));
     else
         view_.ShowMessage(DisplayName(path) + QStringLiteral(" does not exist as a subtitle file!"));
 }
@@ -350,6 +356,13 @@ void SubtitleEngine::DialogStep()
         state_.SubtitleFileName.clear();
     else
         Load(path);
+}
+
+void SubtitleEngine::SetTextEncoding(const std::string& name)
+{
+    encoding_ = name;
+    if (state_.SubtitlesLoaded && !path_.empty())
+        LoadFile(true);
 }
 
 void SubtitleEngine::Rewind()

@@ -24,8 +24,8 @@
 // frame window of the open movie: from the frame at its start time (the nearest frame) up to, not
 // including, the frame at its end time, just as "{start}{end}" shows from start + 1 to end - 1.
 // So the delay in frames, the subtitle switch and the rewind work alike for every format. A
-// frame-based file whose first line is a frame-rate line "{1}{1}23.976" has its frames converted
-// to the movie's frame rate when the two differ.
+// frame-based file with a frame-rate line "{1}{1}23.976" among its first lines has its frames
+// converted to the movie's frame rate when the two differ.
 //
 // Of the player state the engine shares SubtitleFileName, which names the file it follows, and
 // SubtitlesLoaded, which the open sequence clears to stop the following.
@@ -51,13 +51,19 @@ public:
 
     // The subtitle step of the command-line handling, before the movie is opened. params are the
     // program's arguments after its name. With at least three, loads the third when it names an
-    // existing file (one that is not a folder), otherwise shows "<path> does not exist as a
-    // subtitle file!". Errors of Load propagate.
+    // existing file (one that is not a folder), otherwise shows "<path> is not a regular file."
+    // for a folder and "<path> does not exist as a subtitle file!" for anything else. Errors of
+    // Load propagate.
     void CommandLineStep(const std::vector<std::string>& params);
 
     // The subtitle step of the open sequence, after the movie dialog: asks for a subtitle file and
     // loads it; a cancelled dialog leaves SubtitleFileName empty. Errors of Load propagate.
     void DialogStep();
+
+    // The text encoding of subtitle files from now on: an iconv name (CommonTextEncodings), or
+    // empty to have each file's encoding guessed, helped by the user's locale. Loads the file
+    // followed now again from its first line at once, as Rewind does. Errors of Load propagate.
+    void SetTextEncoding(const std::string& name);
 
     // After a backward seek: loads the file of the last load again from its first line. The
     // caller checks that SubtitleFileName is not empty. Errors of Load propagate; messages already
@@ -121,8 +127,9 @@ private:
 
     PlayerState& state_;
     SubtitleView& view_;
-    std::string path_;    // the file of the last load
-    double movieFps_ = 0; // the open movie's frame rate; 0 without a movie
+    std::string path_;     // the file of the last load
+    std::string encoding_; // the text encoding chosen; empty to guess it
+    double movieFps_ = 0;  // the open movie's frame rate; 0 without a movie
     int32_t delay_ = 0;
     int32_t currentFrame_ = 0;
     FollowedCue hand_; // the line in hand: read, not yet begun

@@ -120,6 +120,105 @@ bool HasFrameShape(std::string_view line)
     return first != std::string_view::npos && line.find('}', first + 2) != std::string_view::npos;
 }
 
+// "[40][80]text", "[40][]text": the times in tenths of a second, the end perhaps left out.
+struct OneLineCue
+{
+    int64_t StartMs = 0;
+    std::optional<int64_t> EndMs;
+    std::string_view Timing;
+    std::string_view Text;
+};
+
+std::optional<int64_t> TakeBracketedNumber(std::string_view& text, bool mayBeEmpty)
+{
+    if (!text.starts_with('['))
+        return std::nullopt;
+    const size_t close = text.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    std::string_view inside = Trim(text.substr(1, close - 1));
+    text.remove_prefix(close + 1);
+    if (inside.empty())
+        return mayBeEmpty ? std::optional<int64_t>(-1) : std::nullopt;
+    const std::optional<int64_t> value = TakeNumber(inside);
+    if (!value || !inside.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<OneLineCue> ParseMpl2Line(std::string_view line)
+{
+    std::string_view rest = Trim(line);
+    const std::string_view whole = rest;
+    const std::optional<int64_t> start = TakeBracketedNumber(rest, false);
+    if (!start)
+        return std::nullopt;
+    const std::optional<int64_t> end = TakeBracketedNumber(rest, true);
+    if (!end)
+        return std::nullopt;
+    OneLineCue cue;
+    cue.StartMs = *start * 100;
+    if (*end >= 0)
+        cue.EndMs = *end * 100;
+    cue.Timing = whole.substr(0, whole.size() - rest.size());
+    cue.Text = rest;
+    return cue;
+}
+
+// "h:mm:ss:text", "hh:mm:ss=text", "hh:mm:ss,f=text".
+std::optional<OneLineCue> ParseTMPlayerLine(std::string_view line)
+{
+    std::string_view rest = Trim(line);
+    const std::string_view whole = rest;
+    std::array<int64_t, 3> groups{};
+    for (size_t n = 0; n < 3; ++n) {
+        size_t digits = 0;
+        const std::optional<int64_t> value = TakeNumber(rest, &digits);
+        if (!value || digits > 2 || (n > 0 && digits != 2) || (n > 0 && *value > 59))
+            return std::nullopt;
+        groups[n] = *value;
+        if (n < 2) {
+            if (!rest.starts_with(':'))
+                return std::nullopt;
+            rest.remove_prefix(1);
+        }
+    }
+    if (rest.starts_with(',')) { // tenths after the seconds
+        rest.remove_prefix(1);
+        if (!TakeNumber(rest))
+            return std::nullopt;
+    }
+    if (!rest.starts_with(':') && !rest.starts_with('='))
+        return std::nullopt;
+    rest.remove_prefix(1);
+    OneLineCue cue;
+    cue.StartMs = ((groups[0] * 60 + groups[1]) * 60 + groups[2]) * 1000;
+    cue.Timing = whole.substr(0, whole.size() - rest.size());
+    cue.Text = rest;
+    return cue;
+}
+
+// The text of an MPL2 or TMPlayer line in the frame-based markup: "|" breaks the line, and a line
+// that starts with "/" is in italics.
+std::string OneLineCueText(std::string_view text)
+{
+    std::string result;
+    for (bool first = true;; first = false) {
+        const size_t bar = text.find('|');
+        std::string_view part = text.substr(0, bar);
+        if (!first)
+            result += "\r\n";
+        if (part.starts_with('/')) {
+            result += "{y:i}";
+            part.remove_prefix(1);
+        }
+        result.append(part);
+        if (bar == std::string_view::npos)
+            return result;
+        text.remove_prefix(bar + 1);
+    }
+}
+
 bool IsSubStationSection(std::string_view line)
 {
     for (std::string_view name : {"[script info]", "[v4 styles]", "[v4+ styles]", "[events]"}) {
@@ -133,10 +232,11 @@ bool IsSubStationSection(std::string_view line)
 
 SubtitleFormat DetectSubtitleFormat(std::string_view head)
 {
-    head = head.substr(0, std::min(head.find('\x1A'), head.size()));
+    head = head.substr(0, std::min(head.find('\x1A'), SubtitleHeadBytes));
+    if (head.empty())
+        return SubtitleFormat::FrameBased;
     std::vector<std::string_view> lines;
-    constexpr size_t LinesLooked = 200;
-    while (!head.empty() && lines.size() < LinesLooked) {
+    while (!head.empty()) {
         const size_t end = std::min(head.find_first_of("\r\n"), head.size());
         lines.push_back(head.substr(0, end));
         head.remove_prefix(end);
@@ -148,7 +248,7 @@ SubtitleFormat DetectSubtitleFormat(std::string_view head)
     const auto first =
         std::find_if(lines.begin(), lines.end(), [](std::string_view l) { return !IsBlank(l); });
     if (first == lines.end())
-        return SubtitleFormat::FrameBased;
+        return SubtitleFormat::Unknown;
     const std::string_view line = Trim(*first);
     if (line.starts_with("WEBVTT") && (line.size() == 6 || IsBlankChar(line[6])))
         return SubtitleFormat::WebVtt;
@@ -156,6 +256,10 @@ SubtitleFormat DetectSubtitleFormat(std::string_view head)
         return SubtitleFormat::SubStation;
     if (ParseCueTiming(line) || (IsDigits(line) && first + 1 != lines.end() && ParseCueTiming(first[1])))
         return SubtitleFormat::SubRip;
+    if (ParseMpl2Line(line))
+        return SubtitleFormat::Mpl2;
+    if (ParseTMPlayerLine(line))
+        return SubtitleFormat::TMPlayer;
     if (std::any_of(first, lines.end(), HasFrameShape))
         return SubtitleFormat::FrameBased;
     return SubtitleFormat::Unknown;
@@ -168,11 +272,16 @@ std::optional<std::pair<int64_t, int64_t>> ParseCueTiming(std::string_view line)
     if (!start)
         return std::nullopt;
     line = Trim(line);
-    if (!line.starts_with("-->"))
+    if (line.starts_with("-->"))
+        line.remove_prefix(3);
+    else if (line.starts_with("->"))
+        line.remove_prefix(2);
+    else
         return std::nullopt;
-    line = Trim(line.substr(3));
+    line = Trim(line);
     const std::optional<int64_t> end = TakeTimestamp(line);
-    if (!end || (!line.empty() && !IsBlankChar(line.front())))
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!end || (!line.empty() && !IsBlankChar(line.front()) && !isLetter(line.front())))
         return std::nullopt;
     return std::make_pair(*start, *end);
 }
@@ -180,10 +289,53 @@ std::optional<std::pair<int64_t, int64_t>> ParseCueTiming(std::string_view line)
 std::optional<int64_t> ParseSubStationTime(std::string_view text)
 {
     text = Trim(text);
+    const bool beforeZero = text.starts_with('-');
+    if (beforeZero)
+        text.remove_prefix(1);
     const std::optional<int64_t> time = TakeTimestamp(text);
     if (!time || !text.empty())
         return std::nullopt;
-    return time;
+    return beforeZero ? 0 : *time;
+}
+
+std::optional<double> FindFrameRateLine(std::string_view head)
+{
+    constexpr int LinesLooked = 10;
+    head = head.substr(0, std::min(head.find('\x1A'), SubtitleHeadBytes));
+    for (int n = 0; n < LinesLooked && !head.empty(); ++n) {
+        const size_t end = std::min(head.find_first_of("\r\n"), head.size());
+        const std::string_view line = Trim(head.substr(0, end));
+        head.remove_prefix(std::min(end + 1, head.size()));
+        if (line.empty())
+            continue;
+        // "{a}{b}text" with a and b numbers, blanks allowed inside the braces.
+        std::string_view rest = line.substr(1);
+        int64_t frames[2] = {};
+        bool framed = true;
+        for (int64_t& frame : frames) {
+            const size_t close = rest.find('}');
+            std::string_view number =
+                close == std::string_view::npos ? std::string_view() : Trim(rest.substr(0, close));
+            const std::optional<int64_t> value = TakeNumber(number);
+            if (!value || !number.empty()) {
+                framed = false;
+                break;
+            }
+            frame = *value;
+            rest.remove_prefix(std::min(close + 2, rest.size()));
+        }
+        if (!framed)
+            continue;
+        if (frames[0] == frames[1] && frames[0] <= 1) {
+            // The text begins right after the second brace; rest skipped one more character.
+            const size_t textAt = line.find('}', line.find('}') + 2) + 1;
+            if (const std::optional<double> rate = ParseFrameRateText(line.substr(textAt)))
+                return rate;
+        }
+        if (frames[1] > frames[0])
+            return std::nullopt; // a subtitle that shows: the rate line would have come before
+    }
+    return std::nullopt;
 }
 
 std::optional<double> ParseFrameRateText(std::string_view text)
@@ -221,11 +373,24 @@ TimedCueReader::TimedCueReader(SubtitleFormat format) : format_(format)
 
 std::optional<TimedCue> TimedCueReader::Feed(std::string_view line)
 {
-    return format_ == SubtitleFormat::SubStation ? FeedSubStationLine(line) : FeedBlockLine(line);
+    switch (format_) {
+    case SubtitleFormat::SubStation:
+        return FeedSubStationLine(line);
+    case SubtitleFormat::Mpl2:
+    case SubtitleFormat::TMPlayer:
+        return FeedOneLineCue(line);
+    default:
+        return FeedBlockLine(line);
+    }
 }
 
 std::optional<TimedCue> TimedCueReader::Finish()
 {
+    if (open_) {
+        std::optional<TimedCue> last = std::move(open_);
+        open_.reset();
+        return last;
+    }
     if (!inCue_)
         return std::nullopt;
     if (heldNumber_)
@@ -312,9 +477,38 @@ std::optional<TimedCue> TimedCueReader::FeedSubStationLine(std::string_view line
     return cue;
 }
 
+std::optional<TimedCue> TimedCueReader::FeedOneLineCue(std::string_view line)
+{
+    const std::optional<OneLineCue> parsed =
+        format_ == SubtitleFormat::Mpl2 ? ParseMpl2Line(line) : ParseTMPlayerLine(line);
+    if (!parsed)
+        return std::nullopt;
+    const std::string text = OneLineCueText(parsed->Text.substr(0, CueTextLimit));
+    // TMPlayer gives the lines of one subtitle one by one, each with the same time.
+    if (open_ && openEnded_ && !parsed->EndMs && open_->StartMs == parsed->StartMs) {
+        AppendLimited(open_->Text, text);
+        return std::nullopt;
+    }
+    // The cue before is handed on once this line has told when it ends.
+    std::optional<TimedCue> done = std::move(open_);
+    if (done && openEnded_)
+        done->EndMs = std::clamp(parsed->StartMs, done->StartMs, done->StartMs + OpenCueMs);
+    open_.emplace();
+    open_->StartMs = parsed->StartMs;
+    open_->EndMs = parsed->EndMs.value_or(parsed->StartMs + OpenCueMs);
+    open_->TimingLine = std::string(parsed->Timing);
+    open_->Text = text.substr(0, CueTextLimit);
+    openEnded_ = !parsed->EndMs;
+    return done;
+}
+
 void TimedCueReader::AppendText(std::string_view line)
 {
-    std::string& text = cue_.Text;
+    AppendLimited(cue_.Text, line);
+}
+
+void TimedCueReader::AppendLimited(std::string& text, std::string_view line)
+{
     if (!text.empty() && text.size() < CueTextLimit)
         text += "\r\n";
     text.append(line.substr(0, CueTextLimit - std::min(text.size(), CueTextLimit)));

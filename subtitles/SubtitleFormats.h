@@ -12,25 +12,34 @@ enum class SubtitleFormat {
     SubRip,     // numbered cues "00:00:01,000 --> 00:00:02,500" then text lines (.srt)
     WebVtt,     // "WEBVTT", then cues like SubRip's with "." before the milliseconds (.vtt)
     SubStation, // SubStation Alpha / Advanced SubStation "Dialogue:" lines under [Events] (.ssa, .ass)
+    Mpl2,       // "[40][80]Hello|/world", one subtitle per line, in tenths of a second
+    TMPlayer,   // "00:01:02:Hello|world" (also "=" after the time, or one digit of hours), lasting
+                // until the next line or a few seconds
     Unknown,
 };
 
 // How much of a file's head DetectSubtitleFormat needs to see.
 constexpr size_t SubtitleHeadBytes = 64 * 1024;
 
-// The format of a file from its head (after the byte-order mark, as SubtitleReader gives it), in
-// this order: a "WEBVTT" first line; a SubStation section header first; a SubRip cue first (a
-// timing line, or a number and then a timing line); any line of the frame-based shape. A head
-// with nothing but blank lines counts as frame-based (an empty file has no subtitles, which is
-// no error). Anything else is Unknown.
+// The format of a file from its head (after the byte-order mark, as SubtitleReader gives it; at
+// most SubtitleHeadBytes of it are looked at), blank lines passed over, in this order: a "WEBVTT"
+// first line; a SubStation section header first; a SubRip cue first (a timing line, or a number
+// and then a timing line); an MPL2 line first; a TMPlayer line first; any line of the frame-based
+// shape. An empty head counts as frame-based (an empty file has no subtitles, which is no error);
+// a head of blank lines only, like anything else, is Unknown.
 SubtitleFormat DetectSubtitleFormat(std::string_view head);
 
 // A SubRip or WebVTT timing line: "[hh:]mm:ss[,.]mmm --> [hh:]mm:ss[,.]mmm [settings]", in
-// milliseconds. Lenient about blanks, one to three digits of fraction and missing hours.
+// milliseconds. Lenient about blanks, one to three digits of fraction, missing hours, an arrow of
+// one dash and settings written straight after the end time.
 std::optional<std::pair<int64_t, int64_t>> ParseCueTiming(std::string_view line);
 
-// A SubStation time "h:mm:ss.cc" in milliseconds.
+// A SubStation time "h:mm:ss.cc" in milliseconds; a time before zero ("-0:00:01.00") is zero.
 std::optional<int64_t> ParseSubStationTime(std::string_view text);
+
+// The frame-rate line among the first lines of a frame-based file's head: "{1}{1}23.976" (or
+// with 0 for the frames, blanks allowed), before the first line that shows a subtitle.
+std::optional<double> FindFrameRateLine(std::string_view head);
 
 // The frame rate of a MicroDVD frame-rate line's text ("23.976" of "{1}{1}23.976"); none when
 // the text is not a plain decimal number between 1 and 1000.
@@ -48,7 +57,9 @@ int32_t ConvertFrameRate(int32_t frame, double fileFps, double movieFps);
 bool SameFrameRate(double a, double b);
 
 // One cue of a time-based file: its times, the line that gave them and its text with the
-// file's own markup, lines joined by CR LF (SubStation keeps its "\N" breaks in one line).
+// file's own markup, lines joined by CR LF (SubStation keeps its "\N" breaks in one line). MPL2
+// and TMPlayer lines are given in the markup of frame-based files: "/" at the start of a line,
+// their sign of italics, becomes "{y:i}".
 struct TimedCue
 {
     int64_t StartMs = 0;
@@ -57,14 +68,16 @@ struct TimedCue
     std::string Text;
 };
 
-// Gathers the cues of a SubRip, WebVTT or SubStation file from its lines, fed one by one in file
-// order. Broken cues are tolerated: missing numbers, blank-line runs, a cue without the blank
+// Gathers the cues of a SubRip, WebVTT, SubStation, MPL2 or TMPlayer file from its lines, fed one
+// by one in file order. Broken cues are tolerated: missing numbers, blank-line runs, a cue without the blank
 // line before the next timing line; lines that belong to no cue are ignored. A cue keeps at most
 // CueTextLimit bytes of text (the band shows far less).
 class TimedCueReader
 {
 public:
     static constexpr size_t CueTextLimit = 64 * 1024;
+    // How long a cue without an end time lasts when the next cue does not come sooner.
+    static constexpr int64_t OpenCueMs = 4000;
 
     explicit TimedCueReader(SubtitleFormat format);
 
@@ -76,7 +89,9 @@ public:
 private:
     std::optional<TimedCue> FeedBlockLine(std::string_view line);
     std::optional<TimedCue> FeedSubStationLine(std::string_view line);
+    std::optional<TimedCue> FeedOneLineCue(std::string_view line);
     void AppendText(std::string_view line);
+    static void AppendLimited(std::string& text, std::string_view line);
     std::optional<TimedCue> TakeCue();
 
     SubtitleFormat format_;
@@ -90,4 +105,8 @@ private:
     size_t fieldCount_ = 10;
     size_t startField_ = 1;
     size_t endField_ = 2;
+    // MPL2 and TMPlayer: the last cue, held until the next line, whose start ends it when it has
+    // no end time of its own.
+    std::optional<TimedCue> open_;
+    bool openEnded_ = false;
 };

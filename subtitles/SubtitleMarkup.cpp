@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "subtitles/SubtitleDisplayText.h"
@@ -187,6 +188,50 @@ QString ColorFromBgr(QStringView digits)
     return HexColor(value, value >> 8, value >> 16);
 }
 
+// A MicroDVD control code "{x:value}" at `at` of line: its letter, its value and where it ends.
+struct ControlCode
+{
+    QChar Letter;
+    QString Value;
+    qsizetype End = 0; // just after its "}"
+};
+
+std::optional<ControlCode> ControlCodeAt(const QString& line, qsizetype at)
+{
+    if (at + 3 >= line.size() || line[at] != QLatin1Char('{') || !line[at + 1].isLetter() ||
+        line[at + 1].unicode() > 0x7F || line[at + 2] != QLatin1Char(':'))
+        return std::nullopt;
+    // A value holds no brace: looking no further than the next one keeps a line of unclosed
+    // codes linear.
+    qsizetype close = at + 3;
+    while (close < line.size() && line[close] != QLatin1Char('}') && line[close] != QLatin1Char('{'))
+        ++close;
+    if (close >= line.size() || line[close] != QLatin1Char('}'))
+        return std::nullopt;
+    return ControlCode{line[at + 1], line.mid(at + 3, close - at - 3).trimmed(), close + 1};
+}
+
+// A code applies from where it stands: a lower-case one to the rest of its line, an upper-case
+// one to the rest of the subtitle. Only styles and colours are shown; the other codes (font,
+// size, position, character set) are dropped, never shown as text.
+void ApplyControlCode(const ControlCode& code, Style& line, Style& whole)
+{
+    const bool forAll = code.Letter.isUpper();
+    const QChar kind = code.Letter.toLower();
+    for (Style* style : {&line, forAll ? &whole : &line}) {
+        if (kind == QLatin1Char('y')) {
+            for (const QString& part : code.Value.toLower().split(QLatin1Char(','))) {
+                const QString flag = part.trimmed();
+                style->Italic |= flag == QLatin1String("i");
+                style->Bold |= flag == QLatin1String("b");
+                style->Underline |= flag == QLatin1String("u");
+            }
+        } else if (kind == QLatin1Char('c') && code.Value.startsWith(QLatin1Char('$'))) {
+            style->Color = ColorFromBgr(QStringView(code.Value).mid(1));
+        }
+    }
+}
+
 // True when the text had a code.
 bool FrameBasedMarkup(const QString& text, RichTextBuilder& rich)
 {
@@ -198,41 +243,43 @@ bool FrameBasedMarkup(const QString& text, RichTextBuilder& rich)
             rich.Break();
         const QString& line = lines[n];
         Style style = whole;
-        qsizetype at = 0;
-        // Codes "{x:value}" at the start of the line.
-        while (at + 3 < line.size() && line[at] == QLatin1Char('{') && line[at + 1].isLetter() &&
-               line[at + 2] == QLatin1Char(':')) {
-            const qsizetype close = line.indexOf(QLatin1Char('}'), at);
-            if (close < 0)
-                break;
-            const qsizetype from = at;
-            coded = true;
-            at = close + 1;
-            if (!rich.TakeTag())
+        qsizetype plainFrom = 0;
+        for (qsizetype at = line.indexOf(QLatin1Char('{')); at >= 0 && at < line.size();) {
+            const std::optional<ControlCode> code = ControlCodeAt(line, at);
+            if (!code) {
+                at = line.indexOf(QLatin1Char('{'), at + 1);
                 continue;
-            const QChar code = line[from + 1];
-            const QString value = line.mid(from + 3, close - from - 3).trimmed();
-            const bool forAll = code.isUpper();
-            const QChar kind = code.toLower();
-            if (kind == QLatin1Char('y')) {
-                for (const QString& part : value.toLower().split(QLatin1Char(','))) {
-                    const QString flag = part.trimmed();
-                    for (Style* s : {&style, forAll ? &whole : &style}) {
-                        s->Italic |= flag == QLatin1String("i");
-                        s->Bold |= flag == QLatin1String("b");
-                        s->Underline |= flag == QLatin1String("u");
-                    }
-                }
-            } else if (kind == QLatin1Char('c') && value.startsWith(QLatin1Char('$'))) {
-                const QString color = ColorFromBgr(QStringView(value).mid(1));
-                style.Color = color;
-                if (forAll)
-                    whole.Color = color;
             }
+            rich.Append(QStringView(line).mid(plainFrom, at - plainFrom), style);
+            coded = true;
+            if (rich.TakeTag())
+                ApplyControlCode(*code, style, whole);
+            plainFrom = at = code->End;
+            at = line.indexOf(QLatin1Char('{'), at);
         }
-        rich.Append(QStringView(line).mid(at), style);
+        rich.Append(QStringView(line).mid(plainFrom), style);
     }
     return coded;
+}
+
+// A tag's name begins with a letter ("<i>", "</font>", "<c.yellow>"), or it is a WebVTT time
+// ("<00:01.500>"); any other "<" ("2<3", "<3 you") is text.
+bool IsTagStart(const QString& text, qsizetype at)
+{
+    if (at < text.size() && text[at] == QLatin1Char('/'))
+        ++at;
+    if (at >= text.size())
+        return false;
+    if (text[at].isLetter())
+        return true;
+    for (qsizetype i = at; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('>'))
+            return i > at;
+        if (!c.isDigit() && c != QLatin1Char(':') && c != QLatin1Char('.'))
+            return false;
+    }
+    return false;
 }
 
 // SubRip and WebVTT: HTML-like tags, a few entities, and SubStation overrides to drop.
@@ -254,8 +301,7 @@ void TagMarkup(const QString& text, RichTextBuilder& rich)
             ++i;
             continue;
         }
-        if (c == QLatin1Char('<') && i + 1 < n &&
-            (text[i + 1] == QLatin1Char('/') || text[i + 1].isLetterOrNumber())) {
+        if (c == QLatin1Char('<') && IsTagStart(text, i + 1)) {
             const qsizetype close = text.indexOf(QLatin1Char('>'), i);
             const qsizetype next = text.indexOf(QLatin1Char('<'), i + 1);
             if (close > 0 && (next < 0 || close < next)) {
@@ -421,6 +467,8 @@ ShownSubtitle ShowSubtitleMarkup(const std::vector<std::string_view>& texts, Sub
             SubStationMarkup(text, rich);
             break;
         case SubtitleFormat::FrameBased:
+        case SubtitleFormat::Mpl2:
+        case SubtitleFormat::TMPlayer:
         case SubtitleFormat::Unknown:
             coded |= FrameBasedMarkup(text, rich);
             break;

@@ -21,6 +21,17 @@ std::string BarsAsLineBreaks(std::string_view text)
     }
 }
 
+// Blanks around a frame number ("{ 10 }") are the writer's layout, not part of the number.
+std::string_view FrameText(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace
 
 std::optional<ParsedSubtitleLine> ParseSubtitleLine(std::string_view line)
@@ -31,13 +42,13 @@ std::optional<ParsedSubtitleLine> ParseSubtitleLine(std::string_view line)
     if (startClose == std::string_view::npos)
         return std::nullopt;
     ParsedSubtitleLine parsed;
-    parsed.StartFrame = ConvertFrameNumber(line.substr(1, startClose - 1));
+    parsed.StartFrame = ConvertFrameNumber(FrameText(line.substr(1, startClose - 1)));
     // The character after the first "}" opens the end frame, whatever it is.
     const size_t endFrom = startClose + 2;
     const size_t endClose = line.find('}', endFrom);
     if (endClose == std::string_view::npos)
         return std::nullopt;
-    parsed.EndFrame = ConvertFrameNumber(line.substr(endFrom, endClose - endFrom));
+    parsed.EndFrame = ConvertFrameNumber(FrameText(line.substr(endFrom, endClose - endFrom)));
     parsed.Text = BarsAsLineBreaks(line.substr(endClose + 1));
     return parsed;
 }

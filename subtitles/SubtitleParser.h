@@ -20,7 +20,8 @@ struct ParsedSubtitleLine
 };
 
 // The frames and the text of a line; no value when the line ends before the "}" that closes either
-// frame (a malformed line). A frame text that is not a number raises ConvertError; the start
-// frame's is converted before the end frame is looked for. Only the first
-// SubtitleReader::MaxLineLength bytes are looked at, as many as the reader ever hands out.
+// frame (a malformed line). Blanks around a frame number are allowed. A frame text that is not
+// a number raises ConvertError; the start frame's is converted before the end frame is looked
+// for. Only the first SubtitleReader::MaxLineLength bytes are looked at, as many as the reader
+// ever hands out.
 std::optional<ParsedSubtitleLine> ParseSubtitleLine(std::string_view line);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "subtitles/InOutError.h"
+#include "subtitles/TextEncoding.h"
 
 namespace {
 
@@ -40,11 +41,15 @@ ssize_t ReadRetrying(int descriptor, char* into, size_t size)
 
 } // namespace
 
-SubtitleReader::SubtitleReader(size_t bufferSize)
-    : readSize_(std::max<size_t>(bufferSize, 1)), buffer_(std::max<size_t>(readSize_, 3))
+SubtitleReader::SubtitleReader(size_t bufferSize) : readSize_(std::max<size_t>(bufferSize, 1))
 {}
 
-void SubtitleReader::Open(const std::string& path)
+SubtitleReader::~SubtitleReader()
+{
+    Close();
+}
+
+void SubtitleReader::Open(const std::string& path, const TextEncodingChoice& encoding)
 {
     Close();
     if (path.empty() || path.find('\0') != std::string::npos)
@@ -68,8 +73,12 @@ void SubtitleReader::Open(const std::string& path)
         throw InOutError(EACCES, path + " is not a regular file");
     }
     descriptor_ = descriptor;
+    // The buffers grow to the read size, or a little more than the file where it is smaller:
+    // most subtitle files are smaller than the read size, and readers are made often.
+    fileSize_ = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    raw_.resize(std::min(readSize_, fileSize_ + 1));
     try {
-        ReadByteOrderMark();
+        ReadByteOrderMark(encoding);
     } catch (...) {
         Close();
         throw;
@@ -83,41 +92,86 @@ void SubtitleReader::Close() noexcept
     descriptor_ = -1;
     begin_ = end_ = 0;
     systemEnd_ = false;
+    flushed_ = false;
     encoding_ = Encoding::Bytes;
+    encodingName_.clear();
+    decoder_.reset();
+    std::vector<unsigned char>().swap(head_);
+    headAt_ = 0;
     carriedByte_ = -1;
     carriedHigh_ = 0;
     partial_.clear();
     skipping_ = false;
 }
 
-void SubtitleReader::ReadByteOrderMark()
+void SubtitleReader::ReadByteOrderMark(const TextEncodingChoice& choice)
 {
     // The first three bytes are gathered whatever the read size, so that the mark is seen even
-    // when it arrives in pieces.
-    unsigned char head[3];
+    // when it arrives in pieces; without a mark, enough of the head to tell the encoding.
+    const size_t wanted =
+        choice.Name.empty() ? std::max<size_t>(std::min(TextEncodingHeadBytes, fileSize_), 3) : 3;
+    head_.resize(wanted);
     size_t got = 0;
-    while (got < 3 && !systemEnd_) {
-        const ssize_t count = ReadRetrying(descriptor_, reinterpret_cast<char*>(head) + got, 3 - got);
+    while (got < wanted && !systemEnd_) {
+        const ssize_t count = ReadRetrying(descriptor_, reinterpret_cast<char*>(head_.data()) + got,
+                                           got < 3 ? 3 - got : wanted - got);
+        if (count < 0)
+            throw InOutError::FromErrno(errno);
+        if (count == 0)
+            systemEnd_ = true;
+        got += static_cast<size_t>(count);
+        if (got == 3 && (head_[0] == 0xEF || head_[0] == 0xFF || head_[0] == 0xFE))
+            break; // perhaps a mark: looked at before more is read
+    }
+    head_.resize(got);
+    const unsigned char* const h = head_.data();
+    if (got >= 3 && h[0] == 0xEF && h[1] == 0xBB && h[2] == 0xBF) {
+        headAt_ = 3;
+        UseEncoding("UTF-8");
+        return;
+    }
+    if (got >= 2 && ((h[0] == 0xFF && h[1] == 0xFE) || (h[0] == 0xFE && h[1] == 0xFF))) {
+        headAt_ = 2;
+        UseEncoding(h[0] == 0xFF ? "UTF-16LE" : "UTF-16BE");
+        return;
+    }
+    if (!choice.Name.empty()) {
+        UseEncoding(choice.Name);
+        return;
+    }
+    // A head cut short by a mark-like start is read on to its full length for the guess.
+    while (got < wanted && !systemEnd_) {
+        head_.resize(wanted);
+        const ssize_t count =
+            ReadRetrying(descriptor_, reinterpret_cast<char*>(head_.data()) + got, wanted - got);
         if (count < 0)
             throw InOutError::FromErrno(errno);
         if (count == 0)
             systemEnd_ = true;
         got += static_cast<size_t>(count);
     }
-    if (got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
-        return;
-    if (got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) {
-        encoding_ = head[0] == 0xFF ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
-        // A UTF-16 unit grows to three bytes of UTF-8 at most, plus what was carried.
-        buffer_.resize(readSize_ * 2 + 8);
-        raw_.resize(readSize_);
-        end_ = DecodeUtf16(head + 2, got - 2, buffer_.data());
-        if (systemEnd_)
-            end_ += DecodeUtf16(nullptr, 0, buffer_.data() + end_);
+    head_.resize(got);
+    UseEncoding(GuessTextEncoding(std::string_view(reinterpret_cast<const char*>(head_.data()), head_.size()),
+                                  choice.Locale));
+}
+
+void SubtitleReader::UseEncoding(const std::string& name)
+{
+    encodingName_ = name;
+    if (name == "UTF-16LE" || name == "UTF-16BE") {
+        encoding_ = name == "UTF-16LE" ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
         return;
     }
-    std::copy(head, head + got, buffer_.begin());
-    end_ = got;
+    if (name != "UTF-8" && name != "ASCII") {
+        auto decoder = std::make_unique<TextDecoder>(name);
+        if (decoder->Valid()) {
+            decoder_ = std::move(decoder);
+            encoding_ = Encoding::Converted;
+            return;
+        }
+    }
+    encoding_ = Encoding::Bytes;
+    encodingName_ = "UTF-8";
 }
 
 namespace {
@@ -202,26 +256,61 @@ size_t SubtitleReader::DecodeUtf16(const unsigned char* raw, size_t size, char* 
     return out;
 }
 
+size_t SubtitleReader::Decode(const unsigned char* raw, size_t size)
+{
+    switch (encoding_) {
+    case Encoding::Bytes:
+        if (buffer_.size() < size)
+            buffer_.resize(size);
+        std::copy(raw, raw + size, buffer_.begin());
+        return size;
+    case Encoding::Utf16LittleEndian:
+    case Encoding::Utf16BigEndian:
+        // A UTF-16 unit grows to three bytes of UTF-8 at most, plus what was carried.
+        if (buffer_.size() < size * 2 + 8)
+            buffer_.resize(size * 2 + 8);
+        return DecodeUtf16(size == 0 ? nullptr : raw, size, buffer_.data());
+    case Encoding::Converted:
+        break;
+    }
+    std::string decoded;
+    if (size == 0)
+        decoder_->Finish(decoded);
+    else
+        decoder_->Decode(std::string_view(reinterpret_cast<const char*>(raw), size), decoded);
+    if (buffer_.size() < decoded.size())
+        buffer_.resize(decoded.size());
+    std::copy(decoded.begin(), decoded.end(), buffer_.begin());
+    return decoded.size();
+}
+
 bool SubtitleReader::Fill()
 {
     for (;;) {
-        if (systemEnd_)
-            return false;
-        char* const into =
-            encoding_ == Encoding::Bytes ? buffer_.data() : reinterpret_cast<char*>(raw_.data());
-        const ssize_t count = ReadRetrying(descriptor_, into, readSize_);
-        if (count < 0)
-            throw InOutError::FromErrno(errno);
-        begin_ = 0;
-        if (encoding_ == Encoding::Bytes) {
-            end_ = static_cast<size_t>(count);
-            systemEnd_ = count == 0;
-        } else if (count == 0) {
-            systemEnd_ = true;
-            end_ = DecodeUtf16(nullptr, 0, buffer_.data());
-        } else {
-            end_ = DecodeUtf16(raw_.data(), static_cast<size_t>(count), buffer_.data());
+        const unsigned char* raw = raw_.data();
+        size_t count = 0;
+        if (headAt_ < head_.size()) {
+            // The head read at the open comes first, in pieces of the read size.
+            count = std::min(raw_.size(), head_.size() - headAt_);
+            std::copy(head_.begin() + static_cast<ptrdiff_t>(headAt_),
+                      head_.begin() + static_cast<ptrdiff_t>(headAt_ + count), raw_.begin());
+            headAt_ += count;
+        } else if (!systemEnd_) {
+            const ssize_t got = ReadRetrying(descriptor_, reinterpret_cast<char*>(raw_.data()), raw_.size());
+            if (got < 0)
+                throw InOutError::FromErrno(errno);
+            systemEnd_ = got == 0;
+            count = static_cast<size_t>(got);
         }
+        begin_ = end_ = 0;
+        if (count == 0) {
+            if (flushed_)
+                return false;
+            flushed_ = true;
+            end_ = Decode(raw, 0);
+            return end_ > 0;
+        }
+        end_ = Decode(raw, count);
         if (end_ > 0)
             return true;
     }

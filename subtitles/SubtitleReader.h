@@ -3,16 +3,27 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TextDecoder;
+
+// The encoding to read a subtitle file in.
+struct TextEncodingChoice
+{
+    std::string Name;   // an iconv name; empty to have it guessed
+    std::string Locale; // the user's locale ("pl_PL"), which helps the guess
+};
 
 // Reads a subtitle file forward, one line at a time.
 //
 // A line ends at CR, CR LF or LF alone (files with Unix line ends are the common case here). The
 // character 26 ends the file: nothing at or after it is ever read. A read after the end gives an
-// empty line. Bytes are passed on unchanged, except for the text encodings a byte-order mark at
-// the very start announces: a UTF-8 mark is skipped, and UTF-16 (little or big endian) is turned
-// into UTF-8 as it is read, so everything after the reader sees 8-bit text.
+// empty line. What follows the reader sees UTF-8: the text encoding is the one a byte-order mark
+// at the very start announces (a UTF-8 mark is skipped), else the one the reader is told, else
+// the one GuessTextEncoding finds in the file's head; UTF-8 passes unchanged and every other
+// encoding (UTF-16 included) is turned into UTF-8 as it is read.
 //
 // No line is kept past MaxLineLength bytes: a longer line is passed over without being stored,
 // in steps that stop at a deadline, so that a hostile file with a line of gigabytes costs neither
@@ -29,7 +40,12 @@ public:
     // Far above the 32 KiB the subtitle band can show, far below what could hurt.
     static constexpr size_t MaxLineLength = 1024 * 1024;
 
-    enum class Encoding { Bytes, Utf16LittleEndian, Utf16BigEndian };
+    enum class Encoding {
+        Bytes, // UTF-8, or an encoding iconv does not know: passed on unchanged
+        Utf16LittleEndian,
+        Utf16BigEndian,
+        Converted // another encoding, turned into UTF-8 by a TextDecoder
+    };
 
     enum class LineStatus {
         Complete,  // the line is in hand (empty at the end of the file)
@@ -42,14 +58,17 @@ public:
     explicit SubtitleReader(size_t bufferSize = DefaultBufferSize);
     SubtitleReader(const SubtitleReader&) = delete;
     SubtitleReader& operator=(const SubtitleReader&) = delete;
-    ~SubtitleReader() { Close(); }
+    ~SubtitleReader();
 
-    // Opens path for reading (a reader that is open is closed first). Raises InOutError.
-    void Open(const std::string& path);
+    // Opens path for reading in the encoding chosen (a reader that is open is closed first).
+    // Raises InOutError.
+    void Open(const std::string& path, const TextEncodingChoice& encoding = {});
     // Does nothing when the reader is not open.
     void Close() noexcept;
     bool IsOpen() const { return descriptor_ >= 0; }
     Encoding FileEncoding() const { return encoding_; }
+    // The iconv name of the encoding the file is read in ("UTF-8", "WINDOWS-1250", ...).
+    const std::string& EncodingName() const { return encodingName_; }
 
     // True when no character is left to read or the next one is 26, and no Unfinished line is
     // waiting to be completed. Raises InOutError on a read error or when the reader is not open.
@@ -73,19 +92,28 @@ private:
     // Refills the empty buffer; false at the end of the file.
     bool Fill();
     size_t DecodeUtf16(const unsigned char* raw, size_t size, char* into);
+    // Turns raw bytes into the bytes lines see, in buffer_; size 0 flushes what is carried.
+    size_t Decode(const unsigned char* raw, size_t size);
     void RequireOpen() const;
-    void ReadByteOrderMark();
+    void ReadByteOrderMark(const TextEncodingChoice& choice);
+    void UseEncoding(const std::string& name);
 
     int descriptor_ = -1;
     size_t readSize_;
-    std::vector<char> buffer_;       // bytes as lines see them
-    std::vector<unsigned char> raw_; // UTF-16 as read, before it is turned into UTF-8
-    size_t begin_ = 0;               // the unread bytes are buffer_[begin_, end_)
+    size_t fileSize_ = 0;             // as the open found it
+    std::vector<char> buffer_;        // bytes as lines see them
+    std::vector<unsigned char> raw_;  // bytes as read, before they are decoded
+    std::vector<unsigned char> head_; // the file's head, read to tell its encoding, not decoded yet
+    size_t headAt_ = 0;
+    size_t begin_ = 0; // the unread bytes are buffer_[begin_, end_)
     size_t end_ = 0;
     bool systemEnd_ = false; // the system has reported the end of the file
+    bool flushed_ = false;   // what the decoding carried at the end has been handed on
     Encoding encoding_ = Encoding::Bytes;
-    int carriedByte_ = -1;     // UTF-16: the first byte of a unit split across reads
-    uint32_t carriedHigh_ = 0; // UTF-16: a high surrogate waiting for its low half
-    std::string partial_;      // the line in progress across Unfinished calls
-    bool skipping_ = false;    // the line in progress is too long and is being passed over
+    std::string encodingName_;
+    std::unique_ptr<TextDecoder> decoder_; // for Encoding::Converted
+    int carriedByte_ = -1;                 // UTF-16: the first byte of a unit split across reads
+    uint32_t carriedHigh_ = 0;             // UTF-16: a high surrogate waiting for its low half
+    std::string partial_;                  // the line in progress across Unfinished calls
+    bool skipping_ = false;                // the line in progress is too long and is being passed over
 };

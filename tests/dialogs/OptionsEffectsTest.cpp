@@ -1,6 +1,7 @@
 // What the options window does to the movie window: the subtitle label and the fullscreen layouts,
 // on the program's real windows without a movie device.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,28 @@ TEST_F(OptionsEffects, TheDelayAppliedMovesTheSubtitleWindowAtTheNextTick)
     options().CheckBox2->setChecked(false);
     program.Subtitles->Tick(260);
     EXPECT_EQ(movie().Label1->text(), QString());
+}
+
+// The file is read again in the encoding chosen, at once, and shown at the next tick.
+TEST_F(OptionsEffects, ChoosingAnEncodingReadsTheSubtitleFileAgain)
+{
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath(QStringLiteral("film.sub")).toStdString();
+    std::ofstream(path, std::ios::binary) << "{100}{250}\xCF\xF0\xE8\xE2\xE5\xF2\n"; // Windows-1251
+    program.Subtitles->Load(path);
+    program.Subtitles->Tick(150);
+    EXPECT_EQ(movie().Label1->text(), QStringLiteral(u"\u041F\u0440\u0438\u0432\u0435\u0442"));
+
+    QComboBox& encoding = *options().ComboBox1;
+    EXPECT_EQ(encoding.itemText(0), QStringLiteral("Automatic"));
+    encoding.setCurrentIndex(encoding.findData(QStringLiteral("WINDOWS-1250")));
+    program.Subtitles->Tick(150);
+    EXPECT_EQ(movie().Label1->text(), QStringLiteral(u"\u010E\u0111\u010D\u00E2\u013A\u0148"));
+
+    encoding.setCurrentIndex(0);
+    program.Subtitles->Tick(150);
+    EXPECT_EQ(movie().Label1->text(), QStringLiteral(u"\u041F\u0440\u0438\u0432\u0435\u0442"));
+    EXPECT_TRUE(prompts.Errors.empty());
 }
 
 enum class Layout { None, Letterbox, PanAndScan };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "subtitles/FindSubtitleBeside.h"
 #include "tests/subtitles/TemporaryFolder.h"
@@ -51,6 +52,30 @@ INSTANTIATE_TEST_SUITE_P(
         Beside{"None", {"film.avi"}, "film.avi", ""}, Beside{"MissingFolder", {}, "gone/film.avi", ""},
         Beside{"NotUtf8", {"bad\xFF.srt"}, "bad\xFF.avi", "bad\xFF.srt"}),
     [](const testing::TestParamInfo<Beside>& p) { return p.param.Name; });
+
+// A .txt beside the movie is the last choice, and only when it reads as subtitles.
+TEST(FindSubtitleBeside, TakesATextFileThatReadsAsSubtitles)
+{
+    const std::vector<std::tuple<std::string, std::string, bool>> table = {
+        {"film.txt", "{1}{25}Hello|world\r\n", true},
+        {"film.TXT", "\r\n[10][20]Hello\r\n", true},
+        {"film.txt", "00:00:01:Hello\n", true},
+        {"film.txt", "Dear diary,\r\ntoday nothing happened.\r\n", false},
+        {"film.txt", "\r\n\r\n", false},
+        {"film.txt", "", false},
+    };
+    for (const auto& [name, content, taken] : table) {
+        TemporaryFolder folder;
+        folder.Write("film.avi", "movie");
+        const std::string path = folder.Write(name, content);
+        EXPECT_EQ(FindSubtitleBeside(folder.Path + "/film.avi"), taken ? path : "") << content;
+    }
+    TemporaryFolder folder;
+    folder.Write("film.txt", "{1}{25}Hello\r\n");
+    const std::string subRip = folder.Write("film.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
+    EXPECT_EQ(FindSubtitleBeside(folder.Path + "/film.avi"), subRip);
+    EXPECT_FALSE(HasSubtitleExtension("film.txt"));
+}
 
 TEST(HasSubtitleExtension, TellsSubtitleFilesByTheirExtensionInAnyCase)
 {

@@ -356,11 +356,12 @@ TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
     EXPECT_TRUE(View.Messages.empty());
     EXPECT_FALSE(State.SubtitlesLoaded);
 
-    for (const std::string& notAFile : {missing, Folder.Path}) {
+    for (const auto& [notAFile, why] : {std::pair{missing, " does not exist as a subtitle file!"},
+                                        std::pair{Folder.Path, " is not a regular file."}}) {
         View.Messages.clear();
         Engine.CommandLineStep({"windowed", "movie.avi", notAFile, "extra"});
         ASSERT_EQ(View.Messages.size(), 1U);
-        EXPECT_EQ(View.Messages[0], QString::fromStdString(notAFile) + " does not exist as a subtitle file!");
+        EXPECT_EQ(View.Messages[0], QString::fromStdString(notAFile) + why);
         EXPECT_TRUE(State.SubtitleFileName.empty());
         EXPECT_FALSE(State.SubtitlesLoaded);
         EXPECT_EQ(View.BandHeight, -1);
@@ -377,7 +378,7 @@ TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
 
 TEST_F(SubtitleEngineTest, CommandLineLoadErrorReachesTheCaller)
 {
-    const std::string file = Folder.Write("film.sub", "{1 }{2}x");
+    const std::string file = Folder.Write("film.sub", "{1x}{2}x");
     EXPECT_THROW(Engine.CommandLineStep({"windowed", "movie.avi", file}), ConvertError);
     EXPECT_TRUE(State.SubtitlesLoaded);
 }
@@ -518,6 +519,61 @@ TEST_F(SubtitleEngineTest, FrameRateLineConvertsFramesToTheMoviesRate)
     TickAt(4800);
     EXPECT_EQ(View.Label, "Two seconds in");
     EXPECT_EQ(Engine.EndFrame(), 5001);
+}
+
+TEST_F(SubtitleEngineTest, FrameRateLineIsFoundAfterATitleLine)
+{
+    Engine.MovieChanged(25);
+    Load("{0}{0}Some film\r\n{1}{1}23.976\r\n{2398}{4796}Two seconds in\r\n");
+    TickAt(2501);
+    EXPECT_EQ(View.Label, "Two seconds in");
+    EXPECT_EQ(Engine.StartFrame(), 2500);
+}
+
+TEST_F(SubtitleEngineTest, Mpl2AndTMPlayerCuesShowInTheirTimes)
+{
+    Engine.MovieChanged(25);
+    Load("[10][20]Hello|/world\n");
+    TickAt(24);
+    EXPECT_EQ(View.Label, "before");
+    TickAt(25); // one second in
+    EXPECT_EQ(View.Label, "Hello\r\n{y:i}world");
+    EXPECT_EQ(View.LabelFormat, SubtitleFormat::Mpl2);
+    TickAt(50);
+    EXPECT_EQ(View.Label, "");
+
+    Load("00:00:01:First\n00:00:02=Second\n");
+    TickAt(30);
+    EXPECT_EQ(View.Label, "First");
+    TickAt(51);
+    EXPECT_EQ(View.Label, "Second");
+    TickAt(50 + 4 * 25); // a few seconds after its start when no line ends it
+    EXPECT_EQ(View.Label, "");
+}
+
+// The file is read in the encoding chosen from then on, at once; empty goes back to guessing.
+TEST_F(SubtitleEngineTest, ChosenEncodingLoadsTheFileAgainAtOnce)
+{
+    Engine.SetTextEncoding("KOI8-R"); // nothing loaded: nothing to load again
+    Engine.SetTextEncoding("");
+    // "Привет, мир!" in Windows-1251.
+    const std::string line = "{10}{20}\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!";
+    const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80!";
+    const std::string file = Folder.Write("movie.sub", line + "\r\n");
+    Engine.Load(file);
+    TickAt(15);
+    EXPECT_EQ(View.Label, russian);
+
+    Engine.SetTextEncoding("KOI8-R");
+    EXPECT_NE(Engine.LineInHand(), "{10}{20}" + russian);
+    TickAt(15);
+    EXPECT_NE(View.Label, russian);
+    EXPECT_EQ(State.SubtitleFileName, file);
+
+    Engine.SetTextEncoding("WINDOWS-1251");
+    TickAt(15);
+    EXPECT_EQ(View.Label, russian);
+    EXPECT_TRUE(View.Messages.empty());
 }
 
 TEST_F(SubtitleEngineTest, FileInNoFormatIsNamedAndTheEngineIdles)

@@ -46,22 +46,30 @@ INSTANTIATE_TEST_SUITE_P(
         Markup{FrameBased, "{Y:b}{c:$0000FF}red\r\nbold",
                "<font color=\"#ff0000\"><b>red</b></font><br><b>bold</b>", true},
         Markup{FrameBased, "{y:i,u}{f:Arial}{s:20}x", "<i><u>x</u></i>", true},
-        Markup{FrameBased, "a {y:i}b", "a {y:i}b", false}));
+        // Codes anywhere in a line, from where they stand; a lower-case one for its own line only.
+        Markup{FrameBased, "Hello, {c:$0000FF}world!", "Hello, <font color=\"#ff0000\">world!</font>", true},
+        Markup{FrameBased, "a {y:i}b\r\nc", "a <i>b</i><br>c", true},
+        Markup{FrameBased, "a{Y:b}b\r\nc{y:I}d", "a<b>b</b><br><b>c</b><b><i>d</i></b>", true},
+        Markup{FrameBased, "{f:Arial}{s:12}{P:0}{H:PL}{o:1,2}plain {F:x}end", "plain end", true},
+        Markup{FrameBased, "{1}{2} and {x:unclosed", "{1}{2} and {x:unclosed", false},
+        Markup{SubtitleFormat::Mpl2, "one\r\n{y:i}two", "one<br><i>two</i>", true},
+        Markup{SubtitleFormat::TMPlayer, "plain", "plain", false}));
 
 INSTANTIATE_TEST_SUITE_P(
     SubRipText, SubtitleMarkupTest,
-    testing::Values(Markup{SubRip, "<i>Hello</i>\r\n<b>big</b> <u>u</u>",
-                           "<i>Hello</i><br><b>big</b> <u>u</u>", true},
-                    Markup{SubRip, "<font color=\"#00ff00\">green</font> x",
-                           "<font color=\"#00ff00\">green</font> x", true},
-                    Markup{SubRip, "<FONT COLOR=red>r</FONT>", "<font color=\"red\">r</font>", true},
-                    Markup{SubRip, "<font color=\"javascript:x\">c</font>", "c", true},
-                    Markup{SubRip, "{\\an8}<marquee>Top</marquee>", "Top", true},
-                    Markup{SubRip, "a < b && c > d", "a &lt; b &amp;&amp; c &gt; d", true},
-                    Markup{SubRip, "1 <2 and <i", "1 &lt;2 and &lt;i", true},
-                    Markup{WebVtt, "<v Joe>Hi</v> <c.loud>there</c> <00:01.000>&amp; &lt;3&nbsp;!",
-                           QStringLiteral(u"Hi there &amp; &lt;3\u00A0!"), true},
-                    Markup{WebVtt, "<i>caf\xC3\xA9</i>", QStringLiteral(u"<i>caf\u00E9</i>"), true}));
+    testing::Values(
+        Markup{SubRip, "<i>Hello</i>\r\n<b>big</b> <u>u</u>", "<i>Hello</i><br><b>big</b> <u>u</u>", true},
+        Markup{SubRip, "<font color=\"#00ff00\">green</font> x", "<font color=\"#00ff00\">green</font> x",
+               true},
+        Markup{SubRip, "<FONT COLOR=red>r</FONT>", "<font color=\"red\">r</font>", true},
+        Markup{SubRip, "<font color=\"javascript:x\">c</font>", "c", true},
+        Markup{SubRip, "{\\an8}<marquee>Top</marquee>", "Top", true},
+        Markup{SubRip, "a < b && c > d", "a &lt; b &amp;&amp; c &gt; d", true},
+        Markup{SubRip, "1 <2 and <i", "1 &lt;2 and &lt;i", true},
+        Markup{SubRip, "2<3 and 4>1, I <3 you >:)", "2&lt;3 and 4&gt;1, I &lt;3 you &gt;:)", true},
+        Markup{WebVtt, "<v Joe>Hi</v> <c.loud>there</c> <00:01.000>&amp; &lt;3&nbsp;!",
+               QStringLiteral(u"Hi there &amp; &lt;3\u00A0!"), true},
+        Markup{WebVtt, "<i>caf\xC3\xA9</i>", QStringLiteral(u"<i>caf\u00E9</i>"), true}));
 
 INSTANTIATE_TEST_SUITE_P(SubStationText, SubtitleMarkupTest,
                          testing::Values(Markup{SubStation, "{\\i1}Hello{\\i0} world\\Nnext\\nlast",

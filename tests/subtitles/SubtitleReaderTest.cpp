@@ -65,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                              "\x1A"
                              "a\r\n",
                              {}},
-                    FileCase{"BytesUnchanged",
-                             std::string("\x00\xFF\t\x7F \x1B", 6) + "\r\n",
-                             {std::string("\x00\xFF\t\x7F \x1B", 6)}},
+                    FileCase{"Utf8Unchanged",
+                             std::string("\x00\xC3\xA9\t\x7F \x1B", 7) + "\r\n",
+                             {std::string("\x00\xC3\xA9\t\x7F \x1B", 7)}},
+                    FileCase{"EightBitBecomesUtf8", "caf\xE9\r\n\xFF", {"caf\xC3\xA9", "\xC3\xBF"}},
                     FileCase{"ByteOrderMark", "\xEF\xBB\xBF{1}{2}x\r\ny", {"{1}{2}x", "y"}},
                     FileCase{"OnlyByteOrderMark", "\xEF\xBB\xBF", {}},
                     FileCase{"ByteOrderMarkLater",

@@ -16,13 +16,17 @@ public:
     int Band = -1;
 
     void SetBandHeight(int pixels) override { Band = pixels; }
-    void SetSubtitleText(const std::string& bytes, SubtitleFormat format) override
+    // The texts shown together, joined by "|".
+    void SetSubtitleText(const std::vector<std::string_view>& texts, SubtitleFormat format) override
     {
-        Text = bytes;
+        Text.clear();
+        for (const std::string_view text : texts)
+            Text.append(Text.empty() ? "" : "|").append(text);
         Format = format;
     }
     void SetFileNameLabel(const QString& name) override { Name = name; }
     void ShowMessage(const QString&) override {}
+    void ShowMessageLater(const QString&) override {}
     QString RunSubtitleDialog() override { return {}; }
 };
 
@@ -35,7 +39,7 @@ TEST(SubtitleSourceSwitch, OnlyTheChosenSourceReachesTheWindowsAndTheFileComesBa
     state.SubtitlesLoaded = true;
     sources.SetBandHeight(73);
     sources.SetFileNameLabel("film.srt");
-    sources.SetSubtitleText("first", SubtitleFormat::SubRip);
+    sources.SetSubtitleText({"first"}, SubtitleFormat::SubRip);
     EXPECT_EQ(windows.Text, "first");
     EXPECT_EQ(windows.Name, "film.srt");
 
@@ -47,17 +51,17 @@ TEST(SubtitleSourceSwitch, OnlyTheChosenSourceReachesTheWindowsAndTheFileComesBa
     EXPECT_EQ(windows.Format, SubtitleFormat::SubStation);
 
     // The file followed on behind, and started again after a backward seek: neither shows.
-    sources.SetSubtitleText("second", SubtitleFormat::SubRip);
+    sources.SetSubtitleText({"second", "together"}, SubtitleFormat::SubRip);
     sources.SetFileNameLabel("film.srt");
     EXPECT_EQ(windows.Text, "{\\i1}track{\\i0}");
     EXPECT_EQ(windows.Name, "English (in movie)");
 
     sources.ChooseFile();
-    EXPECT_EQ(windows.Text, "second");
+    EXPECT_EQ(windows.Text, "second|together");
     EXPECT_EQ(windows.Format, SubtitleFormat::SubRip);
     EXPECT_EQ(windows.Name, "film.srt");
     sources.ShowTrackText("late");
-    EXPECT_EQ(windows.Text, "second") << "the track's text no longer shows";
+    EXPECT_EQ(windows.Text, "second|together") << "the track's text no longer shows";
     EXPECT_EQ(windows.Band, 73);
 }
 
@@ -66,7 +70,7 @@ TEST(SubtitleSourceSwitch, AMovieTrackGivesAMovieWithoutSubtitlesItsBand)
     PlayerState state;
     ShownView windows;
     SubtitleSourceSwitch sources(state, windows);
-    sources.SetSubtitleText("an earlier file's", SubtitleFormat::FrameBased);
+    sources.SetSubtitleText({"an earlier file's"}, SubtitleFormat::FrameBased);
     EXPECT_TRUE(sources.ChooseMovieTrack("German (in movie)"));
     EXPECT_TRUE(state.SubtitlesLoaded);
     EXPECT_EQ(windows.Band, 73);
