@@ -1,17 +1,14 @@
 #include "app/PlayList.h"
 
 #include <QCollator>
-#include <QFile>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "core/FilePaths.h"
 #include "core/OpenDialog.h"
 #include "subtitles/FindSubtitleBeside.h"
-#include "subtitles/SubtitleFormats.h"
 
 namespace {
 
@@ -50,22 +47,6 @@ bool HasMovieExtension(const std::string& name, const std::vector<std::string>& 
 }
 
 } // namespace
-
-bool IsSubtitleFile(const std::string& path)
-{
-    if (HasSubtitleExtension(path))
-        return true;
-    std::ifstream file(path, std::ios::binary);
-    std::string head(SubtitleHeadBytes, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(file.gcount()));
-    if (head.starts_with("\xEF\xBB\xBF"))
-        head.erase(0, 3);
-    // Movies are binary; text has no NUL bytes, and a blank file is nothing to play or to show.
-    if (head.find('\0') != std::string::npos || head.find_first_not_of(" \t\r\n") == std::string::npos)
-        return false;
-    return DetectSubtitleFormat(head) != SubtitleFormat::Unknown;
-}
 
 PairedFiles PairFiles(const std::vector<std::string>& files,
                       const std::function<bool(const std::string&)>& isSubtitle)

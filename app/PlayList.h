@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "subtitles/FindSubtitleBeside.h"
+
 // Paths are bytes, as the command line and the file system give them.
 
 // A movie to play and the subtitle file that goes with it; empty for the one of its name beside
@@ -17,10 +19,6 @@ struct PlayItem
 
     bool operator==(const PlayItem&) const = default;
 };
-
-// Whether a file is a subtitle file: by its extension (.sub .srt .vtt .ass .ssa), or by its
-// content, text in one of the subtitle formats Zarvio reads (a .txt of frame-based lines is one).
-bool IsSubtitleFile(const std::string& path);
 
 // Files named together, in any order, sorted into movies and their subtitle files. The movies
 // keep their order. A subtitle file goes with the movie whose name (up to its last ".") begins

@@ -16,27 +16,8 @@
 #include "playback/PositionSlider.h"
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
-#include "subtitles/SubtitleFormats.h"
-#include "subtitles/SubtitleReader.h"
 
 namespace {
-
-// A file named or written as a subtitle file: the mistake of giving subtitles where a movie is
-// asked for. A head of blank lines alone says nothing.
-bool IsSubtitleFile(const std::string& path)
-{
-    if (HasSubtitleExtension(path))
-        return true;
-    try {
-        SubtitleReader reader;
-        reader.Open(path);
-        const std::string head = reader.ReadHead(SubtitleHeadBytes);
-        return head.find_first_not_of(" \t\r\n") != std::string::npos &&
-               DetectSubtitleFormat(head) != SubtitleFormat::Unknown;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // A length as people read it: 3:05, or 1:02:03 from an hour on.
 QString LengthText(int64_t milliseconds)

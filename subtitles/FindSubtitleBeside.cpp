@@ -38,20 +38,6 @@ int ExtensionRank(std::string_view name, std::string_view base)
     return -1;
 }
 
-// Whether the file's head is subtitles in one of the formats Zarvio reads.
-bool ReadsAsSubtitles(const std::string& path)
-{
-    try {
-        SubtitleReader reader;
-        reader.Open(path);
-        const std::string head = reader.ReadHead(SubtitleHeadBytes);
-        return head.find_first_not_of(" \t\r\n") != std::string::npos &&
-               DetectSubtitleFormat(head) != SubtitleFormat::Unknown;
-    } catch (const InOutError&) {
-        return false;
-    }
-}
-
 } // namespace
 
 std::string FindSubtitleBeside(const std::string& moviePath)
@@ -96,4 +82,24 @@ bool HasSubtitleExtension(const std::string& path)
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     const size_t dot = name.rfind('.');
     return dot != std::string_view::npos && dot > 0 && ExtensionRank(name, name.substr(0, dot)) >= 0;
+}
+
+bool ReadsAsSubtitles(const std::string& path)
+{
+    try {
+        SubtitleReader reader;
+        reader.Open(path);
+        const std::string head = reader.ReadHead(SubtitleHeadBytes);
+        // Text has no NUL once decoded: a movie's head that happens to begin like a subtitle line has.
+        return head.find('\0') == std::string::npos &&
+               head.find_first_not_of(" \t\r\n") != std::string::npos &&
+               DetectSubtitleFormat(head) != SubtitleFormat::Unknown;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool IsSubtitleFile(const std::string& path)
+{
+    return HasSubtitleExtension(path) || ReadsAsSubtitles(path);
 }

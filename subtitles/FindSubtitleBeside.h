@@ -13,3 +13,10 @@ std::string FindSubtitleBeside(const std::string& moviePath);
 // Whether a path names a subtitle file by its extension: one of those above but .txt, whatever its
 // case.
 bool HasSubtitleExtension(const std::string& path);
+
+// Whether the file's head, read as the subtitle engine reads it (its encoding found), is subtitles
+// in one of the formats Zarvio reads. A head of blank lines alone says nothing.
+bool ReadsAsSubtitles(const std::string& path);
+
+// Whether a file is a subtitle file: by its extension, or by its content.
+bool IsSubtitleFile(const std::string& path);

@@ -64,12 +64,14 @@ ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 300 || sta
 
 if [ "${ZARVIO_QUICK:-0}" != 1 ]; then
     # The whole program runs sanitized here, not only its parts: a fault in window or start-up code
-    # shows only when the windows are made and the program is started.
+    # shows only when the windows are made and the program is started. The intro's test is left to
+    # the first pass: it times the intro's pictures, which a sanitized build draws too slowly.
     echo "== Unit, GUI and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     cmake -S "$top" -B "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DZARVIO_SANITIZE=ON -DZARVIO_BENCH=OFF >/dev/null
     cmake --build "$top/build-sanitize" -j"$jobs"
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$top/build-sanitize" -L "^(unit|gui|e2e)$" --output-on-failure -j"$jobs" --timeout 300 || status=1
+        ctest --test-dir "$top/build-sanitize" -L "^(unit|gui|e2e)$" \
+        -E "TheCoverOpensIntoButtonsAndEjectOpensAMovieAndItsSubtitles" --output-on-failure -j"$jobs" --timeout 300 || status=1
 
     if [ -x "$top/tests/fuzz/run.sh" ]; then
         echo "== Fuzzing the subtitle reader, parser and frame numbers"

@@ -121,6 +121,12 @@ protected:
     static void Answer(const QString& title, const QString& path)
     {
         ASSERT_TRUE(WaitForWindow(title).isValid()) << title.toStdString();
+        // A dialog may be shown a while before it has the keyboard (a slow, sanitized build): keys
+        // typed before then would reach the panel, where letters are commands.
+        ASSERT_TRUE(WaitUntil([&] {
+            return RunTool("xdotool", {"getwindowfocus", "getwindowname"}) == title;
+        })) << title.toStdString()
+            << " never had the keyboard";
         RunTool("xdotool", {"type", "--delay", "5", path});
         RunTool("xdotool", {"key", "Return"});
     }
@@ -304,12 +310,8 @@ TEST_F(EndToEnd, TheCoverOpensIntoButtonsAndEjectOpensAMovieAndItsSubtitles)
     }));
 
     Click(panel.topLeft() + ejectButton.center());
-    ASSERT_TRUE(WaitForWindow("Zarvio - Open movie...").isValid());
-    RunTool("xdotool", {"type", "--delay", "5", movie});
-    RunTool("xdotool", {"key", "Return"});
-    ASSERT_TRUE(WaitForWindow("Zarvio - Open subtitle...").isValid());
-    RunTool("xdotool", {"type", "--delay", "5", subtitles});
-    RunTool("xdotool", {"key", "Return"});
+    Answer("Zarvio - Open movie...", movie);
+    Answer("Zarvio - Open subtitle...", subtitles);
 
     const QRect window = WaitForWindow("Zarvio - e2e.avi");
     ASSERT_EQ(window.size(), QSize(320, 240 + 73)) << "the subtitles give the movie its band";
