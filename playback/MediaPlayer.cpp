@@ -207,6 +207,7 @@ struct TMediaPlayer::Impl
     bool endFile = false;
     int endError = 0;
     uint64_t restarts = 0;
+    uint64_t seeks = 0;
     uint64_t renders = 0;
     uint64_t rendersAtSeek = 0;
     QElapsedTimer sinceRestart;
@@ -371,7 +372,7 @@ struct TMediaPlayer::Impl
         timePos = 0;
         fileLoaded = videoReconfig = endFile = false;
         endError = 0;
-        restarts = renders = rendersAtSeek = 0;
+        restarts = seeks = renders = rendersAtSeek = 0;
         framePending = false;
         audioOutput.clear();
         tracks.clear();
@@ -433,6 +434,7 @@ struct TMediaPlayer::Impl
         case MPV_EVENT_SEEK:
             // The engine has dropped the frames it held; every frame drawn from now on is new.
             rendersAtSeek = renders;
+            ++seeks;
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
             ++restarts;
@@ -519,14 +521,33 @@ struct TMediaPlayer::Impl
 
     // The engine reads a newly chosen subtitle track, or applies a new delay, only as the movie
     // moves on: a movie that stands is sought to where it stands, so its subtitle shows now.
+    bool Standing() const
+    {
+        return open && mode != Mode::Playing && mode != Mode::Seeking && !eof && !parkedAtEnd;
+    }
+
     void RefreshStandingSubtitles()
     {
-        if (!open || mode == Mode::Playing || mode == Mode::Seeking || eof || parkedAtEnd)
+        if (!Standing())
             return;
         // Absolute, as every seek of the player: a relative one may enter the stream between
         // keyframes.
         const QByteArray here = QByteArray::number(timePos, 'f', 6);
         Command({"seek", here.constData(), "absolute+exact"});
+    }
+
+    // A newly chosen track of a file makes the engine read the file again from a little before
+    // where it is. A seek that reaches the engine's reader before that read has caught up loses
+    // the picture's first packet, its keyframe, and the picture decodes from garbage until the
+    // next keyframe. So a standing movie is sought first, and the track is chosen once the reader
+    // has that seek: the new read then serves both.
+    void ChooseStandingTrack(const char* property, const QByteArray& value)
+    {
+        const uint64_t before = seeks;
+        RefreshStandingSubtitles();
+        WaitUntil([this, before] { return !mpv || seeks > before; }, SeekTimeoutMs);
+        if (mpv)
+            Command({"set", property, value.constData()});
     }
 
     // Without a sound server the engine plays into its null output: at start, or when the server went
@@ -1040,13 +1061,17 @@ void TMediaPlayer::SelectTrack(const QString& type, int64_t id)
         return;
     const char* property = subtitles ? "sid" : "aid";
     const QByteArray value = id > 0 ? QByteArray::number(static_cast<qlonglong>(id)) : QByteArray("no");
-    d_->Command({"set", property, value.constData()});
-    if (!subtitles)
+    if (!subtitles) {
+        d_->Command({"set", property, value.constData()});
         return;
+    }
     // Whatever the track chosen before said is no longer shown, nor any reply still on its way.
     ++d_->subtitleChoices;
     d_->TellSubtitleText(QString());
-    d_->RefreshStandingSubtitles();
+    if (d_->Standing())
+        d_->ChooseStandingTrack(property, value);
+    else
+        d_->Command({"set", property, value.constData()});
     d_->FetchSubtitleText();
 }
 
