@@ -96,44 +96,6 @@ std::vector<std::string> LocaleEncodings(std::string_view locale)
     return {"WINDOWS-1252", "ISO-8859-15"};
 }
 
-// Valid UTF-8, but for a sequence cut by the end of the head.
-bool IsUtf8Head(std::string_view bytes)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* const end = p + bytes.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF; // the second byte's range
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            low = c == 0xE0 ? 0xA0 : 0x80;
-            high = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            low = c == 0xF0 ? 0x90 : 0x80;
-            high = c == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        for (size_t i = 1; i < length; ++i) {
-            if (p + i == end)
-                return true; // cut by the head's end
-            const unsigned char next = p[i];
-            if (i == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF))
-                return false;
-        }
-        p += length;
-    }
-    return true;
-}
-
 // Subtitle files are mostly digits, punctuation and ASCII letters: in UTF-16 half their bytes
 // are zeros, all on the same side of the units.
 std::optional<std::string> Utf16ByZeros(std::string_view head)
@@ -310,7 +272,7 @@ std::string GuessTextEncoding(std::string_view head, std::string_view locale)
 {
     if (std::optional<std::string> utf16 = Utf16ByZeros(head))
         return *utf16;
-    if (IsUtf8Head(head))
+    if (IsValidUtf8(head, true)) // a sequence may be cut by the head's end
         return "UTF-8";
     const std::vector<std::string> preferred = LocaleEncodings(locale);
     const std::string sample = NonAsciiLines(head);
@@ -400,4 +362,41 @@ void TextDecoder::Finish(std::string& out)
     size_t outLeft = sizeof tail;
     if (::iconv(handle_, nullptr, nullptr, &into, &outLeft) != static_cast<size_t>(-1))
         out.append(tail, static_cast<size_t>(into - tail));
+}
+
+bool IsValidUtf8(std::string_view bytes, bool cutEndAllowed)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        for (size_t i = 1; i < length; ++i) {
+            if (p + i == end)
+                return cutEndAllowed;
+            const unsigned char next = p[i];
+            if (i == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF))
+                return false;
+        }
+        p += length;
+    }
+    return true;
 }

@@ -37,6 +37,10 @@ constexpr size_t TextEncodingHeadBytes = 64 * 1024;
 // Always an encoding that TextDecoder can read.
 std::string GuessTextEncoding(std::string_view head, std::string_view locale);
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. With cutEndAllowed, a
+// sequence cut short by the end of the bytes (a file's head) still counts.
+bool IsValidUtf8(std::string_view bytes, bool cutEndAllowed = false);
+
 // Turns text in one encoding into UTF-8, a piece at a time: a multi-byte character cut between
 // two pieces is completed by the next. Bytes that form no character of the encoding become
 // U+FFFD, one for each byte.
