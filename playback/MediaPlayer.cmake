@@ -1,5 +1,6 @@
 # The engine wrapper: TMediaPlayer over libmpv, and the picture surfaces it renders into.
 target_sources(zarvio_mediaplayer PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/FrameRenderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MediaPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureConversion.h
     ${CMAKE_CURRENT_LIST_DIR}/PictureSurface.h

@@ -1,5 +1,6 @@
 #include "playback/MediaPlayer.h"
 
+#include "playback/FrameRenderer.h"
 #include "playback/PictureConversion.h"
 #include "playback/PictureSurface.h"
 #include "playback/SoundServerProbe.h"
@@ -174,7 +175,8 @@ struct TMediaPlayer::Impl
     TMediaPlayer* q;
     mpv_handle* mpv = nullptr;
     mpv_render_context* render = nullptr;
-    uint64_t generation = 0; // counts teardowns, so a wait notices that its device went away
+    std::unique_ptr<FrameRenderer> renderer; // renders every frame off the UI thread
+    uint64_t generation = 0;                 // counts teardowns, so a wait notices that its device went away
 
     QPointer<QWidget> display;
     PictureSurface& surface;
@@ -217,14 +219,11 @@ struct TMediaPlayer::Impl
     QEventLoop* waitLoop = nullptr;
     std::function<bool()> waitDone;
 
-    // The engine's two wake-ups (events waiting, a frame offered) share one queued call, so a frame
+    // The two wake-ups (engine events waiting, a frame rendered) share one queued call, so a frame
     // and its position change usually cost the UI thread one wake-up between them.
     std::atomic<bool> serviceQueued{false};
     std::atomic<bool> eventsWaiting{false};
     std::atomic<bool> frameWaiting{false};
-
-    bool framePending = false; // the engine offered a frame that the surface has not painted yet
-    QImage offscreen;          // takes frames while no surface shows them
 
     // Called from an mpv thread: only wake the UI thread, never call back into mpv.
     static void Wake(void* context, std::atomic<bool> Impl::*what)
@@ -235,15 +234,19 @@ struct TMediaPlayer::Impl
             QMetaObject::invokeMethod(player, &TMediaPlayer::ServeEngine, Qt::QueuedConnection);
     }
     static void OnWakeUp(void* context) { Wake(context, &Impl::eventsWaiting); }
-    static void OnRenderUpdate(void* context) { Wake(context, &Impl::frameWaiting); }
 
     void Serve()
     {
         serviceQueued = false;
+        // Frames are counted before the events are read: a frame rendered before a seek must not
+        // count as the seek's own.
+        const bool rendered = frameWaiting.exchange(false);
+        if (rendered)
+            CountRendered();
         if (eventsWaiting.exchange(false))
             Drain();
-        if (frameWaiting.exchange(false))
-            RenderNew();
+        if (rendered)
+            ShowRendered();
         ReportPosition();
     }
 
@@ -310,7 +313,8 @@ struct TMediaPlayer::Impl
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         Check(mpv_render_context_create(&render, mpv, params), "renderer");
-        mpv_render_context_set_update_callback(render, &Impl::OnRenderUpdate, q);
+        renderer = std::make_unique<FrameRenderer>(render, [owner = q] { Wake(owner, &Impl::frameWaiting); });
+        mpv_render_context_set_update_callback(render, &FrameRenderer::OnUpdate, renderer.get());
         mpv_set_wakeup_callback(mpv, &Impl::OnWakeUp, q);
         Check(mpv_observe_property(mpv, TimePosId, "time-pos", MPV_FORMAT_DOUBLE), "time-pos");
         Check(mpv_observe_property(mpv, EofReachedId, "eof-reached", MPV_FORMAT_FLAG), "eof-reached");
@@ -346,7 +350,8 @@ struct TMediaPlayer::Impl
         throw MediaPlayerError(message.toStdString(), reason);
     }
 
-    // Teardown order: callbacks off, renderer freed, then the core destroyed.
+    // Teardown order: callbacks off, the rendering thread stopped, the render context freed, then
+    // the core destroyed.
     void TearDown()
     {
         ++generation;
@@ -354,6 +359,7 @@ struct TMediaPlayer::Impl
             mpv_set_wakeup_callback(mpv, nullptr, nullptr);
         if (render) {
             mpv_render_context_set_update_callback(render, nullptr, nullptr);
+            renderer.reset();
             mpv_render_context_free(render);
             render = nullptr;
         }
@@ -373,7 +379,7 @@ struct TMediaPlayer::Impl
         fileLoaded = videoReconfig = endFile = false;
         endError = 0;
         restarts = seeks = renders = rendersAtSeek = 0;
-        framePending = false;
+        frameWaiting = false;
         audioOutput.clear();
         tracks.clear();
         subtitleText.clear();
@@ -641,51 +647,30 @@ struct TMediaPlayer::Impl
         CheckWait();
     }
 
-    // Renders the engine's current frame; a frame the engine offered since the last render is
-    // taken by this render and counts as drawn.
-    bool RenderInto(unsigned char* pixels, QSize size, std::size_t stride, const char* pixelFormat = "bgr0")
+    void CountRendered()
     {
-        if (!render || size.isEmpty())
-            return false;
-        int sw[2] = {size.width(), size.height()};
-        int block = 0; // never wait for the frame's display time on the UI thread
-        // Four bytes a pixel in the window system's order: "bgr0" (QImage::Format_RGB32) or "bgra".
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_SW_SIZE, sw},
-            {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(pixelFormat)},
-            {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-            {MPV_RENDER_PARAM_SW_POINTER, pixels},
-            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        int rc = mpv_render_context_render(render, params);
-        if (rc < 0) {
-            NoteError(QStringLiteral("[zarvio] rendering failed: %1").arg(EngineText(rc)));
-            return false;
-        }
-        if (framePending) {
-            framePending = false;
-            ++renders;
-            CheckWait();
-        }
-        return true;
+        if (!renderer)
+            return;
+        renders = renderer->FramesTaken();
+        if (const int failure = renderer->TakeFailure())
+            NoteError(QStringLiteral("[zarvio] rendering failed: %1").arg(EngineText(failure)));
+        CheckWait();
     }
 
-    void RenderNew()
+    // A picture not on the screen still had its frame taken; from now on frames are taken at a
+    // token size until the surface asks for its own again.
+    void ShowRendered()
     {
-        if (!render)
-            return;
-        if (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) {
-            framePending = true;
-            if (!surface.ShowFrame()) {
-                // Frames must still be taken, or the engine's clock stalls.
-                if (offscreen.isNull())
-                    offscreen = QImage(16, 16, QImage::Format_RGB32);
-                RenderInto(offscreen.bits(), offscreen.size(),
-                           static_cast<std::size_t>(offscreen.bytesPerLine()));
-            }
-        }
-        CheckWait();
+        if (renderer && !surface.ShowFrame())
+            renderer->SetTarget(QSize());
+    }
+
+    bool CopyPicture(unsigned char* pixels, QSize size, std::size_t stride, const char* format, int waitMs)
+    {
+        if (!renderer || size.isEmpty())
+            return false;
+        return waitMs > 0 ? renderer->RenderNow(pixels, size, stride, format, waitMs)
+                          : renderer->Copy(pixels, size, stride, format);
     }
 
     // Places the picture in the display window at the display rectangle.
@@ -694,10 +679,11 @@ struct TMediaPlayer::Impl
         if (!open || !hasVideo || !display)
             return;
         const QSize size = rect.width() == 0 && rect.height() == 0 ? native : rect.size();
+        if (renderer)
+            renderer->SetTarget(size * display->devicePixelRatioF());
         surface.Show(display, QRect(rect.topLeft(), size),
-                     [this](unsigned char* pixels, QSize at, std::size_t stride, const char* format) {
-                         return RenderInto(pixels, at, stride, format);
-                     });
+                     [this](unsigned char* pixels, QSize at, std::size_t stride, const char* format,
+                            int waitMs) { return CopyPicture(pixels, at, stride, format, waitMs); });
     }
 
     double GetDouble(const char* name, double fallback)

@@ -14,10 +14,13 @@ class QWidget;
 class PictureSurface
 {
 public:
-    // Writes the current frame at `size` into `pixels` (rows `stride` bytes apart, four bytes a
-    // pixel in the engine's named format, "bgr0" or "bgra"); false when nothing could be rendered.
-    using Renderer =
-        std::function<bool(unsigned char* pixels, QSize size, std::size_t stride, const char* format)>;
+    // Writes the newest picture at `size` into `pixels` (rows `stride` bytes apart, four bytes a
+    // pixel in the engine's named format, "bgr0" or "bgra"). With `waitMs` 0 it never waits: while
+    // the picture at a new size is being rendered, the last one is written scaled. Otherwise the
+    // current frame is rendered anew at `size`, waiting up to `waitMs`. False when there is nothing
+    // to write.
+    using Renderer = std::function<bool(unsigned char* pixels, QSize size, std::size_t stride,
+                                        const char* format, int waitMs)>;
 
     virtual ~PictureSurface() = default;
 

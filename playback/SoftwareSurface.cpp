@@ -3,6 +3,14 @@
 #include <QWindow>
 #include <mpv/render.h>
 
+namespace {
+
+// How long a caller asking for the current picture waits for it: longer than the largest
+// picture takes to render on a busy machine.
+constexpr int LastPictureWaitMs = 5000;
+
+} // namespace
+
 SoftwareSurface::~SoftwareSurface()
 {
     Hide();
@@ -51,8 +59,9 @@ QImage SoftwareSurface::LastPicture()
     if (!widget_)
         return {};
     QImage picture(widget_->PictureSize(), QImage::Format_RGB32);
-    if (picture.isNull() || !widget_->Render(picture.bits(), picture.size(),
-                                             static_cast<std::size_t>(picture.bytesPerLine()), "bgr0"))
+    if (picture.isNull() ||
+        !widget_->Render(picture.bits(), picture.size(), static_cast<std::size_t>(picture.bytesPerLine()),
+                         "bgr0", LastPictureWaitMs))
         return {};
     return picture;
 }

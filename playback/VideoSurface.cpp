@@ -55,7 +55,7 @@ bool VideoSurface::PaintInPlace(QPaintEvent* event, QPainter& painter)
     // Not bits(): the image must be written where it is, never detached into a copy.
     auto* pixels = const_cast<unsigned char*>(image->constBits()) +
                    static_cast<qsizetype>(place.y()) * image->bytesPerLine() + place.x() * 4;
-    if (!renderer_(pixels, place.size(), static_cast<std::size_t>(image->bytesPerLine()), format))
+    if (!renderer_(pixels, place.size(), static_cast<std::size_t>(image->bytesPerLine()), format, 0))
         return false;
     ++directPaints_;
     return true;
@@ -82,7 +82,7 @@ void VideoSurface::paintEvent(QPaintEvent* event)
         buffer_.setDevicePixelRatio(devicePixelRatioF());
     }
     if (buffer_.isNull() ||
-        !renderer_(buffer_.bits(), size, static_cast<std::size_t>(buffer_.bytesPerLine()), "bgr0")) {
+        !renderer_(buffer_.bits(), size, static_cast<std::size_t>(buffer_.bytesPerLine()), "bgr0", 0)) {
         painter.fillRect(event->rect(), Qt::black);
         return;
     }

@@ -395,8 +395,8 @@ TEST_F(EngineTest, DisplayRectanglePlacesAndScalesThePicture)
 
     // Negative offsets and a rectangle larger than the window: the window cuts the picture.
     player.SetDisplayRect(QRect(-80, -60, 640, 480));
+    const QImage picture = player.LastPicture(); // also has the picture at this size on the screen
     shot = window.grab().toImage();
-    const QImage picture = player.LastPicture();
     ASSERT_EQ(picture.size(), QSize(640, 480));
     for (QPoint p : {QPoint(0, 0), QPoint(123, 77), QPoint(399, 0), QPoint(399, 249), QPoint(250, 180)})
         EXPECT_EQ(shot.pixel(p) & 0xffffff, picture.pixel(p + QPoint(80, 60)) & 0xffffff)
@@ -453,7 +453,7 @@ TEST_P(RotatedTest, ShowsThePictureUprightAndRendersAtAnySize)
                              QSize(320, 240), QSize(240, 320), QSize(1001, 7)}) {
         QImage image(size, QImage::Format_RGB32);
         EXPECT_TRUE(
-            surface->Render(image.bits(), size, static_cast<std::size_t>(image.bytesPerLine()), "bgr0"))
+            surface->Render(image.bits(), size, static_cast<std::size_t>(image.bytesPerLine()), "bgr0", 5000))
             << size.width() << "x" << size.height();
     }
     player.Play();

@@ -1,0 +1,187 @@
+#include "playback/FrameRenderer.h"
+
+#include <QPainter>
+#include <chrono>
+#include <cstring>
+#include <mpv/render.h>
+#include <utility>
+
+namespace {
+
+// Frames are taken at this size while no picture is shown.
+constexpr QSize TokenSize(16, 16);
+
+// How long a paint at a new size waits for the picture at that size.
+constexpr int ResizeWaitMs = 40;
+
+} // namespace
+
+FrameRenderer::FrameRenderer(mpv_render_context* context, std::function<void()> rendered)
+    : context_(context), rendered_(std::move(rendered)), thread_([this] { Run(); })
+{}
+
+FrameRenderer::~FrameRenderer()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void FrameRenderer::OnUpdate(void* renderer)
+{
+    auto* self = static_cast<FrameRenderer*>(renderer);
+    {
+        std::lock_guard lock(self->mutex_);
+        self->offered_ = true;
+    }
+    self->wake_.notify_one();
+}
+
+void FrameRenderer::SetTarget(QSize size)
+{
+    std::lock_guard lock(mutex_);
+    target_ = size;
+}
+
+uint64_t FrameRenderer::FramesTaken() const
+{
+    std::lock_guard lock(mutex_);
+    return framesTaken_;
+}
+
+int FrameRenderer::TakeFailure()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(failure_, 0);
+}
+
+bool FrameRenderer::Copy(unsigned char* pixels, QSize size, std::size_t stride, const char* format)
+{
+    std::unique_lock lock(mutex_);
+    if (front_.isNull())
+        return false;
+    if (front_.size() == size) {
+        CopyInto(front_, pixels, size, stride, format);
+        return true;
+    }
+    // The window changed size. A picture of a usual size is rendered at the new one in a few
+    // milliseconds, so it is waited for briefly; a larger one follows later, and until then the
+    // old one is drawn scaled rather than a black flash.
+    target_ = size;
+    if (WaitForPicture(lock, size, ResizeWaitMs)) {
+        CopyInto(front_, pixels, size, stride, format);
+        return true;
+    }
+    const QImage old = front_; // shared, not copied: the renderer swaps in a new image, never writes this one
+    lock.unlock();
+    QImage view(pixels, size.width(), size.height(), static_cast<qsizetype>(stride), QImage::Format_RGB32);
+    QPainter painter(&view);
+    painter.drawImage(QRect(QPoint(0, 0), size), old);
+    painter.end();
+    if (std::strcmp(format, "bgra") == 0)
+        CopyInto(view, pixels, size, stride, format); // sets the alpha bytes
+    return true;
+}
+
+bool FrameRenderer::RenderNow(unsigned char* pixels, QSize size, std::size_t stride, const char* format,
+                              int timeoutMs)
+{
+    std::unique_lock lock(mutex_);
+    if (!WaitForPicture(lock, size, timeoutMs))
+        return false;
+    CopyInto(front_, pixels, size, stride, format);
+    return true;
+}
+
+bool FrameRenderer::WaitForPicture(std::unique_lock<std::mutex>& lock, QSize size, int timeoutMs)
+{
+    const uint64_t before = generation_;
+    wanted_ = size;
+    wake_.notify_one();
+    // A render already under way may finish at another size first: wait for one at this size.
+    return done_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return stop_ || (generation_ > before && wanted_.isEmpty() && front_.size() == size);
+    }) && !stop_;
+}
+
+void FrameRenderer::Run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || offered_ || !wanted_.isEmpty(); });
+        if (stop_)
+            return;
+        offered_ = false;
+        const QSize wanted = std::exchange(wanted_, QSize());
+        lock.unlock();
+        // The engine asks for this after every update callback, and it says whether a new frame waits.
+        const bool fresh = (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME) != 0;
+        lock.lock();
+        if (!fresh && wanted.isEmpty())
+            continue;
+        QSize size = wanted.isEmpty() ? target_ : wanted;
+        if (size.isEmpty())
+            size = TokenSize;
+        if (!RenderLocked(lock, size))
+            continue;
+        if (fresh)
+            ++framesTaken_;
+        ++generation_;
+        done_.notify_all();
+        lock.unlock();
+        rendered_();
+        lock.lock();
+    }
+}
+
+// Renders with the lock released, into the back picture, which then becomes the front one.
+bool FrameRenderer::RenderLocked(std::unique_lock<std::mutex>& lock, QSize size)
+{
+    QImage picture = std::move(back_);
+    back_ = QImage();
+    lock.unlock();
+    if (picture.size() != size || !picture.isDetached())
+        picture = QImage(size, QImage::Format_RGB32);
+    int sw[2] = {size.width(), size.height()};
+    std::size_t stride = static_cast<std::size_t>(picture.bytesPerLine());
+    int block = 0; // shown as soon as it is rendered; the engine offers each frame at its time
+    char format[] = "bgr0";
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, sw},
+        {MPV_RENDER_PARAM_SW_FORMAT, format},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, picture.bits()},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    const int rc = picture.isNull() ? MPV_ERROR_NOMEM : mpv_render_context_render(context_, params);
+    lock.lock();
+    if (rc < 0) {
+        failure_ = rc;
+        back_ = std::move(picture);
+        return false;
+    }
+    back_ = std::exchange(front_, std::move(picture));
+    return true;
+}
+
+void FrameRenderer::CopyInto(const QImage& picture, unsigned char* pixels, QSize size, std::size_t stride,
+                             const char* format)
+{
+    const bool opaque = std::strcmp(format, "bgra") == 0;
+    const auto rowBytes = static_cast<std::size_t>(size.width()) * 4;
+    for (int y = 0; y < size.height(); ++y) {
+        unsigned char* to = pixels + static_cast<std::size_t>(y) * stride;
+        const uchar* from = picture.constScanLine(y);
+        if (to != from)
+            std::memmove(to, from, rowBytes);
+        if (opaque) {
+            auto* row = reinterpret_cast<uint32_t*>(to);
+            for (int x = 0; x < size.width(); ++x)
+                row[x] |= 0xFF000000u;
+        }
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+struct mpv_render_context;
+
+// Converts and scales the engine's frames on a thread of its own, so a frame that is slow to
+// render (a large picture, a busy machine) never holds the UI thread; the UI thread only copies
+// the finished picture. Every frame the engine offers is taken, shown or not, or the engine's
+// clock stalls. The engine's render functions are only ever called from this thread.
+class FrameRenderer
+{
+public:
+    // `rendered` is called on the renderer's thread after each picture is finished; it must only
+    // wake the UI thread.
+    FrameRenderer(mpv_render_context* context, std::function<void()> rendered);
+    ~FrameRenderer(); // waits for a render under way, so the context may be freed afterwards
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // For the engine's update callback, from any thread.
+    static void OnUpdate(void* renderer);
+
+    // The size, in pixels, the picture is shown at; an empty size while it is not shown, when
+    // frames are still taken, at a token size.
+    void SetTarget(QSize size);
+
+    // Copies the newest picture into `pixels` (rows `stride` bytes apart, "bgr0" or "bgra").
+    // Without waiting: when the newest picture has another size it is asked for at this one, and
+    // meanwhile the old one is drawn scaled; false when there is none yet. UI thread.
+    bool Copy(unsigned char* pixels, QSize size, std::size_t stride, const char* format);
+    // Renders the current frame at `size` and copies it, waiting up to `timeoutMs` for it.
+    bool RenderNow(unsigned char* pixels, QSize size, std::size_t stride, const char* format, int timeoutMs);
+
+    // How many frames offered by the engine have been rendered, and the engine's last render
+    // failure (0 for none), for the UI thread to read after `rendered`.
+    uint64_t FramesTaken() const;
+    int TakeFailure();
+
+private:
+    void Run();
+    bool RenderLocked(std::unique_lock<std::mutex>& lock, QSize size);
+    // Asks for the current frame at `size` and waits for it; false on timeout or when stopping.
+    bool WaitForPicture(std::unique_lock<std::mutex>& lock, QSize size, int timeoutMs);
+    static void CopyInto(const QImage& picture, unsigned char* pixels, QSize size, std::size_t stride,
+                         const char* format);
+
+    mpv_render_context* context_;
+    std::function<void()> rendered_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_; // the renderer's thread waits on it for work
+    std::condition_variable done_; // RenderNow waits on it for its picture
+    bool stop_ = false;
+    bool offered_ = false;    // the engine's update callback fired
+    QSize target_;            // the size the picture is shown at
+    QSize wanted_;            // a size the newest picture is asked for at, or empty
+    uint64_t generation_ = 0; // counts finished renders, for RenderNow
+    QImage front_;            // the newest finished picture, "bgr0" in RGB32
+    QImage back_;             // the picture being rendered
+    uint64_t framesTaken_ = 0;
+    int failure_ = 0;
+    std::thread thread_; // last: started once everything above is ready
+};
