@@ -14,10 +14,14 @@ constexpr QSize TokenSize(16, 16);
 // How long a paint at a new size waits for the picture at that size.
 constexpr int ResizeWaitMs = 40;
 
+// One slow frame is a busy moment; this many in a row is a picture too large for one thread.
+constexpr int SlowFramesInARow = 8;
+
 } // namespace
 
-FrameRenderer::FrameRenderer(mpv_render_context* context, std::function<void()> rendered)
-    : context_(context), rendered_(std::move(rendered)), thread_([this] { Run(); })
+FrameRenderer::FrameRenderer(mpv_render_context* context, std::function<void()> rendered,
+                             std::function<void()> slow)
+    : context_(context), rendered_(std::move(rendered)), slow_(std::move(slow)), thread_([this] { Run(); })
 {}
 
 FrameRenderer::~FrameRenderer()
@@ -44,6 +48,12 @@ void FrameRenderer::SetTarget(QSize size)
 {
     std::lock_guard lock(mutex_);
     target_ = size;
+}
+
+void FrameRenderer::SetFramePeriod(double seconds)
+{
+    std::lock_guard lock(mutex_);
+    framePeriod_ = seconds;
 }
 
 uint64_t FrameRenderer::FramesTaken() const
@@ -125,13 +135,21 @@ void FrameRenderer::Run()
         QSize size = wanted.isEmpty() ? target_ : wanted;
         if (size.isEmpty())
             size = TokenSize;
-        if (!RenderLocked(lock, size))
-            continue;
-        if (fresh)
-            ++framesTaken_;
-        ++generation_;
-        done_.notify_all();
+        const auto start = std::chrono::steady_clock::now();
+        // A failure is told too, so the UI thread notes it.
+        if (RenderLocked(lock, size)) {
+            if (fresh)
+                ++framesTaken_;
+            ++generation_;
+            done_.notify_all();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        slowFrames_ = fresh && framePeriod_ > 0 && took.count() > framePeriod_ / 2 ? slowFrames_ + 1 : 0;
+        const bool tellSlow = !toldSlow_ && slowFrames_ >= SlowFramesInARow;
+        toldSlow_ = toldSlow_ || tellSlow;
         lock.unlock();
+        if (tellSlow)
+            slow_();
         rendered_();
         lock.lock();
     }

@@ -19,8 +19,9 @@ class FrameRenderer
 {
 public:
     // `rendered` is called on the renderer's thread after each picture is finished; it must only
-    // wake the UI thread.
-    FrameRenderer(mpv_render_context* context, std::function<void()> rendered);
+    // wake the UI thread. `slow` is called there once, when frames keep taking more than half their
+    // time to render: the conversion should then use more threads. Neither may wait for the engine.
+    FrameRenderer(mpv_render_context* context, std::function<void()> rendered, std::function<void()> slow);
     ~FrameRenderer(); // waits for a render under way, so the context may be freed afterwards
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -31,6 +32,8 @@ public:
     // The size, in pixels, the picture is shown at; an empty size while it is not shown, when
     // frames are still taken, at a token size.
     void SetTarget(QSize size);
+    // How long each frame is shown, in seconds; 0 while unknown.
+    void SetFramePeriod(double seconds);
 
     // Copies the newest picture into `pixels` (rows `stride` bytes apart, "bgr0" or "bgra").
     // Without waiting: when the newest picture has another size it is asked for at this one, and
@@ -54,6 +57,7 @@ private:
 
     mpv_render_context* context_;
     std::function<void()> rendered_;
+    std::function<void()> slow_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_; // the renderer's thread waits on it for work
@@ -66,6 +70,9 @@ private:
     QImage front_;            // the newest finished picture, "bgr0" in RGB32
     QImage back_;             // the picture being rendered
     uint64_t framesTaken_ = 0;
+    double framePeriod_ = 0;
+    int slowFrames_ = 0; // frames in a row that took more than half their time
+    bool toldSlow_ = false;
     int failure_ = 0;
     std::thread thread_; // last: started once everything above is ready
 };

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -22,6 +23,7 @@
 #include <mpv/render.h>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -313,7 +315,13 @@ struct TMediaPlayer::Impl
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         Check(mpv_render_context_create(&render, mpv, params), "renderer");
-        renderer = std::make_unique<FrameRenderer>(render, [owner = q] { Wake(owner, &Impl::frameWaiting); });
+        renderer = std::make_unique<FrameRenderer>(
+            render, [owner = q] { Wake(owner, &Impl::frameWaiting); },
+            [handle = mpv] {
+                // Asked without waiting: the engine's core may itself be waiting for this frame.
+                int64_t threads = std::clamp<int64_t>(std::thread::hardware_concurrency(), 2, 4);
+                mpv_set_property_async(handle, 0, "zimg-threads", MPV_FORMAT_INT64, &threads);
+            });
         mpv_render_context_set_update_callback(render, &FrameRenderer::OnUpdate, renderer.get());
         mpv_set_wakeup_callback(mpv, &Impl::OnWakeUp, q);
         Check(mpv_observe_property(mpv, TimePosId, "time-pos", MPV_FORMAT_DOUBLE), "time-pos");
@@ -847,6 +855,8 @@ void TMediaPlayer::Open(const std::string& fileName)
             fps = d_->GetDouble("estimated-vf-fps", 0);
         // FIXME: a picture without a known rate counts frames at 25 per second.
         d_->fps = fps > 0 ? fps : 25;
+        if (d_->renderer)
+            d_->renderer->SetFramePeriod(1 / d_->fps);
     }
     d_->t0 = d_->GetDouble("time-pos", 0);
     d_->timePos = d_->t0;
