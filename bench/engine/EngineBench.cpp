@@ -4,7 +4,9 @@
 // and keeping each one's best, beside the engine's software renderer alone (the floor for any
 // player built on it); measures the picture against an exact conversion of the same decoded
 // frame; and times Open and Seek. Run by hand under a display (bench/engine/run.sh starts Xvfb at
-// 1920x1080); it prints one table.
+// 1920x1080); it prints one table. With --ladder [busy] [ROUNDS] it plays a ladder of clips
+// (720p25 to 2160p30, H.264 and one HEVC) fullscreen through both players instead, optionally beside
+// one busy process, and prints their CPU and dropped frames.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,8 +18,10 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -42,11 +46,33 @@ struct ChildCost
 {
     double cpuSeconds = -1; // user + system
     double wallSeconds = -1;
-    double peakMiB = -1; // the largest resident set
+    double peakMiB = -1;    // the largest resident set
+    long long dropped = -1; // the frames it said it dropped ("N dropped" on its standard error)
 };
 
-// Runs a program to its end and reports what it and its children used.
-ChildCost RunChild(const std::vector<std::string>& argv)
+// The last "N dropped" a program wrote.
+long long DroppedSaid(const QString& errorLog)
+{
+    QFile log(errorLog);
+    if (!log.open(QIODevice::ReadOnly))
+        return -1;
+    long long dropped = -1;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const int at = line.indexOf(" dropped");
+        if (at <= 0)
+            continue;
+        int start = at;
+        while (start > 0 && line[start - 1] >= '0' && line[start - 1] <= '9')
+            --start;
+        if (start < at)
+            dropped = line.mid(start, at - start).toLongLong();
+    }
+    return dropped;
+}
+
+// Runs a program to its end and reports what it and its children used; with `errorLog`, its
+// standard error goes there and its dropped frames are read from it.
+ChildCost RunChild(const std::vector<std::string>& argv, const QString& errorLog = QString())
 {
     std::vector<char*> args;
     for (const std::string& a : argv)
@@ -55,7 +81,15 @@ ChildCost RunChild(const std::vector<std::string>& argv)
     QElapsedTimer wall;
     wall.start();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray logPath = QFile::encodeName(errorLog);
+    if (!errorLog.isEmpty())
+        posix_spawn_file_actions_addopen(&actions, 2, logPath.constData(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         std::fprintf(stderr, "cannot start %s\n", args[0]);
         return {};
     }
@@ -67,7 +101,7 @@ ChildCost RunChild(const std::vector<std::string>& argv)
     }
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return {seconds(usage.ru_utime) + seconds(usage.ru_stime), static_cast<double>(wall.elapsed()) / 1000.0,
-            static_cast<double>(usage.ru_maxrss) / 1024.0};
+            static_cast<double>(usage.ru_maxrss) / 1024.0, errorLog.isEmpty() ? -1 : DroppedSaid(errorLog)};
 }
 
 double Median(std::vector<double> values)
@@ -320,6 +354,109 @@ int PlayThroughEngineAlone(const char* clip)
     return 0;
 }
 
+// The clips of the ladder: from what every machine plays to what strains this one.
+struct LadderStep
+{
+    const char* name;
+    const char* size;
+    const char* rate;
+    const char* codec; // an ffmpeg encoder
+};
+constexpr LadderStep Ladder[] = {
+    {"720p25 H.264", "1280x720", "25", "libx264"},   {"1080p24 H.264", "1920x1080", "24", "libx264"},
+    {"1080p60 H.264", "1920x1080", "60", "libx264"}, {"2160p30 H.264", "3840x2160", "30", "libx264"},
+    {"1080p24 HEVC", "1920x1080", "24", "libx265"},
+};
+constexpr int LadderSeconds = 8;
+
+bool MakeLadderClip(const std::string& path, const LadderStep& step)
+{
+    // Fresh grain on every frame, so the decoder works as on a filmed picture.
+    const std::string picture = std::string("testsrc2=size=") + step.size + ":rate=" + step.rate +
+                                ",noise=alls=6:allf=t,format=yuv420p";
+    return RunChild({"ffmpeg",
+                     "-nostdin",
+                     "-v",
+                     "error",
+                     "-y",
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     picture,
+                     "-f",
+                     "lavfi",
+                     "-i",
+                     "sine=frequency=440:sample_rate=48000",
+                     "-t",
+                     std::to_string(LadderSeconds),
+                     "-c:v",
+                     step.codec,
+                     "-preset",
+                     "veryfast",
+                     "-crf",
+                     "24",
+                     "-c:a",
+                     "aac",
+                     "-shortest",
+                     path})
+               .cpuSeconds >= 0;
+}
+
+// Plays every clip of the ladder fullscreen through Zarvio's child and through mpv, alternating
+// them `rounds` times and keeping each one's cheapest run, optionally beside one busy process.
+int RunLadder(const char* self, int rounds, bool busy)
+{
+    QTemporaryDir folder;
+    const std::string report = folder.filePath(QStringLiteral("drops.lua")).toStdString();
+    QFile script(QString::fromStdString(report));
+    if (script.open(QIODevice::WriteOnly))
+        script.write("mp.register_event('end-file', function() io.stderr:write(string.format("
+                     "'  mpv: %d dropped\\n', (mp.get_property_number('frame-drop-count') or 0) + "
+                     "(mp.get_property_number('decoder-frame-drop-count') or 0))) end)\n");
+    script.close();
+    const QString errorLog = folder.filePath(QStringLiteral("child.log"));
+
+    pid_t spinner = 0;
+    if (busy) {
+        const char* spin[] = {"sh", "-c", "while :; do :; done", nullptr};
+        posix_spawnp(&spinner, "sh", nullptr, nullptr, const_cast<char**>(spin), environ);
+    }
+    std::printf(
+        "| clip, %d s fullscreen%s | Zarvio CPU s | mpv CPU s | ratio | Zarvio dropped | mpv dropped |\n",
+        LadderSeconds, busy ? ", one busy process" : "");
+    std::printf("|---|---|---|---|---|---|\n");
+    int status = 0;
+    for (const LadderStep& step : Ladder) {
+        const std::string clip =
+            folder.filePath(QString::fromLatin1(step.name).replace(' ', '_')).toStdString() + ".mkv";
+        std::fprintf(stderr, "making %s...\n", step.name);
+        if (!MakeLadderClip(clip, step)) {
+            status = 1;
+            continue;
+        }
+        ChildCost ours, peer;
+        auto keep = [](ChildCost& kept, const ChildCost& run) {
+            if (run.cpuSeconds >= 0 && (kept.cpuSeconds < 0 || run.cpuSeconds < kept.cpuSeconds))
+                kept = run;
+        };
+        for (int round = 0; round < rounds; ++round) {
+            keep(ours, RunChild({self, "--play", clip, "fullscreen"}, errorLog));
+            keep(peer, RunChild({"mpv", "--no-config", "--really-quiet", "--vo=x11", "--ao=null", "--fs",
+                                 "--script=" + report, clip},
+                                errorLog));
+        }
+        std::printf("| %s | %.2f | %.2f | %.2fx | %lld | %lld |\n", step.name, ours.cpuSeconds,
+                    peer.cpuSeconds, peer.cpuSeconds > 0 ? ours.cpuSeconds / peer.cpuSeconds : 0.0,
+                    ours.dropped, peer.dropped);
+        std::fflush(stdout);
+    }
+    if (spinner > 0) {
+        kill(spinner, SIGKILL);
+        waitpid(spinner, nullptr, 0);
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -332,6 +469,11 @@ int main(int argc, char** argv)
     TMediaPlayer::UseEngineLocale();
     if (argc == 4 && std::string(argv[1]) == "--play")
         return PlayThroughPlayer(QString::fromLocal8Bit(argv[2]), std::string(argv[3]) == "fullscreen");
+    if (argc >= 2 && std::string(argv[1]) == "--ladder") {
+        const bool busy = argc >= 3 && std::string(argv[2]) == "busy";
+        const int rounds = argc >= 4 ? std::max(1, std::atoi(argv[3])) : 3;
+        return RunLadder(argv[0], rounds, busy);
+    }
 
     QTemporaryDir folder;
     auto clipPath = [&](const char* name) {
