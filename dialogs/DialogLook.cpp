@@ -18,8 +18,11 @@ QLabel* MakeCoverBackground(QWidget* window, UserPrompts& prompts)
     image->setScaledContents(true);
     image->setGeometry(window->rect());
     // Without its picture the window still works; it shows the plain window colour instead.
-    RunHandler(prompts,
-               [image] { image->setPixmap(QPixmap::fromImage(LoadSkinPicture(QStringLiteral("cover")))); });
+    // The cover drawn for the window's screen: stretched, a finer drawing still gives a finer edge.
+    RunHandler(prompts, [image, window] {
+        image->setPixmap(
+            QPixmap::fromImage(LoadSkinPicture(QStringLiteral("cover"), window->devicePixelRatioF())));
+    });
     image->lower();
     return image;
 }

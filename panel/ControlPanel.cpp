@@ -77,10 +77,10 @@ TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, Subt
     MakeSkin();
     MakeButtons();
     MakeInformationArea();
-    Image14 = MakeImage("Image14", "position_track", PanelGeometry::PositionTrack.topLeft());
-    Image2 = MakeImage("Image2", "position_knob", PanelGeometry::PositionKnob.topLeft());
-    Image1 = MakeImage("Image1", "volume_track", PanelGeometry::VolumeTrack.topLeft());
-    Image3 = MakeImage("Image3", "volume_knob", PanelGeometry::VolumeKnob.topLeft());
+    Image14 = MakeImage("Image14", "position_track", PanelGeometry::PositionTrack);
+    Image2 = MakeImage("Image2", "position_knob", PanelGeometry::PositionKnob);
+    Image1 = MakeImage("Image1", "volume_track", PanelGeometry::VolumeTrack);
+    Image3 = MakeImage("Image3", "volume_knob", PanelGeometry::VolumeKnob);
     for (QLabel* hidden : {Image14, Image2, Image1, Image3})
         hidden->hide();
     PositionSlider1 = new PositionSlider(state_, player_, subtitles_, prompts_, Image2, Label8, this);
@@ -105,8 +105,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::MakeSkin()
 {
-    const QImage cover = LoadSkinPicture(QStringLiteral("cover"));
-    const QImage opened = LoadSkinPicture(QStringLiteral("panel"));
+    const QImage cover = Skin(QStringLiteral("cover"));
+    const QImage opened = Skin(QStringLiteral("panel"));
 
     PicShow2 = new TPicShow(this);
     PicShow2->setObjectName(QStringLiteral("PicShow2"));
@@ -117,16 +117,16 @@ void TForm1::MakeSkin()
     PicShow2->SetDelay(TransitionDelay);
     connect(PicShow2, &TPicShow::OnComplete, this, [this] { Guarded(&TForm1::PicShow2Complete); });
 
-    Image6 = MakeImage("Image6", "title_left", PanelGeometry::TitleLeft.topLeft());
+    Image6 = MakeImage("Image6", "title_left", PanelGeometry::TitleLeft);
     Image6->setToolTip(QStringLiteral("Drag window here..."));
     Image6->installEventFilter(this);
-    Image7 = MakeImage("Image7", "title_middle", PanelGeometry::TitleMiddle.topLeft());
-    Image8 = MakeImage("Image8", "title_right", PanelGeometry::TitleRight.topLeft());
-    Image9 = MakeImage("Image9", "body_left", PanelGeometry::BodyLeft.topLeft());
-    Image10 = MakeImage("Image10", "edge_right", PanelGeometry::EdgeRight.topLeft());
-    Image11 = MakeImage("Image11", "bottom_left", PanelGeometry::BottomLeft.topLeft());
-    Image12 = MakeImage("Image12", "bottom_middle", PanelGeometry::BottomMiddle.topLeft());
-    Image13 = MakeImage("Image13", "bottom_right", PanelGeometry::BottomRight.topLeft());
+    Image7 = MakeImage("Image7", "title_middle", PanelGeometry::TitleMiddle);
+    Image8 = MakeImage("Image8", "title_right", PanelGeometry::TitleRight);
+    Image9 = MakeImage("Image9", "body_left", PanelGeometry::BodyLeft);
+    Image10 = MakeImage("Image10", "edge_right", PanelGeometry::EdgeRight);
+    Image11 = MakeImage("Image11", "bottom_left", PanelGeometry::BottomLeft);
+    Image12 = MakeImage("Image12", "bottom_middle", PanelGeometry::BottomMiddle);
+    Image13 = MakeImage("Image13", "bottom_right", PanelGeometry::BottomRight);
 
     PicShow1 = new TPicShow(this);
     PicShow1->setObjectName(QStringLiteral("PicShow1"));
@@ -188,14 +188,20 @@ void TForm1::MakeInformationArea()
         caption->setFont(captionFont);
 }
 
-QLabel* TForm1::MakeImage(const char* name, const char* picture, QPoint place)
+QLabel* TForm1::MakeImage(const char* name, const char* picture, QRect place)
 {
     auto* image = new QLabel(this);
     image->setObjectName(QString::fromLatin1(name));
-    const QPixmap pixmap = QPixmap::fromImage(LoadSkinPicture(QString::fromLatin1(picture)));
-    image->setPixmap(pixmap);
-    image->setGeometry(QRect(place, pixmap.size())); // sized to its picture
+    image->setPixmap(QPixmap::fromImage(Skin(QString::fromLatin1(picture))));
+    // The place, not the picture's pixels: at a pixel ratio of 1.5 a picture's size is rounded.
+    image->setGeometry(place);
     return image;
+}
+
+// The skin drawn for the panel's screen: at 150% and 200% a finer drawing, not the 1x one stretched.
+QImage TForm1::Skin(const QString& picture) const
+{
+    return LoadSkinPicture(picture, devicePixelRatioF());
 }
 
 QLabel* TForm1::MakeInfoLabel(const char* name, const QString& text, QRect geometry)
@@ -218,8 +224,8 @@ TPicShow* TForm1::MakeButton(const char* name, const char* picture, QRect geomet
     auto* button = new TPicShow(this);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    button->SetBgPicture(LoadSkinPicture(QString::fromLatin1(picture)));
-    button->SetPicture(LoadSkinPicture(QString::fromLatin1(picture) + QStringLiteral("_lit")));
+    button->SetBgPicture(Skin(QString::fromLatin1(picture)));
+    button->SetPicture(Skin(QString::fromLatin1(picture) + QStringLiteral("_lit")));
     button->SetManual(true);
     button->SetStyle(TPicShow::CrossFade);
     button->setToolTip(hint);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 #include <array>
@@ -102,7 +103,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* MakeImage(const char* name, const char* picture, QPoint place);
+    QImage Skin(const QString& picture) const;
+    QLabel* MakeImage(const char* name, const char* picture, QRect place);
     void MoveOnScreen(QPoint place, QPoint pointer);
     QLabel* MakeInfoLabel(const char* name, const QString& text, QRect geometry);
     TPicShow* MakeButton(const char* name, const char* picture, QRect geometry, const QString& hint,

@@ -4,6 +4,7 @@
 
 #include <turbojpeg.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -65,13 +66,33 @@ QImage DecodeJpeg(const QByteArray& bytes)
 
 QImage LoadSkinPicture(const QString& name)
 {
-    QFile file(QStringLiteral(":/skin/%1.jpg").arg(name));
+    return LoadSkinPicture(name, 1.0);
+}
+
+qreal SkinScaleFor(qreal devicePixelRatio)
+{
+    for (const qreal scale : SkinScales) {
+        if (devicePixelRatio <= scale)
+            return scale;
+    }
+    return SkinScales[std::size(SkinScales) - 1];
+}
+
+QImage LoadSkinPicture(const QString& name, qreal devicePixelRatio)
+{
+    const qreal scale = SkinScaleFor(devicePixelRatio);
+    const QString suffix = scale == 1.0 ? QString() : QStringLiteral("@%1x").arg(scale);
+    const QString drawing = name + suffix;
+    QFile file(QStringLiteral(":/skin/%1.jpg").arg(drawing));
     if (!file.open(QIODevice::ReadOnly)) {
-        Fail(QStringLiteral("The skin picture \"%1\" is missing").arg(name));
+        Fail(QStringLiteral("The skin picture \"%1\" is missing").arg(drawing));
     }
     try {
-        return DecodeJpeg(file.readAll());
+        QImage picture = DecodeJpeg(file.readAll());
+        picture.setDevicePixelRatio(scale);
+        return picture;
     } catch (const JpegError& error) {
-        Fail(QStringLiteral("The skin picture \"%1\": %2").arg(name, QString::fromStdString(error.what())));
+        Fail(
+            QStringLiteral("The skin picture \"%1\": %2").arg(drawing, QString::fromStdString(error.what())));
     }
 }

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -100,7 +101,9 @@ void TPicShow::StartTransition()
 
 QSize TPicShow::sizeHint() const
 {
-    return !picture_.isNull() ? picture_.size() : !bgPicture_.isNull() ? bgPicture_.size() : QSize(0, 0);
+    return !picture_.isNull()     ? picture_.deviceIndependentSize().toSize()
+           : !bgPicture_.isNull() ? bgPicture_.deviceIndependentSize().toSize()
+                                  : QSize(0, 0);
 }
 
 void TPicShow::StepTransition()
@@ -121,14 +124,26 @@ void TPicShow::ProgressChanged()
     emit OnProgress();
 }
 
+// The pixels per control pixel of the frames: those of the pictures, so a picture drawn for a
+// finer screen keeps its detail through the transitions.
+qreal TPicShow::PixelRatio() const
+{
+    return !bgPicture_.isNull() ? bgPicture_.devicePixelRatio()
+           : !picture_.isNull() ? picture_.devicePixelRatio()
+                                : 1.0;
+}
+
 // The background tiled over the control's area, and Picture over it at the top left when asked.
 QImage TPicShow::Canvas(bool withPicture) const
 {
-    QImage canvas(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QSize area = size().expandedTo(QSize(1, 1));
+    const qreal ratio = PixelRatio();
+    QImage canvas(QSize(qCeil(area.width() * ratio), qCeil(area.height() * ratio)), QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(ratio);
     canvas.fill(palette().color(backgroundRole()));
     QPainter painter(&canvas);
     if (!bgPicture_.isNull()) {
-        painter.drawTiledPixmap(canvas.rect(), QPixmap::fromImage(bgPicture_));
+        painter.drawTiledPixmap(QRect(QPoint(0, 0), area), QPixmap::fromImage(bgPicture_));
     }
     if (withPicture && !picture_.isNull()) {
         painter.drawImage(0, 0, picture_);
@@ -145,6 +160,7 @@ QImage TPicShow::ShownFrame() const
         return to_;
     }
     QImage frame(to_.size(), QImage::Format_RGB32);
+    frame.setDevicePixelRatio(to_.devicePixelRatio());
     QPainter painter(&frame);
     DrawTransition(painter);
     return frame;
@@ -192,15 +208,20 @@ void TPicShow::paintEvent(QPaintEvent*)
 
 void TPicShow::DrawTransition(QPainter& painter) const
 {
+    // In the frames' pixels; the painter's places are control pixels.
     const int w = to_.width(), h = to_.height();
+    const qreal ratio = to_.devicePixelRatio();
     if (style_ == WipeFromLeft || style_ == WipeFromRight) {
         // Two sub-rectangles: the part the new picture has reached and the rest of the old one.
         const int reach = w * progress_ / 100;
         const int split = style_ == WipeFromLeft ? reach : w - reach;
         const QImage& left = style_ == WipeFromLeft ? to_ : from_;
         const QImage& right = style_ == WipeFromLeft ? from_ : to_;
-        painter.drawImage(QRect(0, 0, split, h), left, QRect(0, 0, split, h));
-        painter.drawImage(QRect(split, 0, w - split, h), right, QRect(split, 0, w - split, h));
+        const auto place = [ratio](int x, int width, int height) {
+            return QRectF(x / ratio, 0, width / ratio, height / ratio);
+        };
+        painter.drawImage(place(0, split, h), left, QRectF(0, 0, split, h));
+        painter.drawImage(place(split, w - split, h), right, QRectF(split, 0, w - split, h));
         return;
     }
     painter.drawImage(0, 0, mixed_);

@@ -11,6 +11,9 @@ class QPainter;
 // panel uses it for the intro and outro (animated) and for the picture buttons (manual: the
 // program sets the progress itself, 0 the normal look, 100 the lit look).
 //
+// A picture with a devicePixelRatio (drawn for a finer screen) shows at its size divided by it, its
+// detail kept in the transitions' frames; the control's places and mouse stay in control pixels.
+//
 // The contract the panel relies on:
 // - Until it is first started the control shows BgPicture, tiled.
 // - StartTransition does nothing while a transition is under way or when Picture is empty.
@@ -75,6 +78,7 @@ protected:
 private:
     void StepTransition();
     void ProgressChanged();
+    qreal PixelRatio() const;
     QImage Canvas(bool withPicture) const;
     QImage ShownFrame() const;
     void DrawTransition(QPainter& painter) const;
@@ -90,8 +94,9 @@ private:
     bool started_ = false;
     bool busy_ = false;
     int progress_ = 0;
-    QImage from_;  // the control's size; what was shown when the transition started
-    QImage to_;    // the control's size; Picture over the tiled background
+    // The frames are the control's size times the pictures' pixel ratio.
+    QImage from_;  // what was shown when the transition started
+    QImage to_;    // Picture over the tiled background
     QImage mixed_; // the cross-fade's frame at progress_, kept between paints
     bool leftPressed_ = false;
     QTimer stepper_;

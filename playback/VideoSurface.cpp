@@ -26,7 +26,8 @@ QSize VideoSurface::PictureSize() const
 // Writing into the target image bypasses the painter's clipping, so it is only done when Qt
 // repaints the whole surface, the painter's target is an image of four bytes a pixel (the window's
 // backing store, when Qt paints the window) that holds every pixel of the surface,
-// and nothing but a move stands between the surface's pixels and the image's.
+// and nothing but a move and the screen's pixel ratio stand between the surface's pixels and the
+// image's.
 bool VideoSurface::PaintInPlace(QPaintEvent* event, QPainter& painter)
 {
     if (event->region() != QRegion(rect()))
@@ -45,12 +46,14 @@ bool VideoSurface::PaintInPlace(QPaintEvent* event, QPainter& painter)
         format = "bgr0";
     else if (image->format() == QImage::Format_ARGB32_Premultiplied)
         format = "bgra";
-    if (!format || toImage.type() > QTransform::TxTranslate)
+    // On a finer screen the move comes with the screen's pixel ratio: the surface's rectangle must
+    // still fall on whole pixels of the image, those the picture is rendered at.
+    const qreal ratio = devicePixelRatioF();
+    if (!format || toImage.type() > QTransform::TxScale || toImage.m11() != ratio || toImage.m22() != ratio)
         return false;
     const QPoint offset = toImage.map(QPointF(0, 0)).toPoint();
     const QRect place(offset, PictureSize());
-    if (toImage.map(QPointF(0, 0)) != QPointF(offset) || place.size() != size() ||
-        !image->rect().contains(place))
+    if (toImage.mapRect(QRectF(rect())) != QRectF(place) || !image->rect().contains(place))
         return false;
     // Not bits(): the image must be written where it is, never detached into a copy.
     auto* pixels = const_cast<unsigned char*>(image->constBits()) +

@@ -435,6 +435,29 @@ TEST_F(EngineTest, PlayingRendersIntoTheWindowAndGrabsStillShowTheFrame)
     EXPECT_EQ(ReadFrameNumber(window.grab().toImage(), QRect(20, 10, 240, 180)), shown);
 }
 
+// On a screen of twice the pixels the picture is rendered at the screen's pixels, and as at 1x
+// straight into the window's backing store. Run by engine.high_density, under QT_SCALE_FACTOR=2.
+TEST_F(EngineTest, OnAFinerScreenRendersTheScreensPixelsIntoTheWindow)
+{
+    if (window.devicePixelRatioF() != 2.0)
+        GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2)";
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100));
+    player.SetDisplayRect(QRect(20, 10, 240, 180));
+    auto* surface = window.findChild<VideoSurface*>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->PictureSize(), QSize(480, 360));
+    const quint64 before = surface->DirectPaints();
+    player.Play();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return surface->DirectPaints() > before + 3; }, EngineTimeoutMs));
+    player.Pause();
+    ASSERT_TRUE(WaitUntilStill());
+
+    const QImage shot = window.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(800, 600));
+    EXPECT_EQ(ReadFrameNumber(shot, QRect(40, 20, 480, 360)), player.Position());
+    EXPECT_EQ(shot.pixelColor(700, 550), QColor(0, 0, 255));
+}
+
 // Phones store their pictures turned, with the turn written in the container. Shown upright at the
 // upright size, and no size the picture is rendered at (one pixel, odd sizes, the stored
 // picture's size) upsets the engine.

@@ -1,12 +1,16 @@
 #include "panel/JpegImage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -61,6 +65,35 @@ void PrintTo(const SkinPicture& value, std::ostream* out)
 class ShippedPicture : public ::testing::TestWithParam<SkinPicture>
 {};
 
+// The mean difference of the channels of two pictures of one size, 0 to 255.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row), q = y.pixel(column, row);
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+// The fine detail of a picture: the grey steps between neighbours, summed.
+double Detail(const QImage& picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int row = 0; row + 1 < grey.height(); ++row) {
+        const uchar* line = grey.constScanLine(row);
+        const uchar* below = grey.constScanLine(row + 1);
+        for (int column = 0; column + 1 < grey.width(); ++column)
+            sum += std::abs(line[column + 1] - line[column]) + std::abs(below[column] - line[column]);
+    }
+    return sum;
+}
+
 TEST_P(ShippedPicture, DecodesAtItsPlaceSize)
 {
     const SkinPicture& expected = GetParam();
@@ -72,6 +105,51 @@ TEST_P(ShippedPicture, DecodesAtItsPlaceSize)
 
 INSTANTIATE_TEST_SUITE_P(Skin, ShippedPicture, ::testing::ValuesIn(Pictures),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Every picture is drawn for screens of 1.5 and 2 device pixels to a panel pixel as well: the
+// same place on the panel and the same look, in finer pixels rather than stretched ones.
+TEST(SkinPictures, EveryPictureIsAlsoDrawnAtOneAndAHalfAndTwice)
+{
+    QStringList single;
+    const QStringList shipped = QDir(QStringLiteral(":/skin")).entryList({QStringLiteral("*.jpg")});
+    for (const QString& file : shipped) {
+        if (!file.contains(QLatin1Char('@')))
+            single << file.chopped(4);
+    }
+    ASSERT_EQ(single.size(), static_cast<qsizetype>(std::size(Pictures)));
+    EXPECT_EQ(shipped.size(), single.size() * 3) << "no finer drawing without its 1x picture";
+    double stretchedDetail = 0, drawnDetail = 0;
+    for (const QString& name : single) {
+        const QImage one = LoadSkinPicture(name);
+        for (const qreal scale : {1.5, 2.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(name).arg(scale).toStdString());
+            const QImage fine = LoadSkinPicture(name, scale);
+            EXPECT_EQ(fine.devicePixelRatio(), scale);
+            // At 1.5 each edge of the place is rounded to a whole pixel.
+            EXPECT_LE(std::abs(fine.width() - one.width() * scale), 0.5);
+            EXPECT_LE(std::abs(fine.height() - one.height() * scale), 0.5);
+            const QImage down = fine.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // Thin lines at 1.5 fall across pixels; a lit face against its normal one differs by 18 or more.
+            EXPECT_LT(MeanDifference(down, one), scale == 2 ? 10.0 : 16.0)
+                << "the same picture, cut at the same place";
+            const QImage up = one.scaled(fine.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            stretchedDetail += Detail(up);
+            drawnDetail += Detail(fine);
+        }
+    }
+    EXPECT_GT(drawnDetail, stretchedDetail * 1.2) << "drawn finely, not stretched from the 1x picture";
+}
+
+TEST(SkinPictures, TheScreenPicksTheSmallestDrawingAtLeastAsFine)
+{
+    const std::pair<qreal, qreal> cases[] = {{0.5, 1.0},  {1.0, 1.0}, {1.25, 1.5}, {1.5, 1.5},
+                                             {1.75, 2.0}, {2.0, 2.0}, {3.0, 2.0}};
+    for (const auto& [screen, drawing] : cases)
+        EXPECT_EQ(SkinScaleFor(screen), drawing) << "screen " << screen;
+    EXPECT_EQ(LoadSkinPicture(QStringLiteral("play"), 1.25).size(),
+              LoadSkinPicture(QStringLiteral("play"), 1.5).size());
+    EXPECT_EQ(LoadSkinPicture(QStringLiteral("play"), 1.0).devicePixelRatio(), 1.0);
+}
 
 // A lit button is its normal face with a red glow: clearly redder, the rest alike.
 TEST(SkinLook, LitButtonsGlowRed)

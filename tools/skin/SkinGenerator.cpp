@@ -3,16 +3,19 @@
 // The panel is painted whole, 400 x 190 pixels, in a few scenes (closed, opened, keys normal, keys
 // lit, sliders shown), and every picture is cut from a scene at the place where the panel shows
 // it. So the pieces meet without seams whatever order they are drawn in, and the knobs carry the
-// very background of the groove they slide along.
+// very background of the groove they slide along. The scenes are painted at 1, 1.5 and 2 times the
+// panel's pixels, for screens of those pixel ratios.
 //
 // Usage: zarvio_skingen <skin folder> [<icon folder>]
-//   writes <name>.jpg for every picture and zarvio.png into the skin folder, and the desktop's
+//   writes <name>.jpg, <name>@1.5x.jpg and <name>@2x.jpg for every picture and zarvio.png into
+//   the skin folder, and the desktop's
 //   icon sizes, org.zarvio.Zarvio-<size>.png, and the scalable org.zarvio.Zarvio.svg into the icon
 //   folder.
 
 #include <QColor>
 #include <QFile>
 #include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -109,10 +112,25 @@ QLinearGradient Vertical(const QRectF& r, const QColor& top, const QColor& botto
     return g;
 }
 
-// Brushed metal: a vertical shade with long horizontal grain.
-void BrushedMetal(QImage& image, const QRect& area, const QColor& top, const QColor& bottom, uint32_t seed,
+// The device pixels of a place on the panel drawn at `scale`: every edge rounded alone, so places
+// that meet on the panel meet in the pixels too.
+QRect DeviceRect(const QRect& place, double scale)
+{
+    const auto edge = [scale](int logical) { return static_cast<int>(std::lround(logical * scale)); };
+    return QRect(QPoint(edge(place.left()), edge(place.top())),
+                 QPoint(edge(place.left() + place.width()) - 1, edge(place.top() + place.height()) - 1));
+}
+
+// Brushed metal: a vertical shade with long horizontal grain. Painted pixel by pixel at the image's
+// own resolution, the strokes as long on the panel at every scale and as strong.
+void BrushedMetal(QImage& image, const QRect& place, const QColor& top, const QColor& bottom, uint32_t seed,
                   double grain)
 {
+    const double scale = image.devicePixelRatio();
+    const QRect area = DeviceRect(place, scale);
+    const int radius = static_cast<int>(std::lround(9 * scale));
+    // A wider box averages more noise: the strokes keep their contrast.
+    const double strength = 3.2 * std::sqrt((2.0 * radius + 1) / 19.0);
     Noise noise(seed);
     const int w = area.width();
     std::vector<double> row(static_cast<size_t>(w));
@@ -123,7 +141,6 @@ void BrushedMetal(QImage& image, const QRect& area, const QColor& top, const QCo
         }
         // Two box passes along the row stretch the noise into brush strokes.
         for (int pass = 0; pass < 2; ++pass) {
-            const int radius = 9;
             for (int x = 0; x < w; ++x) {
                 double sum = 0;
                 int count = 0;
@@ -140,7 +157,7 @@ void BrushedMetal(QImage& image, const QRect& area, const QColor& top, const QCo
             Mix(top, bottom, static_cast<double>(y - area.top()) / std::max(1, area.height() - 1));
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const double d = (row[static_cast<size_t>(x)] * 3.2 + rowShift) * grain;
+            const double d = (row[static_cast<size_t>(x)] * strength + rowShift) * grain;
             const auto channel = [d](int c) {
                 return std::clamp(static_cast<int>(std::lround(c + d)), 0, 255);
             };
@@ -149,49 +166,62 @@ void BrushedMetal(QImage& image, const QRect& area, const QColor& top, const QCo
     }
 }
 
-// A soft blur of a premultiplied layer: three box passes each way come close to a gaussian.
+// A soft blur of a premultiplied layer: three box passes each way come close to a gaussian. Each box
+// is a running sum, so a glow costs the same at any radius; beyond the layer's edge counts as clear.
 void Blur(QImage& layer, int radius)
 {
     const int w = layer.width(), h = layer.height();
+    const int n = 2 * radius + 1;
     std::vector<int> buffer(static_cast<size_t>(std::max(w, h)) * 4);
+    auto* pixels = reinterpret_cast<QRgb*>(layer.bits());
+    const qsizetype stride = layer.bytesPerLine() / 4;
     for (int pass = 0; pass < 3; ++pass) {
         for (int horizontal = 0; horizontal < 2; ++horizontal) {
             const int lines = horizontal ? h : w, length = horizontal ? w : h;
+            const qsizetype step = horizontal ? 1 : stride;
             for (int l = 0; l < lines; ++l) {
-                auto pixel = [&](int i) -> QRgb& {
-                    return horizontal ? reinterpret_cast<QRgb*>(layer.scanLine(l))[i]
-                                      : reinterpret_cast<QRgb*>(layer.scanLine(i))[l];
-                };
+                QRgb* line = pixels + (horizontal ? l * stride : l);
                 for (int i = 0; i < length; ++i) {
-                    const QRgb p = pixel(i);
+                    const QRgb p = line[i * step];
                     buffer[static_cast<size_t>(i) * 4 + 0] = qAlpha(p);
                     buffer[static_cast<size_t>(i) * 4 + 1] = qRed(p);
                     buffer[static_cast<size_t>(i) * 4 + 2] = qGreen(p);
                     buffer[static_cast<size_t>(i) * 4 + 3] = qBlue(p);
                 }
-                for (int i = 0; i < length; ++i) {
-                    int sum[4] = {0, 0, 0, 0};
-                    for (int k = i - radius; k <= i + radius; ++k) {
-                        if (k >= 0 && k < length) {
-                            for (int c = 0; c < 4; ++c) {
-                                sum[c] += buffer[static_cast<size_t>(k) * 4 + static_cast<size_t>(c)];
-                            }
+                int sum[4] = {0, 0, 0, 0};
+                const auto add = [&](int k, int sign) {
+                    if (k >= 0 && k < length) {
+                        for (int c = 0; c < 4; ++c) {
+                            sum[c] += sign * buffer[static_cast<size_t>(k) * 4 + static_cast<size_t>(c)];
                         }
                     }
-                    const int n = 2 * radius + 1;
-                    pixel(i) = qRgba(sum[1] / n, sum[2] / n, sum[3] / n, sum[0] / n);
+                };
+                for (int k = 0; k < radius; ++k) {
+                    add(k, 1);
+                }
+                for (int i = 0; i < length; ++i) {
+                    add(i + radius, 1);
+                    line[i * step] = qRgba(sum[1] / n, sum[2] / n, sum[3] / n, sum[0] / n);
+                    add(i - radius, -1);
                 }
             }
         }
     }
 }
 
-// Paints `path` filled with `colour`, blurred by `radius`, `strength` times over the painter.
+// Paints `path` filled with `colour`, blurred by `radius`, `strength` times over the painter. The
+// glow is blurred in the pixels of the painter's image, its radius scaled with them.
 void Glow(QPainter& p, const QPainterPath& path, const QColor& colour, int radius, int strength)
 {
-    const QRect box = path.boundingRect().toAlignedRect().adjusted(-3 * radius - 2, -3 * radius - 2,
-                                                                   3 * radius + 2, 3 * radius + 2);
-    QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
+    const double scale = p.device()->devicePixelRatioF();
+    QRect box = path.boundingRect().toAlignedRect().adjusted(-3 * radius - 2, -3 * radius - 2, 3 * radius + 2,
+                                                             3 * radius + 2);
+    if (scale != 1) {
+        // Even corners and sides fall on whole pixels at 1.5 as well as at 2.
+        box.setCoords(box.left() & ~1, box.top() & ~1, box.right() | 1, box.bottom() | 1);
+    }
+    QImage layer(box.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(scale);
     layer.fill(Qt::transparent);
     {
         QPainter lp(&layer);
@@ -199,7 +229,7 @@ void Glow(QPainter& p, const QPainterPath& path, const QColor& colour, int radiu
         lp.translate(-box.topLeft());
         lp.fillPath(path, colour);
     }
-    Blur(layer, radius);
+    Blur(layer, std::max(1, static_cast<int>(std::lround(radius * scale))));
     for (int i = 0; i < strength; ++i) {
         p.drawImage(box.topLeft(), layer);
     }
@@ -397,6 +427,13 @@ void DrawTitleStrip(QImage& image)
     p.drawEllipse(led, 2.2, 2.2);
 }
 
+QFont TitleFont()
+{
+    QFont font = Font("URW Gothic", 30, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    return font;
+}
+
 void DrawBody(QImage& image)
 {
     BrushedMetal(image, BodyRect, QColor(64, 72, 88), QColor(38, 44, 56), 0x51ED27u, 1.0);
@@ -411,8 +448,7 @@ void DrawBody(QImage& image)
     DrawBevel(p, ChassisRect, QColor(255, 255, 255, 60), QColor(0, 0, 0, 190));
 
     // Title artwork: chrome letters with a cool blue halo.
-    QFont titleFont = Font("URW Gothic", 30, QFont::DemiBold);
-    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    const QFont titleFont = TitleFont();
     QPainterPath title;
     title.addText(QPointF(22, 45), titleFont, QStringLiteral("Zarvio"));
     Glow(p, title, QColor(70, 150, 255, 150), 4, 2);
@@ -481,13 +517,15 @@ void DrawBody(QImage& image)
     }
 }
 
-QImage DrawCover()
+QImage DrawCover(double scale)
 {
     // Plain on purpose: the about and options dialogs stretch it behind navy text.
-    QImage cover(DoorRect.size(), QImage::Format_RGB32);
+    // As many pixels as the door's place has at this scale, every one of them painted.
+    QImage cover(DeviceRect(DoorRect, scale).size(), QImage::Format_RGB32);
+    cover.setDevicePixelRatio(scale);
     QPainter p(&cover);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(QPointF(0, 0), DoorRect.size());
+    const QRectF r(QPointF(0, 0), cover.deviceIndependentSize());
     QLinearGradient diagonal(r.topLeft(), r.bottomRight());
     diagonal.setColorAt(0.0, QColor(234, 241, 251));
     diagonal.setColorAt(0.55, QColor(192, 208, 232));
@@ -847,25 +885,23 @@ bool WriteJpeg(const QImage& picture, const QString& path)
     return ok;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// A panel scene at `scale`: an image of the panel's pixels times the scale, painted in the panel's
+// own coordinates.
+QImage Scene(double scale)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s <skin folder> [<icon folder>]\n", argv[0]);
-        return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QImage scene(PanelRect.size() * scale, QImage::Format_RGB32);
+    scene.setDevicePixelRatio(scale);
+    return scene;
+}
 
-    QImage closed(PanelRect.size(), QImage::Format_RGB32);
+// Draws every picture of the skin at `scale` and writes it as <name><suffix>.jpg into `folder`.
+bool DrawSkin(const QString& folder, double scale, const QString& suffix)
+{
+    QImage closed = Scene(scale);
     closed.fill(FormColour);
     DrawBody(closed);
     DrawTitleStrip(closed);
-    const QImage cover = DrawCover();
+    const QImage cover = DrawCover(scale);
     {
         QPainter p(&closed);
         p.drawImage(DoorRect.topLeft(), cover);
@@ -927,8 +963,36 @@ int main(int argc, char** argv)
     }
     bool ok = true;
     for (const Output& o : outputs) {
-        ok = WriteJpeg(o.scene->copy(o.place), folder + "/" + o.name + ".jpg") && ok;
+        ok = WriteJpeg(o.scene->copy(DeviceRect(o.place, scale)), folder + "/" + o.name + suffix + ".jpg") &&
+             ok;
     }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <skin folder> [<icon folder>]\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QFontInfo(TitleFont()).family().startsWith(TitleFont().family())) {
+        // Another face draws other letters: the pictures would no longer match the committed ones.
+        std::fprintf(stderr, "warning: the title's font %s is missing (Debian: fonts-urw-base35)\n",
+                     qPrintable(TitleFont().family()));
+    }
+
+    // Each scale is drawn afresh rather than scaled from another: at 1.5 and 2 the edges, the text
+    // and the glows are as sharp as at 1. The panel picks the pictures by the screen's pixel ratio.
+    bool ok = DrawSkin(folder, 1, QString());
+    ok = DrawSkin(folder, 1.5, QStringLiteral("@1.5x")) && ok;
+    ok = DrawSkin(folder, 2, QStringLiteral("@2x")) && ok;
     ok = DrawIcon(128).save(folder + "/zarvio.png") && ok;
     if (!ok) {
         std::fprintf(stderr, "cannot write the skin into %s\n", argv[1]);
