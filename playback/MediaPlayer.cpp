@@ -62,6 +62,8 @@ constexpr uint64_t SubtitleTextReply = uint64_t{1} << 32;
 // While the sound server is away the engine plays into its null output; this often, while a movie
 // plays, the server's socket is tried, and the engine asks for its real output as soon as it answers.
 constexpr int SoundReconnectMs = 250;
+// How many of those ticks pass between tries at a sound server that cannot be probed: 5 s.
+constexpr int BlindReconnectTicks = 20;
 
 // Everything the engine reads comes from the file alone: no configuration, scripts, network
 // helpers, neighbouring subtitle or sound files, or references to other files.
@@ -204,6 +206,7 @@ struct TMediaPlayer::Impl
     TimeFormat reportedFormat = TimeFormat::Milliseconds;
     bool pictureLost = false; // the movie has a picture track but no picture could be decoded
     QTimer soundReconnect;
+    int blindReconnectTicks = 0;
 
     // What the engine has announced since the device was created.
     bool fileLoaded = false;
@@ -587,7 +590,13 @@ struct TMediaPlayer::Impl
 
     void ReconnectSound()
     {
-        if (mpv && audioOutput == QLatin1String("null") && SoundServerAnswers())
+        if (!mpv || audioOutput != QLatin1String("null"))
+            return;
+        // Each try at the sound output holds the engine's clock for a moment: a server that
+        // cannot be probed is tried now and then only, or the movie would never move on.
+        const SoundServerState server = ProbeSoundServer();
+        if (server == SoundServerState::Answers ||
+            (server == SoundServerState::CannotTell && ++blindReconnectTicks % BlindReconnectTicks == 0))
             Command({"ao-reload"});
     }
 

@@ -28,22 +28,22 @@ std::string ServerSocket()
 
 } // namespace
 
-bool SoundServerAnswers()
+SoundServerState ProbeSoundServer()
 {
     const std::string path = ServerSocket();
     sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof(address.sun_path))
-        return true;
+        return SoundServerState::CannotTell;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (probe < 0)
-        return true;
+        return SoundServerState::CannotTell;
     // A listening local socket accepts at once; a non-blocking connect reports a full backlog as
     // EAGAIN, which is a server too.
     const bool answers =
         ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ||
         errno == EAGAIN || errno == EINPROGRESS;
     ::close(probe);
-    return answers;
+    return answers ? SoundServerState::Answers : SoundServerState::Silent;
 }
