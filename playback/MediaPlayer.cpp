@@ -207,6 +207,7 @@ struct TMediaPlayer::Impl
     bool pictureLost = false; // the movie has a picture track but no picture could be decoded
     QTimer soundReconnect;
     int blindReconnectTicks = 0;
+    FrameTotals closedTotals; // the frames of the movies closed so far
 
     // What the engine has announced since the device was created.
     bool fileLoaded = false;
@@ -366,6 +367,10 @@ struct TMediaPlayer::Impl
     void TearDown()
     {
         ++generation;
+        if (mpv) {
+            closedTotals.drawn += static_cast<int64_t>(renders);
+            closedTotals.dropped += q->DroppedFrames();
+        }
         if (mpv)
             mpv_set_wakeup_callback(mpv, nullptr, nullptr);
         if (render) {
@@ -1040,6 +1045,14 @@ int64_t TMediaPlayer::DroppedFrames() const
     if (!d_->mpv)
         return 0;
     return d_->GetInt("frame-drop-count", 0) + d_->GetInt("decoder-frame-drop-count", 0);
+}
+
+TMediaPlayer::FrameTotals TMediaPlayer::Totals() const
+{
+    FrameTotals totals = d_->closedTotals;
+    totals.drawn += static_cast<int64_t>(d_->renders);
+    totals.dropped += DroppedFrames();
+    return totals;
 }
 
 QStringList TMediaPlayer::EngineErrors() const

@@ -128,6 +128,13 @@ public:
     QStringList EngineErrors() const;
     QString AudioOutput() const;
     int64_t DroppedFrames() const; // frames the engine skipped since Open, by its own count
+    // Frames drawn and dropped over every movie this player has played, the open one included.
+    struct FrameTotals
+    {
+        int64_t drawn = 0;
+        int64_t dropped = 0;
+    };
+    FrameTotals Totals() const;
     QList<MovieTrack> Tracks() const;
 
     // Chooses the open movie's track of `type` ("audio" or "sub") with `id` from Tracks(); an id of
