@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <mpv/render.h>
+#include <pthread.h>
 #include <utility>
 
 namespace {
@@ -119,6 +120,7 @@ bool FrameRenderer::WaitForPicture(std::unique_lock<std::mutex>& lock, QSize siz
 
 void FrameRenderer::Run()
 {
+    pthread_setname_np(pthread_self(), "zarvio/render");
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || offered_ || !wanted_.isEmpty(); });

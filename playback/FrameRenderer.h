@@ -35,9 +35,9 @@ public:
     // How long each frame is shown, in seconds; 0 while unknown.
     void SetFramePeriod(double seconds);
 
-    // Copies the newest picture into `pixels` (rows `stride` bytes apart, "bgr0" or "bgra").
-    // Without waiting: when the newest picture has another size it is asked for at this one, and
-    // meanwhile the old one is drawn scaled; false when there is none yet. UI thread.
+    // Copies the newest picture into `pixels` (rows `stride` bytes apart, "bgr0" or "bgra"). When
+    // the newest picture has another size it is asked for at this one and waited for briefly; if it
+    // takes longer, the old one is drawn scaled meanwhile. False when there is none yet. UI thread.
     bool Copy(unsigned char* pixels, QSize size, std::size_t stride, const char* format);
     // Renders the current frame at `size` and copies it, waiting up to `timeoutMs` for it.
     bool RenderNow(unsigned char* pixels, QSize size, std::size_t stride, const char* format, int timeoutMs);
