@@ -1,6 +1,7 @@
 #include "app/Usage.h"
 
 #include <string_view>
+#include <sys/stat.h>
 
 #include "core/Version.h"
 
@@ -45,17 +46,50 @@ std::string VersionText()
     return std::string("Zarvio ") + ZarvioVersion + "\n";
 }
 
-std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, std::ostream& out)
+namespace {
+
+// An option the player takes along with its files.
+bool IsPlayerOption(std::string_view argument)
 {
-    if (argc != 2)
-        return std::nullopt;
-    const std::string_view argument = argv[1];
-    if (argument == "--help" || argument == "-h")
-        out << UsageText();
-    else if (argument == "--version")
-        out << VersionText();
-    else
-        return std::nullopt;
-    out.flush();
-    return out ? 0 : 1;
+    return argument == "--new-window";
+}
+
+// A file named like an option still opens: the same test as the command line's files, an entry
+// that exists and is not a directory.
+bool IsExistingFile(const char* path)
+{
+    struct stat info
+    {};
+    return ::stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, std::ostream& out,
+                                            std::ostream& err)
+{
+    if (argc == 2) {
+        const std::string_view argument = argv[1];
+        std::string answer;
+        if (argument == "--help" || argument == "-h")
+            answer = UsageText();
+        else if (argument == "--version")
+            answer = VersionText();
+        if (!answer.empty()) {
+            out << answer;
+            out.flush();
+            return out ? 0 : 1;
+        }
+    }
+    // A mistyped option would otherwise pass for a size word or a file that is not there, and the
+    // player would open its panel as if nothing were wrong.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with("--") && !IsPlayerOption(argument) && !IsExistingFile(argv[i])) {
+            err << "zarvio: unknown option " << argument << "\n\n" << UsageText();
+            err.flush();
+            return 2;
+        }
+    }
+    return std::nullopt;
 }

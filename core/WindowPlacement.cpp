@@ -21,6 +21,12 @@ void CentreOnScreen(QWidget* window)
     window->move(std::max(placed.left(), area.left()), std::max(placed.top(), area.top()));
 }
 
+QPoint PlaceInside(const QRect& rect, const QRect& area)
+{
+    return {std::max(std::min(rect.left(), area.right() + 1 - rect.width()), area.left()),
+            std::max(std::min(rect.top(), area.bottom() + 1 - rect.height()), area.top())};
+}
+
 void KeepOnScreen(QWidget* window)
 {
     const QRect area = AvailableScreenArea();
@@ -28,10 +34,9 @@ void KeepOnScreen(QWidget* window)
         return;
     const QRect frame = window->frameGeometry();
     // The frame may be wider than the client area on each side; move() places the frame's corner.
-    const int left = std::max(std::min(frame.left(), area.right() + 1 - frame.width()), area.left());
-    const int top = std::max(std::min(frame.top(), area.bottom() + 1 - frame.height()), area.top());
-    if (left != frame.left() || top != frame.top())
-        window->move(left, top);
+    const QPoint place = PlaceInside(frame, area);
+    if (place != frame.topLeft())
+        window->move(place);
 }
 
 void ShowInFront(QWidget* window)

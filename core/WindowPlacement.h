@@ -12,6 +12,10 @@ QRect AvailableScreenArea();
 // the area's edge: where the program's windows appear the first time they are shown.
 void CentreOnScreen(QWidget* window);
 
+// Where a rectangle goes when moved the least distance that puts it wholly inside `area`; one
+// larger than the area keeps its top-left corner inside.
+QPoint PlaceInside(const QRect& rect, const QRect& area);
+
 // Moves a window the least distance that puts its frame (or, before the window manager framed it,
 // its client area) wholly inside the screen's available area; a window larger than the area keeps
 // its top-left corner inside.

@@ -1,6 +1,6 @@
 # Zarvio as an installed desktop program: cmake --install puts the program, its desktop entry, its
-# icons, its software-centre description and its manual page under the prefix (DESTDIR honoured),
-# and cpack -G DEB makes a Debian package of the same files.
+# icons, its software-centre description, its manual page and its copyright file under the prefix
+# (DESTDIR honoured), and cpack -G DEB makes a Debian package of the same files.
 include(GNUInstallDirs)
 
 set(ZARVIO_APP_ID org.zarvio.Zarvio)
@@ -33,6 +33,20 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/zarvio.1.gz
     VERBATIM)
 add_custom_target(zarvio_manual ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/zarvio.1.gz)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/zarvio.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The licence in the machine-readable form Debian reads (/usr/share/doc/zarvio/copyright), and
+# the changelog every Debian package carries, one entry for the version, dated at configure time
+# or by SOURCE_DATE_EPOCH; compressed like the manual page.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+string(TIMESTAMP ZARVIO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+    COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/packaging/changelog
+    DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog
+    COMMENT "Compressing the changelog"
+    VERBATIM)
+add_custom_target(zarvio_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: zarvio_<version>_<architecture>.deb. dpkg-shlibdeps finds the libraries
 # the program links; the platform plugins Qt loads at run time are named here.

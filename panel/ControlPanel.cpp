@@ -319,9 +319,14 @@ void TForm1::MoveOnScreen(QPoint place, QPoint pointer)
     move(place);
 }
 
+// The row is narrow: a long name keeps its start and its extension around an ellipsis, so it is
+// never cut mid-word at the edge, and the whole name is the row's tooltip.
 void TForm1::ShowMovieName(const QString& name)
 {
-    Label1->setText(name);
+    const QString shown =
+        Label1->fontMetrics().elidedText(name, Qt::ElideMiddle, Label1->contentsRect().width());
+    Label1->setText(shown);
+    Label1->setToolTip(shown == name ? QString() : name);
 }
 
 void TForm1::ShowMovieSize(QSize size)
@@ -361,6 +366,7 @@ void TForm1::ClearMovieInfo()
         label->setText(QStringLiteral("-"));
     lengthText_ = QStringLiteral("-");
     soundTrack_.clear();
+    Label1->setToolTip(QString());
     Label4->setToolTip(QString());
 }
 

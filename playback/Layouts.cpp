@@ -61,6 +61,18 @@ WindowedPlacement PlaceWindowed(int32_t movieWidth, int32_t movieHeight, int32_t
     return placement;
 }
 
+WindowedFit FitWindowed(int32_t movieWidth, int32_t movieHeight, int32_t band, const QRect& area,
+                        const QMargins& frame, QPoint framePlace)
+{
+    const QSize margins(frame.left() + frame.right(), frame.top() + frame.bottom());
+    WindowedFit fit;
+    fit.placement = PlaceWindowed(movieWidth, movieHeight, band, area.size() - margins);
+    fit.frame = QRect(framePlace, fit.placement.client + margins);
+    if (!area.isEmpty())
+        fit.frame.moveTopLeft(PlaceInside(fit.frame, area));
+    return fit;
+}
+
 LetterboxPlacement PlaceLetterbox(int32_t windowWidth, int32_t windowHeight, int32_t screenHeight,
                                   int32_t movieWidth, int32_t movieHeight, int32_t band)
 {
@@ -93,16 +105,33 @@ void MovieLayouts::MakeScreenSizedWindow()
     window_.SetClientSize(state_.ScreenWidth, state_.ScreenHeight);
 }
 
+MovieLayouts::MovieLayouts(PlayerState& state, TForm2& window, TMediaPlayer& player, UserPrompts& prompts)
+    : state_(state), window_(window), player_(player), prompts_(prompts)
+{
+    // Until the window manager framed the window its frame is not known, and the window was fitted
+    // as if it had none; its title bar would then hang below the screen's edge.
+    refit_ = QObject::connect(&window_, &TForm2::FrameMarginsChanged, &window_, [this] {
+        if (!state_.IsFullscreen && state_.MovieWidth && state_.MovieHeight &&
+            window_.BorderStyle() == TForm2::TBorderStyle::bsSingle)
+            SizeWindowedMovie();
+    });
+}
+
+MovieLayouts::~MovieLayouts()
+{
+    QObject::disconnect(refit_);
+}
+
 void MovieLayouts::SizeWindowedMovie()
 {
     RequireMovieSize(state_);
-    const QSize available = AvailableScreenArea().size() - window_.FrameAllowance();
-    const WindowedPlacement placement =
-        PlaceWindowed(*state_.MovieWidth, *state_.MovieHeight, window_.BandHeight(), available);
-    window_.SetClientSize(placement.client.width(), placement.client.height());
-    player_.SetDisplayRect(placement.native ? QRect(0, 0, 0, 0) : placement.picture);
-    if (window_.isVisible())
-        KeepOnScreen(&window_);
+    const WindowedFit fit = FitWindowed(*state_.MovieWidth, *state_.MovieHeight, window_.BandHeight(),
+                                        AvailableScreenArea(), window_.FrameMargins(), window_.pos());
+    window_.SetClientSize(fit.placement.client.width(), fit.placement.client.height());
+    player_.SetDisplayRect(fit.placement.native ? QRect(0, 0, 0, 0) : fit.placement.picture);
+    // move() places a top-level window's frame by its corner.
+    if (window_.isVisible() && window_.pos() != fit.frame.topLeft())
+        window_.move(fit.frame.topLeft());
 }
 
 void MovieLayouts::ApplyLetterboxLayout()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QMetaObject>
 #include <QRect>
 #include <QSize>
 #include <cstdint>
@@ -14,16 +16,19 @@ class UserPrompts;
 class MovieLayouts
 {
 public:
-    MovieLayouts(PlayerState& state, TForm2& window, TMediaPlayer& player, UserPrompts& prompts)
-        : state_(state), window_(window), player_(player), prompts_(prompts)
-    {}
+    // A bordered window shown before its frame was known is fitted again once the window manager
+    // framed it (TForm2::FrameMarginsChanged).
+    MovieLayouts(PlayerState& state, TForm2& window, TMediaPlayer& player, UserPrompts& prompts);
+    ~MovieLayouts();
+    MovieLayouts(const MovieLayouts&) = delete;
+    MovieLayouts& operator=(const MovieLayouts&) = delete;
 
     void ApplyWindowedLayout();
     void ApplyLetterboxLayout();
     void ApplyPanAndScanLayout();
     void EnterFullscreenFromCommandLine();
-    // The bordered window's size for the measured movie (see PlaceWindowed), with the display
-    // rectangle to match; a visible window is kept on the screen.
+    // The bordered window's size for the measured movie (see FitWindowed), with the display
+    // rectangle to match; a visible window is moved so that its whole frame is on the screen.
     void SizeWindowedMovie();
     bool ToggleFullscreen(); // false when refused: no movie window shown
 
@@ -34,6 +39,7 @@ private:
     TForm2& window_;
     TMediaPlayer& player_;
     UserPrompts& prompts_;
+    QMetaObject::Connection refit_;
 };
 
 // Where the letterbox layout puts the picture in a window of the given size: full width, centred
@@ -64,6 +70,18 @@ struct WindowedPlacement
 };
 inline constexpr QSize MinimumPictureArea(320, 240);
 WindowedPlacement PlaceWindowed(int32_t movieWidth, int32_t movieHeight, int32_t band, QSize available);
+
+// The windowed layout on a screen whose usable area is `area`: the placement for the room the area
+// leaves once the window manager's frame (`frame`, its title bar and borders around the client
+// area) is counted, and the whole frame's rectangle, moved the least from where its corner stands
+// (`framePlace`) to lie inside the area. An empty area (no screen) leaves the frame where it is.
+struct WindowedFit
+{
+    WindowedPlacement placement;
+    QRect frame;
+};
+WindowedFit FitWindowed(int32_t movieWidth, int32_t movieHeight, int32_t band, const QRect& area,
+                        const QMargins& frame, QPoint framePlace);
 
 // The pan and scan picture: the screen's height less 45 pixels, centred horizontally, cut off at
 // both sides when it is wider than the screen.

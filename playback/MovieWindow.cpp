@@ -255,12 +255,24 @@ void TForm2::RememberWindowedPlace()
         windowedPlace_ = frameGeometry().topLeft();
 }
 
-QSize TForm2::FrameAllowance() const
+// The frame is known only once the window manager framed the shown window; it tells that after the
+// window was mapped, and the window moves or is resized then, as its client area goes into the frame.
+bool TForm2::event(QEvent* event)
 {
-    const QSize frame = frameGeometry().size() - size();
-    if (borderStyle_ == TBorderStyle::bsSingle && isVisible() && !frame.isEmpty())
-        return frame;
-    return {8, 32};
+    const bool handled = QWidget::event(event);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) &&
+        borderStyle_ == TBorderStyle::bsSingle && isVisible()) {
+        const QRect frame = frameGeometry();
+        const QRect client = geometry();
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+        if (frameMargins_ != margins) {
+            frameMargins_ = margins;
+            emit FrameMarginsChanged();
+        }
+    }
+    return handled;
 }
 
 void TForm2::ShowSoundOnly(const QString& text)

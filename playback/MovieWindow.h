@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -66,9 +67,9 @@ public:
     // puts it back there rather than at the screen's corner.
     void RememberWindowedPlace();
 
-    // How much the window manager's frame adds to the client area: measured once the window was
-    // framed, otherwise a usual title bar and border.
-    QSize FrameAllowance() const;
+    // The window manager's frame around the client area of the bordered window: its title bar and
+    // borders as last measured on the shown window, none before it was ever framed.
+    QMargins FrameMargins() const { return frameMargins_.value_or(QMargins()); }
 
     // For a file of sound alone: its name and length, white on the black above the band; an empty
     // text shows nothing (a movie with a picture).
@@ -106,8 +107,12 @@ signals:
     // An entry of the sound track submenu, or of the subtitle submenu.
     void SoundTrackChosen(int index);
     void SubtitleTrackChosen(int index);
+    // The bordered window's frame was measured for the first time, or measured different: the
+    // window manager framed it after it was shown, or framed it anew.
+    void FrameMarginsChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -126,6 +131,7 @@ private:
     SubtitleFormat subtitleFormat_ = SubtitleFormat::FrameBased;
     int subtitlePoints_ = 23;
     bool shownBefore_ = false;
-    std::optional<QPoint> reshowAt_;      // a visible window whose border changed: shown again once sized
-    std::optional<QPoint> windowedPlace_; // the frame's corner before the last fullscreen layout
+    std::optional<QPoint> reshowAt_;       // a visible window whose border changed: shown again once sized
+    std::optional<QPoint> windowedPlace_;  // the frame's corner before the last fullscreen layout
+    std::optional<QMargins> frameMargins_; // the bordered window's frame, once measured
 };

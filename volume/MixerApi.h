@@ -104,6 +104,10 @@ public:
     // Called on the UI thread from the event loop with the identifier of a changed control; never
     // from inside another mixer call. Must not throw.
     using ChangeNotice = std::function<void(uint32_t controlId)>;
+    // Called on the UI thread from the event loop with whether the sound server behind the mixer
+    // answers: once a connection to it was made or failed, then whenever that changes. Must not
+    // throw.
+    using ServerNotice = std::function<void(bool answers)>;
 
     virtual ~MixerApi() = default;
 
@@ -120,4 +124,7 @@ public:
                                           std::span<const uint32_t> values) = 0;
     // After Close no notice for this handle arrives any more, not even one already on its way.
     virtual MixerResult Close(MixerHandle handle) = 0;
+    // Who hears whether the sound server answers; one at a time. A mixer without a sound server
+    // behind it never calls it. An answer known before the watcher came is told to it at once.
+    virtual void WatchServer(ServerNotice notice) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <ostream>
+#include <utility>
 
 std::unique_ptr<TMidiMixer> CreateMidiMixer1(MixerApi& api, UserPrompts* prompts, std::ostream& errors)
 {
@@ -17,5 +18,12 @@ std::unique_ptr<TMidiMixer> CreateMidiMixer1(MixerApi& api, UserPrompts* prompts
         if (!mixer->HasControl(mctOutputVolume))
             errors << error.what() << '\n';
     }
+    // Said once: a server that is lost and found again, or a start without one, is one story.
+    api.WatchServer([&errors, said = false](bool answers) mutable {
+        if (answers || std::exchange(said, true))
+            return;
+        errors << NoSoundServerText;
+        errors.flush();
+    });
     return mixer;
 }

@@ -15,4 +15,11 @@ class UserPrompts;
 // may have no sound at all. The component is returned all the same; when the mixer itself opened,
 // its output volume keeps working for the slider. The error's text goes to `errors` once, and only
 // when the output volume is missing (the slider then has nothing to drive).
+//
+// Without a sound server the volume control has nothing to set: that is said once, in words, to
+// `errors`, the first time the mixer's sound server does not answer (NoSoundServerText). A server
+// that answers says nothing, and one that comes later serves the control without another word.
 std::unique_ptr<TMidiMixer> CreateMidiMixer1(MixerApi& api, UserPrompts* prompts, std::ostream& errors);
+
+inline constexpr const char* NoSoundServerText =
+    "zarvio: no sound server; the volume control is off until one starts.\n";

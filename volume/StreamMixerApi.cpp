@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,8 +46,9 @@ private:
 // Everything below runs on the sound server's thread, or under its lock.
 struct StreamMixerApi::Server
 {
-    Server(std::string name, std::function<void(uint32_t)> changed)
-        : clientName(std::move(name)), pid(std::to_string(::getpid())), volumeChanged(std::move(changed))
+    Server(std::string name, std::function<void(uint32_t)> changed, std::function<void(bool)> answered)
+        : clientName(std::move(name)), pid(std::to_string(::getpid())), volumeChanged(std::move(changed)),
+          serverAnswered(std::move(answered))
     {
         loop = pa_threaded_mainloop_new();
         if (loop && pa_threaded_mainloop_start(loop) < 0) {
@@ -77,13 +79,17 @@ struct StreamMixerApi::Server
             DropContext();
         }
         context = pa_context_new(pa_threaded_mainloop_get_api(loop), (clientName + " volume").c_str());
-        if (!context)
+        if (!context) {
+            Answered(false);
             return;
+        }
         pa_context_set_state_callback(context, &Server::StateChanged, this);
         pa_context_set_subscribe_callback(context, &Server::Event, this);
         // Never start a server of our own: the desktop runs it, or there is none.
-        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             Lost();
+            Answered(false);
+        }
     }
 
     void DropContext()
@@ -98,6 +104,14 @@ struct StreamMixerApi::Server
     }
 
     bool Ready() const { return context && pa_context_get_state(context) == PA_CONTEXT_READY; }
+
+    // Told when it differs from the last answer: a connection that fails again and again, as a key
+    // press without a server tries one, is one answer.
+    void Answered(bool answers)
+    {
+        if (std::exchange(told, answers) != answers)
+            serverAnswered(answers);
+    }
 
     // The next server's first stream shows that server's volume.
     void Lost()
@@ -186,10 +200,12 @@ struct StreamMixerApi::Server
                     pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
                 pa_operation_unref(op);
             server->Ask(PA_INVALID_INDEX);
+            server->Answered(true);
             break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
             server->Lost();
+            server->Answered(false);
             break;
         default:
             break;
@@ -221,23 +237,33 @@ struct StreamMixerApi::Server
     const std::string clientName;
     const std::string pid;
     const std::function<void(uint32_t)> volumeChanged;
+    const std::function<void(bool)> serverAnswered;
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     std::map<uint32_t, pa_cvolume> streams; // the player's streams on the server, by index
     pa_volume_t wanted = PA_VOLUME_NORM;
     bool adoptNext = true;
-    uint64_t writes = 0; // counts our writes, to tell a stale answer from a change made elsewhere
+    std::optional<bool> told; // the last answer told
+    uint64_t writes = 0;      // counts our writes, to tell a stale answer from a change made elsewhere
 };
 
 StreamMixerApi::StreamMixerApi(std::string clientName)
     : clientName_(std::move(clientName)), context_(std::make_unique<QObject>())
 {
-    server_ = std::make_unique<Server>(clientName_, [context = context_.get(), this](uint32_t volume) {
-        QMetaObject::invokeMethod(
-            context, [this, volume] { VolumeChanged(volume); }, Qt::QueuedConnection);
-    });
-    if (!server_->loop)
+    server_ = std::make_unique<Server>(
+        clientName_,
+        [context = context_.get(), this](uint32_t volume) {
+            QMetaObject::invokeMethod(
+                context, [this, volume] { VolumeChanged(volume); }, Qt::QueuedConnection);
+        },
+        [context = context_.get(), this](bool answers) {
+            QMetaObject::invokeMethod(
+                context, [this, answers] { ServerAnswered(answers); }, Qt::QueuedConnection);
+        });
+    if (!server_->loop) {
+        ServerAnswered(false); // no thread to reach a server from: there is none for this player
         return;
+    }
     Locked locked(server_->loop);
     server_->Connect();
 }
@@ -263,6 +289,20 @@ void StreamMixerApi::VolumeChanged(uint32_t volume)
         return;
     volume_ = volume;
     Announce();
+}
+
+void StreamMixerApi::ServerAnswered(bool answers)
+{
+    serverAnswers_ = answers;
+    if (serverNotice_)
+        serverNotice_(answers);
+}
+
+void StreamMixerApi::WatchServer(ServerNotice notice)
+{
+    serverNotice_ = std::move(notice);
+    if (serverNotice_ && serverAnswers_)
+        serverNotice_(*serverAnswers_);
 }
 
 void StreamMixerApi::Announce()

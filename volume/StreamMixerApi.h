@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QObject>
@@ -24,7 +25,9 @@
 // Mixer 0 and the MIDI mapper are the player's stream; there are no other mixers. Every call to the
 // sound server runs on a thread of the object's own and is answered later, so a sound server that
 // is stopped or gone never holds the caller. Nothing polls: the server is looked for at start, on
-// a write, and when the engine says it has a sound output again (FindStreams).
+// a write, and when the engine says it has a sound output again (FindStreams). Whether the server
+// answers is told to the watcher (WatchServer) when a connection is made or fails and that differs
+// from what it was told last.
 class StreamMixerApi : public MixerApi
 {
 public:
@@ -47,17 +50,21 @@ public:
     MixerResult SetControlDetails(MixerHandle handle, const MixerDetails& details,
                                   std::span<const uint32_t> values) override;
     MixerResult Close(MixerHandle handle) override;
+    void WatchServer(ServerNotice notice) override;
 
     struct Server;
 
 private:
     MixerResult Check(MixerHandle handle, const MixerDetails& details, size_t values) const;
     void VolumeChanged(uint32_t volume);
+    void ServerAnswered(bool answers);
     void Announce();
 
     std::string clientName_;
     uint32_t volume_ = 65535; // a new stream's volume on a server that restores none
     std::map<MixerHandle, ChangeNotice> mixers_;
+    ServerNotice serverNotice_;
+    std::optional<bool> serverAnswers_; // the last connection's outcome, once there was one
     MixerHandle nextHandle_ = 1;
     // Context of the answers queued by the sound server's thread: whatever is still pending when the
     // object goes is dropped with it.

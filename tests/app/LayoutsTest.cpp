@@ -88,6 +88,88 @@ INSTANTIATE_TEST_SUITE_P(
         WindowedCase{"NoPictureIsBlackAboveTheBand", 0, 0, 73, {320, 313}, {}, true}),
     [](const ::testing::TestParamInfo<WindowedCase>& param) { return std::string(param.param.name); });
 
+struct FrameCase
+{
+    const char* name;
+    int movieWidth, movieHeight;
+    QRect area;        // the screen's usable area
+    QMargins margins;  // the window manager's frame around the client area
+    QPoint framePlace; // where the frame's corner stands before
+    QSize client;
+    QRect frame;
+};
+
+class FrameOnScreen : public ::testing::TestWithParam<FrameCase>
+{};
+
+TEST_P(FrameOnScreen, TheWholeFrameStaysInTheUsableArea)
+{
+    const FrameCase& c = GetParam();
+    const WindowedFit fit = FitWindowed(c.movieWidth, c.movieHeight, 73, c.area, c.margins, c.framePlace);
+    EXPECT_EQ(fit.placement.client, c.client);
+    EXPECT_EQ(fit.frame, c.frame);
+    EXPECT_TRUE(c.area.contains(fit.frame)) << "frame " << fit.frame.x() << "," << fit.frame.y() << " "
+                                            << fit.frame.width() << "x" << fit.frame.height();
+    EXPECT_EQ(fit.frame.marginsRemoved(c.margins).size(), fit.placement.client);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameOnScreen,
+    ::testing::Values(
+        // A title bar of 37 and borders of 5: (1024 - 42 - 73) / 1000 scales the picture to 909.
+        FrameCase{"ScaledToTheHeightLessTheTitleBar",
+                  1000,
+                  1000,
+                  {0, 0, 1280, 1024},
+                  {5, 37, 5, 5},
+                  {100, 300},
+                  {909, 982},
+                  {100, 0, 919, 1024}},
+        // Without the frame counted the same movie got 951 rows above the band and hung below.
+        FrameCase{"NoFrameKnownYet",
+                  1000,
+                  1000,
+                  {0, 0, 1280, 1024},
+                  {},
+                  {100, 300},
+                  {951, 1024},
+                  {100, 0, 951, 1024}},
+        // (1280 - 10) / 1920 is the tighter scale: 1080 x 0.66146 = 714.4 rounds to 714.
+        FrameCase{"ScaledToTheWidthLessTheBorders",
+                  1920,
+                  1080,
+                  {0, 0, 1280, 1024},
+                  {5, 37, 5, 5},
+                  {300, 20},
+                  {1270, 787},
+                  {0, 20, 1280, 829}},
+        // The desktop's panels: a bar along the top, a dock along the left.
+        FrameCase{"PushedOffTheDesktopsPanels",
+                  640,
+                  480,
+                  {48, 24, 1232, 1000},
+                  {2, 30, 2, 2},
+                  {0, 0},
+                  {640, 553},
+                  {48, 24, 644, 585}},
+        FrameCase{"PulledBackFromTheBottomRightCorner",
+                  640,
+                  480,
+                  {0, 0, 1280, 1024},
+                  {5, 37, 5, 5},
+                  {1000, 900},
+                  {640, 553},
+                  {630, 429, 650, 595}},
+        FrameCase{"StandsWhereItIsWhenInside",
+                  640,
+                  480,
+                  {0, 0, 1280, 1024},
+                  {5, 37, 5, 5},
+                  {40, 50},
+                  {640, 553},
+                  {40, 50, 650, 595}}),
+    [](const ::testing::TestParamInfo<FrameCase>& param) { return std::string(param.param.name); });
+
 TEST(PanAndScanArithmetic, CentresAndCutsTheSides)
 {
     // 640 x (723 / 272) = 1701.18; (1024 - 1701) div 2 truncates to -338, not -339.

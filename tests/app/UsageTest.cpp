@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@ struct Case
     std::vector<const char*> arguments; // after the program's name
     std::optional<int> exitCode;        // nothing: the player handles the command line
     std::string output;                 // "usage" stands for the usage text
+    const char* unknown = nullptr;      // the option standard error names before the usage
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -22,29 +25,66 @@ void PrintTo(const Case& c, std::ostream* out)
         *out << ' ' << argument;
 }
 
+// Runs in a fresh folder that holds a file "--movie.avi" and a folder "--folder", so that an
+// argument named like an option can name an existing file, or a folder, in the working folder.
 class InformationRequest : public ::testing::TestWithParam<Case>
-{};
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zarvio-usage-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        std::ofstream(folder / "--movie.avi") << "RIFF";
+        std::filesystem::create_directory(folder / "--folder");
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+    }
+    void TearDown() override
+    {
+        if (!previous.empty())
+            std::filesystem::current_path(previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
 
-TEST_P(InformationRequest, AnswersOnlyTheExactLoneArgument)
+    std::filesystem::path folder;
+    std::filesystem::path previous;
+};
+
+TEST_P(InformationRequest, AnswersTheLoneRequestAndRefusesUnknownOptions)
 {
     const Case& c = GetParam();
     std::vector<const char*> argv = {"zarvio"};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     std::ostringstream out;
-    EXPECT_EQ(AnswerInformationRequest(static_cast<int>(argv.size()), argv.data(), out), c.exitCode);
+    std::ostringstream err;
+    EXPECT_EQ(AnswerInformationRequest(static_cast<int>(argv.size()), argv.data(), out, err), c.exitCode);
     EXPECT_EQ(out.str(), c.output == "usage" ? UsageText() : c.output);
+    EXPECT_EQ(err.str(), c.unknown ? "zarvio: unknown option " + std::string(c.unknown) + "\n\n" + UsageText()
+                                   : std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, InformationRequest,
     ::testing::Values(Case{{"--help"}, 0, "usage"}, Case{{"-h"}, 0, "usage"},
                       Case{{"--version"}, 0, std::string("Zarvio ") + ZarvioVersion + "\n"},
-                      // Anything else keeps the designed command line, even a file named like an option.
-                      Case{{}, std::nullopt, ""}, Case{{"--help", "movie.avi"}, std::nullopt, ""},
-                      Case{{"windowed", "--help"}, std::nullopt, ""},
-                      Case{{"--version", "x"}, std::nullopt, ""}, Case{{"-help"}, std::nullopt, ""},
-                      Case{{"--HELP"}, std::nullopt, ""}, Case{{"--version=1"}, std::nullopt, ""},
-                      Case{{"-V"}, std::nullopt, ""}, Case{{"movie.avi"}, std::nullopt, ""}));
+                      // The player's own command lines, a file named like an option among them.
+                      Case{{}, std::nullopt, ""}, Case{{"movie.avi"}, std::nullopt, ""},
+                      Case{{"--new-window"}, std::nullopt, ""},
+                      Case{{"windowed", "movie.avi", "movie.sub", "--new-window"}, std::nullopt, ""},
+                      Case{{"--movie.avi"}, std::nullopt, ""},
+                      Case{{"--new-window", "--movie.avi", "movie.sub"}, std::nullopt, ""},
+                      // A single dash is no option here: it stays a size word or a file.
+                      Case{{"-help"}, std::nullopt, ""}, Case{{"-V"}, std::nullopt, ""},
+                      // Unknown options, and the requests where they are not alone.
+                      Case{{"--bogus"}, 2, "", "--bogus"}, Case{{"--HELP"}, 2, "", "--HELP"},
+                      Case{{"--version=1"}, 2, "", "--version=1"}, Case{{"--"}, 2, "", "--"},
+                      Case{{"--folder"}, 2, "", "--folder"},
+                      Case{{"--movie.avi", "--bogus"}, 2, "", "--bogus"},
+                      Case{{"--help", "movie.avi"}, 2, "", "--help"},
+                      Case{{"windowed", "--help"}, 2, "", "--help"},
+                      Case{{"--version", "x"}, 2, "", "--version"}));
 
 TEST(UsageText, NamesEveryFormAndThePlaceOfTheKeys)
 {

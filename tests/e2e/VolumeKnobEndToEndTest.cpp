@@ -134,6 +134,8 @@ TEST_F(VolumeEndToEnd, TheKeysSetTheMoviesOwnStreamAndFollowItNeverTheSink)
 
     EXPECT_EQ(SinkVolume("testsink"), sink) << "the output device's volume is never touched";
     EXPECT_TRUE(SinkPlaysSound());
+    EndProgram(zarvio);
+    EXPECT_EQ(zarvio.readAllStandardError().toStdString(), "") << "nothing to say while all is well";
 }
 
 TEST_F(VolumeEndToEnd, TheKnobWithoutAMovieLeavesTheSinkAlone)
@@ -186,7 +188,11 @@ TEST_F(VolumeEndToEnd, ASoundServerThatComesLateOrAgainBringsTheSoundAndTheContr
     QThread::msleep(300);
     Key("Down");
     EXPECT_TRUE(StreamBecomes(ServerVolumeAt(306)));
-    EXPECT_EQ(zarvio.readAllStandardError(), "") << "nothing to say about a sound server that was away";
+    // Read once the program ended: nothing reads its pipe while the test waits.
+    EndProgram(zarvio);
+    EXPECT_EQ(zarvio.readAllStandardError().toStdString(),
+              "zarvio: no sound server; the volume control is off until one starts.\n")
+        << "said once, at a start without a sound server, and not again for one that was away";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Makes the Debian package with CPack into a temporary folder and checks its name, its files and
-# that its dependencies name the libraries the program links and the Qt platform plugins.
+# Makes the Debian package with CPack into a temporary folder and checks its name, its files (the
+# copyright file and changelog Debian wants among them), that its dependencies name the libraries
+# the program links and the Qt platform plugins, and, where lintian is installed, that it finds no
+# error in it.
 # Usage: DebianPackageTest.sh <build folder> <version>
 set -euo pipefail
 build=$1
@@ -33,11 +35,29 @@ done
 contents=$(dpkg-deb --contents "$package")
 for file in ./usr/bin/zarvio ./usr/share/applications/org.zarvio.Zarvio.desktop \
     ./usr/share/metainfo/org.zarvio.Zarvio.metainfo.xml ./usr/share/man/man1/zarvio.1.gz \
-    ./usr/share/icons/hicolor/256x256/apps/org.zarvio.Zarvio.png; do
+    ./usr/share/icons/hicolor/256x256/apps/org.zarvio.Zarvio.png ./usr/share/doc/zarvio/copyright \
+    ./usr/share/doc/zarvio/changelog.gz; do
     grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 # Installed files belong to root, as dpkg expects.
 if grep -v ' root/root ' <<<"$contents" | grep -q .; then
     fail "files not owned by root: $(grep -v ' root/root ' <<<"$contents")"
+fi
+
+# The copyright file in the machine-readable form, with the package's licence.
+dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/zarvio/copyright >"$work/copyright"
+grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$work/copyright" ||
+    fail "the copyright file is not machine-readable"
+grep -q "^License: " "$work/copyright" || fail "the copyright file names no licence"
+
+if command -v lintian >/dev/null; then
+    lintian "$package" >"$work/lintian.log" 2>&1 || true
+    if grep -q "^E: " "$work/lintian.log"; then
+        cat "$work/lintian.log"
+        fail "lintian reports errors"
+    fi
+    echo "lintian: no errors"
+else
+    echo "lintian is not installed: its check is left out"
 fi
 echo "package checks passed"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# --help, -h and --version answer on standard output and exit 0 without any display.
+# --help, -h and --version answer on standard output and exit 0 without any display; an unknown
+# option prints the usage on standard error and exits 2, also without any display.
 # Usage: HelpVersionTest.sh <zarvio> <version>
 set -euo pipefail
 zarvio=$1
@@ -22,4 +23,8 @@ for option in --help -h; do
     grep -q "zarvio \[--new-window\] <file>\.\.\." <<<"$usage" || fail "$option lacks the one-file form"
     grep -q "zarvio(1)" <<<"$usage" || fail "$option does not point at the manual page"
 done
-echo "help and version passed"
+status=0
+usage=$(run --bogus 2>&1 >/dev/null) || status=$?
+[ "$status" = 2 ] || fail "--bogus exited with $status"
+grep -q "^Usage: zarvio" <<<"$usage" || fail "--bogus printed no usage on standard error: $usage"
+echo "help, version and an unknown option passed"

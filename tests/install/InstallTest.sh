@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR under two prefixes and checks what a desktop needs:
 # exactly the expected files, a valid desktop entry and software-centre description, every icon
-# size and the scalable one, a clean manual page and a program that answers --version from its
+# size and the scalable one, the copyright file and changelog, a clean manual page and a program that answers --version from its
 # installed place.
 # Usage: InstallTest.sh <build folder> <version>
 set -euo pipefail
@@ -31,6 +31,8 @@ for prefix in /usr /opt/zarvio; do
     expected="bin/zarvio
 share/applications/$id.desktop
 share/man/man1/zarvio.1.gz
+share/doc/zarvio/copyright
+share/doc/zarvio/changelog.gz
 share/metainfo/$id.metainfo.xml
 share/icons/hicolor/scalable/apps/$id.svg"
     for size in $sizes; do

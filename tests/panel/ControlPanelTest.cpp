@@ -187,6 +187,32 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
     EXPECT_EQ(FindControl<TPicShow>(panel(), "Pausebutton")->Progress(), 100);
 }
 
+// The movie's row is 145 pixels wide: a long name keeps its start and its end around an ellipsis,
+// within the row, and the whole name is the tooltip; a short name shows whole, without one.
+TEST_F(ControlPanel, ALongMovieNameIsShortenedInItsMiddleAndWholeInTheTooltip)
+{
+    QLabel* row = FindControl<QLabel>(panel(), "Label1");
+    const QString longName = QStringLiteral("the_festival_cut_mkv_1080p_2audio_srt_remastered_edition.mkv");
+    panel().ShowMovieName(longName);
+    const QString shown = row->text();
+    const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+    ASSERT_GT(ellipsis, 0) << shown.toStdString();
+    EXPECT_TRUE(longName.startsWith(shown.left(ellipsis))) << shown.toStdString();
+    EXPECT_TRUE(longName.endsWith(shown.mid(ellipsis + 1))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".mkv"))) << shown.toStdString();
+    EXPECT_LE(row->fontMetrics().horizontalAdvance(shown), row->contentsRect().width());
+    EXPECT_EQ(row->toolTip(), longName);
+
+    panel().ShowMovieName(QStringLiteral("a movie.avi"));
+    EXPECT_EQ(row->text(), QStringLiteral("a movie.avi"));
+    EXPECT_EQ(row->toolTip(), QString());
+
+    panel().ShowMovieName(longName);
+    panel().ClearMovieInfo();
+    EXPECT_EQ(row->text(), QStringLiteral("-"));
+    EXPECT_EQ(row->toolTip(), QString()) << "no movie, no name in the tooltip";
+}
+
 TEST_F(ControlPanel, CancelledDialogsOpenLess)
 {
     Open("", "");

@@ -94,6 +94,15 @@ public:
     MixerResult SetControlDetails(MixerHandle handle, const MixerDetails& details,
                                   std::span<const uint32_t> values) override;
     MixerResult Close(MixerHandle handle) override;
+    void WatchServer(ServerNotice notice) override { serverNotice_ = std::move(notice); }
+
+    // Tells the watcher, synchronously, whether the sound server answers, as a connection to it
+    // made or failed would.
+    void AnswerServer(bool answers)
+    {
+        if (serverNotice_)
+            serverNotice_(answers);
+    }
 
 private:
     struct Failure
@@ -118,6 +127,7 @@ private:
     std::pair<Control*, Line*> FindControl(uint32_t controlId);
 
     std::deque<Device> devices_;
+    ServerNotice serverNotice_;
     std::map<uint32_t, size_t> midiOutputs_;
     std::map<Call, Failure> failures_;
     std::map<MixerHandle, OpenMixer> handles_;

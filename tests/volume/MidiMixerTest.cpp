@@ -461,4 +461,29 @@ TEST_F(MidiMixerTest, ThePanelsMixerReportsAFailedOpenOnceAndGoesOn)
     EXPECT_TRUE(Prompts.Errors.isEmpty());
 }
 
+// The sound server's answers, as the mixer tells them, and what standard error gets: one plain
+// sentence the first time there is none, whatever comes after; nothing while one answers.
+TEST_F(MidiMixerTest, ThePanelsMixerSaysOnceThatThereIsNoSoundServer)
+{
+    const std::pair<std::vector<bool>, std::string> cases[] = {
+        {{}, ""},
+        {{true}, ""},
+        {{true, true}, ""},
+        {{false}, NoSoundServerText},
+        {{false, false, true, false}, NoSoundServerText},
+        {{true, false, true}, NoSoundServerText}, // a server that went away
+    };
+    for (const auto& [answers, said] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(answers));
+        ScriptedMixerApi api;
+        ScriptedDevice::SoundServer(api);
+        std::ostringstream errors;
+        auto mixer = CreateMidiMixer1(api, &Prompts, errors);
+        for (const bool answer : answers)
+            api.AnswerServer(answer);
+        EXPECT_EQ(errors.str(), said);
+        EXPECT_NO_THROW(mixer->SetControlValue(mctOutputVolume, {100, 100})) << "the control stays usable";
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -119,6 +120,32 @@ TEST_F(SoundServerFaults, AStoppedServerNeverHoldsTheUserInterface)
     bool heard = false;
     WaitFor([&heard] { return heard = heard || Timed([] { PlayClickSound(); }) >= 13; });
     EXPECT_TRUE(heard);
+}
+
+// What the mixer over the player's stream tells its watcher: no server at start, one that comes
+// (the engine's new sound output asks for it), and one that is killed.
+TEST_F(SoundServerFaults, TheMixerTellsWhetherTheServerAnswers)
+{
+    server->Kill();
+    StreamMixerApi api("Zarvio");
+    std::vector<bool> answers;
+    api.WatchServer([&answers](bool answer) { answers.push_back(answer); });
+    ASSERT_TRUE(WaitFor([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "no server at start";
+
+    ASSERT_TRUE(server->Start());
+    api.FindStreams();
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 2; }));
+    EXPECT_TRUE(answers.back()) << "the server that came";
+
+    server->Kill();
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 3; }));
+    EXPECT_FALSE(answers.back()) << "the server that was killed";
+
+    // A watcher that comes later hears the last answer at once.
+    std::vector<bool> late;
+    api.WatchServer([&late](bool answer) { late.push_back(answer); });
+    EXPECT_EQ(late, std::vector<bool>{false});
 }
 
 } // namespace
