@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/PlaybackStats.h"
 #include "app/Program.h"
 #include "app/ProgramParts.h"
 #include "app/QtPrompts.h"
@@ -54,9 +55,12 @@ int RunZarvio(int argc, char** argv)
     // The parameters are the process's arguments exactly as the shell passed them; Qt takes its
     // settings from the environment only, so a file named like a Qt option stays a parameter.
     bool newWindow = false;
+    bool stats = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--new-window")
             newWindow = true;
+        else if (std::string_view(argv[i]) == "--stats")
+            stats = true;
         else
             program.Params.emplace_back(argv[i]);
     }
@@ -137,5 +141,8 @@ int RunZarvio(int argc, char** argv)
                          });
 
     parts.Start();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (stats)
+        PrintPlaybackStats(*program.MediaPlayer1, std::cerr);
+    return status;
 }

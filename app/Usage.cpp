@@ -7,8 +7,8 @@
 
 std::string UsageText()
 {
-    return "Usage: zarvio [--new-window] [<moviesize>] [<moviefile>] [<subtitlefile>]\n"
-           "       zarvio [--new-window] <file>...\n"
+    return "Usage: zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]\n"
+           "       zarvio [--new-window] [--stats] <file>...\n"
            "       zarvio --help | -h | --version\n"
            "\n"
            "Zarvio plays a movie with the subtitles of a frame-based subtitle file in a black band\n"
@@ -35,6 +35,7 @@ std::string UsageText()
            "player.\n"
            "\n"
            "  --new-window  play in a player of its own, not in the one that runs\n"
+           "  --stats       print at exit the frames drawn and dropped and the CPU time used\n"
            "  -h, --help    print this text and exit\n"
            "  --version     print the program's version and exit\n"
            "\n"
@@ -51,7 +52,7 @@ namespace {
 // An option the player takes along with its files.
 bool IsPlayerOption(std::string_view argument)
 {
-    return argument == "--new-window";
+    return argument == "--new-window" || argument == "--stats";
 }
 
 // A file named like an option still opens: the same test as the command line's files, an entry

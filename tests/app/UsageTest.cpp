@@ -67,31 +67,30 @@ TEST_P(InformationRequest, AnswersTheLoneRequestAndRefusesUnknownOptions)
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, InformationRequest,
-    ::testing::Values(Case{{"--help"}, 0, "usage"}, Case{{"-h"}, 0, "usage"},
-                      Case{{"--version"}, 0, std::string("Zarvio ") + ZarvioVersion + "\n"},
-                      // The player's own command lines, a file named like an option among them.
-                      Case{{}, std::nullopt, ""}, Case{{"movie.avi"}, std::nullopt, ""},
-                      Case{{"--new-window"}, std::nullopt, ""},
-                      Case{{"windowed", "movie.avi", "movie.sub", "--new-window"}, std::nullopt, ""},
-                      Case{{"--movie.avi"}, std::nullopt, ""},
-                      Case{{"--new-window", "--movie.avi", "movie.sub"}, std::nullopt, ""},
-                      // A single dash is no option here: it stays a size word or a file.
-                      Case{{"-help"}, std::nullopt, ""}, Case{{"-V"}, std::nullopt, ""},
-                      // Unknown options, and the requests where they are not alone.
-                      Case{{"--bogus"}, 2, "", "--bogus"}, Case{{"--HELP"}, 2, "", "--HELP"},
-                      Case{{"--version=1"}, 2, "", "--version=1"}, Case{{"--"}, 2, "", "--"},
-                      Case{{"--folder"}, 2, "", "--folder"},
-                      Case{{"--movie.avi", "--bogus"}, 2, "", "--bogus"},
-                      Case{{"--help", "movie.avi"}, 2, "", "--help"},
-                      Case{{"windowed", "--help"}, 2, "", "--help"},
-                      Case{{"--version", "x"}, 2, "", "--version"}));
+    ::testing::Values(
+        Case{{"--help"}, 0, "usage"}, Case{{"-h"}, 0, "usage"},
+        Case{{"--version"}, 0, std::string("Zarvio ") + ZarvioVersion + "\n"},
+        // The player's own command lines, a file named like an option among them.
+        Case{{}, std::nullopt, ""}, Case{{"movie.avi"}, std::nullopt, ""},
+        Case{{"--new-window"}, std::nullopt, ""},
+        Case{{"windowed", "movie.avi", "movie.sub", "--new-window"}, std::nullopt, ""},
+        Case{{"--stats", "windowed", "movie.avi"}, std::nullopt, ""}, Case{{"--movie.avi"}, std::nullopt, ""},
+        Case{{"--new-window", "--movie.avi", "movie.sub"}, std::nullopt, ""},
+        // A single dash is no option here: it stays a size word or a file.
+        Case{{"-help"}, std::nullopt, ""}, Case{{"-V"}, std::nullopt, ""},
+        // Unknown options, and the requests where they are not alone.
+        Case{{"--bogus"}, 2, "", "--bogus"}, Case{{"--HELP"}, 2, "", "--HELP"},
+        Case{{"--version=1"}, 2, "", "--version=1"}, Case{{"--"}, 2, "", "--"},
+        Case{{"--folder"}, 2, "", "--folder"}, Case{{"--movie.avi", "--bogus"}, 2, "", "--bogus"},
+        Case{{"--help", "movie.avi"}, 2, "", "--help"}, Case{{"windowed", "--help"}, 2, "", "--help"},
+        Case{{"--version", "x"}, 2, "", "--version"}));
 
 TEST(UsageText, NamesEveryFormAndThePlaceOfTheKeys)
 {
     const std::string usage = UsageText();
-    for (const char* part :
-         {"zarvio [--new-window] [<moviesize>] [<moviefile>] [<subtitlefile>]",
-          "zarvio [--new-window] <file>...", "fullscreen", "windowed", "--version", "zarvio(1)"})
+    for (const char* part : {"zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]",
+                             "zarvio [--new-window] [--stats] <file>...", "fullscreen", "windowed", "--stats",
+                             "--version", "zarvio(1)"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

@@ -466,6 +466,26 @@ TEST_F(EndToEnd, AFileAloneOnTheCommandLinePlaysAndTheKeysDriveIt)
     EXPECT_TRUE(WaitUntil([&] { return WaitForWindow("Zarvio - e2e.avi", 2000).size() == QSize(320, 313); }));
 }
 
+// With --stats the program says at exit what it drew, dropped and spent.
+TEST_F(EndToEnd, WithStatsThePlayersFiguresArePrintedAtExit)
+{
+    Start({"--stats", "windowed", movie});
+    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    const QRect picture(window.topLeft(), QSize(320, 240));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFrameNumber(Screenshot(), picture) > 25; })) << "it plays";
+    RunTool("xdotool",
+            {"search", "--onlyvisible", "--name", "^Zarvio - e2e\\.avi$", "windowfocus", "--sync"});
+    RunTool("xdotool", {"key", "q"});
+    ASSERT_TRUE(zarvio.waitForFinished(15000)) << "Q quits";
+    const QString said = QString::fromUtf8(zarvio.readAllStandardError());
+    const QRegularExpression stats(
+        QStringLiteral("zarvio: (\\d+) frames drawn, (\\d+) dropped, (\\d+\\.\\d\\d) CPU s\n"));
+    const QRegularExpressionMatch match = stats.match(said);
+    ASSERT_TRUE(match.hasMatch()) << said.toStdString();
+    EXPECT_GT(match.captured(1).toInt(), 25);
+    EXPECT_GT(match.captured(3).toDouble(), 0.0);
+}
+
 TEST_F(EndToEnd, ASubRipFileBesideTheMovieShowsItsCueInsideItsFrameWindow)
 {
     // A movie alone on the command line takes the SubRip file of its name: a cue from 1.6 s to
