@@ -354,6 +354,19 @@ int PlayThroughEngineAlone(const char* clip)
     return 0;
 }
 
+// The peer reports the frames it dropped as the player's child does, through a one-line script
+// written into `folder`; returns its path.
+std::string WriteDropsScript(const QTemporaryDir& folder)
+{
+    const std::string path = folder.filePath(QStringLiteral("drops.lua")).toStdString();
+    QFile script(QString::fromStdString(path));
+    if (script.open(QIODevice::WriteOnly))
+        script.write("mp.register_event('end-file', function() io.stderr:write(string.format("
+                     "'  mpv: %d dropped\\n', (mp.get_property_number('frame-drop-count') or 0) + "
+                     "(mp.get_property_number('decoder-frame-drop-count') or 0))) end)\n");
+    return path;
+}
+
 // The clips of the ladder: from what every machine plays to what strains this one.
 struct LadderStep
 {
@@ -407,13 +420,7 @@ bool MakeLadderClip(const std::string& path, const LadderStep& step)
 int RunLadder(const char* self, int rounds, bool busy)
 {
     QTemporaryDir folder;
-    const std::string report = folder.filePath(QStringLiteral("drops.lua")).toStdString();
-    QFile script(QString::fromStdString(report));
-    if (script.open(QIODevice::WriteOnly))
-        script.write("mp.register_event('end-file', function() io.stderr:write(string.format("
-                     "'  mpv: %d dropped\\n', (mp.get_property_number('frame-drop-count') or 0) + "
-                     "(mp.get_property_number('decoder-frame-drop-count') or 0))) end)\n");
-    script.close();
+    const std::string report = WriteDropsScript(folder);
     const QString errorLog = folder.filePath(QStringLiteral("child.log"));
 
     pid_t spinner = 0;
@@ -498,14 +505,7 @@ int main(int argc, char** argv)
             kept = run;
     };
     Pair windowed, fullscreen;
-    // The peer reports the frames it dropped the same way, through a one-line script.
-    const std::string report = folder.filePath(QStringLiteral("drops.lua")).toStdString();
-    QFile script(QString::fromStdString(report));
-    if (script.open(QIODevice::WriteOnly))
-        script.write("mp.register_event('end-file', function() io.stderr:write(string.format("
-                     "'  mpv: %d dropped\\n', (mp.get_property_number('frame-drop-count') or 0) + "
-                     "(mp.get_property_number('decoder-frame-drop-count') or 0))) end)\n");
-    script.close();
+    const std::string report = WriteDropsScript(folder);
     const std::vector<std::string> mpv = {"mpv",      "--no-config", "--really-quiet",
                                           "--vo=x11", "--ao=null",   "--script=" + report};
     // Every run's cost is shown, so the spread of each player on this machine is seen beside the best.

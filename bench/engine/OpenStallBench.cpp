@@ -2,7 +2,7 @@
 // ticking every 5 ms on the UI thread notes its longest gap, for a movie with a 8192x8192 picture
 // against one of 320x240 in the same run (the ratio is what counts on a shared machine). The
 // picture is shown at 960x960, as a window fitted to a screen would. Run by hand under a display
-// (bench/engine/run-open-stall.sh starts Xvfb); it prints one table.
+// (bench/engine/run.sh BUILD_DIR --open-stall starts Xvfb); it prints one table.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
