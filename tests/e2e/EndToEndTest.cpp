@@ -128,7 +128,15 @@ protected:
         })) << title.toStdString()
             << " never had the keyboard";
         RunTool("xdotool", {"type", "--delay", "5", path});
-        RunTool("xdotool", {"key", "Return"});
+        // The file name's completer may take the first Return (it then only goes to the folder
+        // and leaves the name typed): Return again while this dialog still has the keyboard.
+        for (int tries = 0; tries < 3; ++tries) {
+            RunTool("xdotool", {"key", "Return"});
+            if (WaitUntil([&] { return !WindowVisible(title); }, 2000))
+                return;
+            if (RunTool("xdotool", {"getwindowfocus", "getwindowname"}) != title)
+                return;
+        }
     }
 
     static inline QTemporaryDir* folder = nullptr;
