@@ -1,8 +1,8 @@
 #include "app/Usage.h"
 
 #include <string_view>
-#include <sys/stat.h>
 
+#include "core/FilePaths.h"
 #include "core/Version.h"
 
 std::string UsageText()
@@ -55,15 +55,6 @@ bool IsPlayerOption(std::string_view argument)
     return argument == "--new-window" || argument == "--stats";
 }
 
-// A file named like an option still opens: the same test as the command line's files, an entry
-// that exists and is not a directory.
-bool IsExistingFile(const char* path)
-{
-    struct stat info
-    {};
-    return ::stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
 } // namespace
 
 std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, std::ostream& out,
@@ -83,7 +74,7 @@ std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, s
         }
     }
     // A mistyped option would otherwise pass for a size word or a file that is not there, and the
-    // player would open its panel as if nothing were wrong.
+    // player would open its panel as if nothing were wrong. A file named like an option still opens.
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument.starts_with("--") && !IsPlayerOption(argument) && !IsExistingFile(argv[i])) {
