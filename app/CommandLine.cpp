@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <QCoreApplication>
 #include <utility>
 
 #include "app/PlayList.h"
@@ -36,16 +37,19 @@ std::vector<std::string> TakeFileList(Program& program, const std::vector<std::s
         if (IsExistingFile(path))
             existing.push_back(path);
         else
-            program.Prompts->ShowMessage(DisplayName(path) +
-                                         QStringLiteral(" does not exist as a movie file!"));
+            program.Prompts->ShowMessage(
+                QCoreApplication::translate("CommandLine", "%1 does not exist as a movie file!")
+                    .arg(DisplayName(path)));
     }
     const PairedFiles files = PairFiles(existing);
     for (const std::string& subtitles : files.LeftOver)
         program.Prompts->ShowMessage(
             files.Movies.empty()
-                ? DisplayName(subtitles) + QStringLiteral(" is a subtitle file: name its movie with it.")
-                : DisplayName(subtitles) +
-                      QStringLiteral(" is left out: each movie takes one subtitle file."));
+                ? QCoreApplication::translate("CommandLine", "%1 is a subtitle file: name its movie with it.")
+                      .arg(DisplayName(subtitles))
+                : QCoreApplication::translate("CommandLine",
+                                              "%1 is left out: each movie takes one subtitle file.")
+                      .arg(DisplayName(subtitles)));
     program.List->Set(files.Movies);
     if (files.Movies.empty())
         return {};
@@ -103,8 +107,9 @@ void HandleCommandLine(Program& program)
             program.Movies->ShowMovieLength();
             program.Form1->ShowTransportState();
         } else {
-            program.Prompts->ShowMessage(DisplayName(movie) +
-                                         QStringLiteral(" does not exist as a movie file!"));
+            program.Prompts->ShowMessage(
+                QCoreApplication::translate("CommandLine", "%1 does not exist as a movie file!")
+                    .arg(DisplayName(movie)));
         }
     }
 

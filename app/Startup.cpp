@@ -21,6 +21,7 @@
 #include "app/SingleInstance.h"
 #include "core/ErrorBox.h"
 #include "core/FilePaths.h"
+#include "core/Translations.h"
 #include "panel/ControlPanel.h"
 #include "panel/Sounds.h"
 #include "playback/MediaPlayer.h"
@@ -81,6 +82,7 @@ int RunZarvio(int argc, char** argv)
     QApplication application(qtArgc, qtArgv);
     std::setlocale(LC_NUMERIC, "C"); // libmpv parses numbers in the C locale
     QApplication::setApplicationName(QStringLiteral("Zarvio"));
+    InstallTranslations(application);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("org.zarvio.Zarvio"), QIcon(QStringLiteral(":/skin/zarvio.png"))));

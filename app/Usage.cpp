@@ -1,45 +1,50 @@
 #include "app/Usage.h"
 
+#include <QCoreApplication>
 #include <string_view>
 
 #include "core/FilePaths.h"
+#include "core/Translations.h"
 #include "core/Version.h"
 
 std::string UsageText()
 {
-    return "Usage: zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]\n"
-           "       zarvio [--new-window] [--stats] <file>...\n"
-           "       zarvio --help | -h | --version\n"
-           "\n"
-           "Zarvio plays a movie with the subtitles of a frame-based subtitle file in a black band\n"
-           "under the picture, windowed or fullscreen, driven from a small control panel.\n"
-           "\n"
-           "  moviesize     fullscreen shows the movie fullscreen, the picture scaled to the\n"
-           "                screen's width (16:9 letterbox); anything else, such as windowed,\n"
-           "                shows it in a window at its own size.\n"
-           "  moviefile     the movie to play.\n"
-           "  subtitlefile  its subtitle file.\n"
-           "\n"
-           "All three are optional: with none, click the cover of the control panel to open it,\n"
-           "then the eject button to choose a movie and a subtitle file. A path with blanks must\n"
-           "be quoted.\n"
-           "\n"
-           "The second form, what a file manager runs, takes movies and subtitle files in any\n"
-           "order, when the first names an existing file. A subtitle file, known by its extension\n"
-           "or its text, goes with the movie of its name, else with the movie named before it; a\n"
-           "movie without one takes the subtitle file of its name beside it. The movies play one\n"
-           "after the other, windowed. Page Down and Page Up play the next and the previous one;\n"
-           "for a movie alone, they step through the movies of its folder.\n"
-           "\n"
-           "While Zarvio runs on the desktop, a new start with files opens them in the running\n"
-           "player.\n"
-           "\n"
-           "  --new-window  play in a player of its own, not in the one that runs\n"
-           "  --stats       print at exit the frames drawn and dropped and the CPU time used\n"
-           "  -h, --help    print this text and exit\n"
-           "  --version     print the program's version and exit\n"
-           "\n"
-           "Keys: see the KEYS section of the manual page, zarvio(1).\n";
+    return QCoreApplication::translate(
+               "Usage",
+               "Usage: zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]\n"
+               "       zarvio [--new-window] [--stats] <file>...\n"
+               "       zarvio --help | -h | --version\n"
+               "\n"
+               "Zarvio plays a movie with the subtitles of a frame-based subtitle file in a black band\n"
+               "under the picture, windowed or fullscreen, driven from a small control panel.\n"
+               "\n"
+               "  moviesize     fullscreen shows the movie fullscreen, the picture scaled to the\n"
+               "                screen's width (16:9 letterbox); anything else, such as windowed,\n"
+               "                shows it in a window at its own size.\n"
+               "  moviefile     the movie to play.\n"
+               "  subtitlefile  its subtitle file.\n"
+               "\n"
+               "All three are optional: with none, click the cover of the control panel to open it,\n"
+               "then the eject button to choose a movie and a subtitle file. A path with blanks must\n"
+               "be quoted.\n"
+               "\n"
+               "The second form, what a file manager runs, takes movies and subtitle files in any\n"
+               "order, when the first names an existing file. A subtitle file, known by its extension\n"
+               "or its text, goes with the movie of its name, else with the movie named before it; a\n"
+               "movie without one takes the subtitle file of its name beside it. The movies play one\n"
+               "after the other, windowed. Page Down and Page Up play the next and the previous one;\n"
+               "for a movie alone, they step through the movies of its folder.\n"
+               "\n"
+               "While Zarvio runs on the desktop, a new start with files opens them in the running\n"
+               "player.\n"
+               "\n"
+               "  --new-window  play in a player of its own, not in the one that runs\n"
+               "  --stats       print at exit the frames drawn and dropped and the CPU time used\n"
+               "  -h, --help    print this text and exit\n"
+               "  --version     print the program's version and exit\n"
+               "\n"
+               "Keys: see the KEYS section of the manual page, zarvio(1).\n")
+        .toStdString();
 }
 
 std::string VersionText()
@@ -55,6 +60,23 @@ bool IsPlayerOption(std::string_view argument)
     return argument == "--new-window" || argument == "--stats";
 }
 
+// The texts above in the user's language. Qt's translations need its application object, which is
+// made here without a display and gone before the player makes its own.
+class TranslatedTexts
+{
+public:
+    explicit TranslatedTexts(const char* program)
+        : argv_{const_cast<char*>(program), nullptr}, application_(argc_, argv_)
+    {
+        InstallTranslations(application_);
+    }
+
+private:
+    int argc_ = 1;
+    char* argv_[2];
+    QCoreApplication application_;
+};
+
 } // namespace
 
 std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, std::ostream& out,
@@ -63,9 +85,10 @@ std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, s
     if (argc == 2) {
         const std::string_view argument = argv[1];
         std::string answer;
-        if (argument == "--help" || argument == "-h")
+        if (argument == "--help" || argument == "-h") {
+            const TranslatedTexts texts(argv[0]);
             answer = UsageText();
-        else if (argument == "--version")
+        } else if (argument == "--version")
             answer = VersionText();
         if (!answer.empty()) {
             out << answer;
@@ -78,7 +101,12 @@ std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, s
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument.starts_with("--") && !IsPlayerOption(argument) && !IsExistingFile(argv[i])) {
-            err << "zarvio: unknown option " << argument << "\n\n" << UsageText();
+            const TranslatedTexts texts(argv[0]);
+            err << QCoreApplication::translate("Usage", "zarvio: unknown option %1")
+                       .arg(QString::fromLocal8Bit(argv[i]))
+                       .toStdString()
+                << "\n\n"
+                << UsageText();
             err.flush();
             return 2;
         }

@@ -1,5 +1,7 @@
 #include "core/ErrorBox.h"
 
+#include <QCoreApplication>
+
 QString ErrorBoxText(const QString& message)
 {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))
@@ -9,5 +11,7 @@ QString ErrorBoxText(const QString& message)
 
 QString ExceptionText(const std::exception& error)
 {
-    return QString::fromUtf8(error.what());
+    // The subtitle file reader's few fixed texts ("File not found"...) are put into the user's
+    // language here, where they are shown: the reader itself knows nothing of Qt.
+    return QCoreApplication::translate("InOutError", error.what());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <exception>
 
@@ -20,6 +21,6 @@ void RunHandler(UserPrompts& prompts, Handler&& handler) noexcept
     } catch (const std::exception& error) {
         prompts.ShowError(ErrorBoxText(ExceptionText(error)));
     } catch (...) {
-        prompts.ShowError(ErrorBoxText(QStringLiteral("Unknown error")));
+        prompts.ShowError(ErrorBoxText(QCoreApplication::translate("ErrorBox", "Unknown error")));
     }
 }

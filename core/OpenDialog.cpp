@@ -1,5 +1,6 @@
 #include "core/OpenDialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -16,10 +17,17 @@ bool TOpenDialog::Execute(UserPrompts& prompts)
 
 QString MovieFileFilter()
 {
-    return QStringLiteral(
-        "Movie files|*.avi;*.mpg;*.asf;*.mpeg;*.mp4;*.m4v;*.mkv;*.webm;*.mov;*.wmv;*.ogv;*.ts;"
-        "*.m2ts;*.flv;*.divx;*.vob|Sound files|*.mp3;*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.wav;*.wma;*.mka|"
-        "All files|*.*");
+    return QCoreApplication::translate("OpenDialog", "Movie files") +
+           QStringLiteral("|*.avi;*.mpg;*.asf;*.mpeg;*.mp4;*.m4v;*.mkv;*.webm;*.mov;*.wmv;*.ogv;*.ts;"
+                          "*.m2ts;*.flv;*.divx;*.vob|") +
+           QCoreApplication::translate("OpenDialog", "Sound files") +
+           QStringLiteral("|*.mp3;*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.wav;*.wma;*.mka|") +
+           AllFilesFilter();
+}
+
+QString AllFilesFilter()
+{
+    return QCoreApplication::translate("OpenDialog", "All files") + QStringLiteral("|*.*");
 }
 
 QStringList QtNameFilters(const QString& filter)

@@ -24,6 +24,9 @@ struct TOpenDialog
 // The movie dialog's filter: "Movie files" with the containers people have today, then "All files".
 QString MovieFileFilter();
 
+// "All files|*.*", the subtitle dialog's filter and the movie dialog's last.
+QString AllFilesFilter();
+
 // "Movie files|*.avi;*.mpg" -> "Movie files (*.avi *.mpg)" entries for a file dialog, as the user
 // reads them; "*.*" becomes "*".
 QStringList QtNameFilters(const QString& filter);

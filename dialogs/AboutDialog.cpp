@@ -15,43 +15,40 @@
 QStringList TForm3::AboutLines()
 {
     return {
-        QStringLiteral("Zarvio by the Zarvio developers - a movie player with subtitle support V") +
+        tr("Zarvio by the Zarvio developers - a movie player with subtitle support V") +
             QLatin1String(ZarvioVersion),
         QString(),
-        QStringLiteral(
-            "This player is based on libmpv, which plays whatever ffmpeg can decode: no codec packs "
-            "needed. It plays your"),
-        QStringLiteral(
-            "favourite movies and has support for subtitles. The subtitle file can be extracted from "
-            "the DVD VOB files with"),
-        QStringLiteral("numerous extractors, available on the internet."),
+        tr("This player is based on libmpv, which plays whatever ffmpeg can decode: no codec packs "
+           "needed. It plays your"),
+        tr("favourite movies and has support for subtitles. The subtitle file can be extracted from "
+           "the DVD VOB files with"),
+        tr("numerous extractors, available on the internet."),
         QString(),
-        QStringLiteral("command-line support : zarvio <moviesize> <moviefile> <subtitlefile>"),
-        QStringLiteral("(zarvio fullscreen/windowed ~/Videos/movie.avi ~/Videos/movie.sub)"),
+        tr("command-line support : zarvio <moviesize> <moviefile> <subtitlefile>"),
+        tr("(zarvio fullscreen/windowed ~/Videos/movie.avi ~/Videos/movie.sub)"),
         QString(),
-        QStringLiteral("What's new or fixed in this version:"),
-        QStringLiteral("- Totally re-designed interface!!! Since it's my own design, it gives me a lot more "
-                       "flexibility when it"),
-        QStringLiteral(
-            "  comes to adding all sorts of controls and stuff... Furthermore, it doesn't give me any "
-            "future problems"),
-        QStringLiteral("  regarding copyrights."),
+        tr("What's new or fixed in this version:"),
+        tr("- Totally re-designed interface!!! Since it's my own design, it gives me a lot more "
+           "flexibility when it"),
+        tr("  comes to adding all sorts of controls and stuff... Furthermore, it doesn't give me any "
+           "future problems"),
+        tr("  regarding copyrights."),
         QString(),
-        QStringLiteral("Things to do when begged for:"),
-        QStringLiteral("- Multi-format subtitle support."),
+        tr("Things to do when begged for:"),
+        tr("- Multi-format subtitle support."),
         QString(),
-        QStringLiteral("Comments, questions and bug reports are welcome at zarvio@example.org"),
-        QStringLiteral("More information and subtitle files: https://zarvio.example.org/"),
+        tr("Comments, questions and bug reports are welcome at zarvio@example.org"),
+        tr("More information and subtitle files: https://zarvio.example.org/"),
         QString(),
-        QStringLiteral("Zarvio is freeware: use and share it freely, at your own risk; do not sell it."),
-        QStringLiteral("The Zarvio developers, 2026"),
+        tr("Zarvio is freeware: use and share it freely, at your own risk; do not sell it."),
+        tr("The Zarvio developers, 2026"),
     };
 }
 
 TForm3::TForm3(UserPrompts& prompts, QWidget* parent) : QWidget(parent, Qt::Window), prompts_(prompts)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("About Zarvio"));
+    setWindowTitle(tr("About Zarvio"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(ProgramFont());
     resize(553, 375);
@@ -81,7 +78,7 @@ TForm3::TForm3(UserPrompts& prompts, QWidget* parent) : QWidget(parent, Qt::Wind
     memoFont.setStretch(FittingStretch(memoFont, room));
     Memo1->setFont(memoFont);
 
-    Button1 = new QPushButton(QStringLiteral("Ok"), this);
+    Button1 = new QPushButton(tr("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(240, 320, 73, 41);
     Button1->setAutoDefault(false);

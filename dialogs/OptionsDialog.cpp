@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,20 +64,20 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, 
     : QWidget(parent, Qt::Window), state_(state), layouts_(layouts), prompts_(prompts)
 {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("Zarvio options"));
+    setWindowTitle(tr("Zarvio options"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(ProgramFont());
     setFixedSize(276, 184);
 
     Image1 = MakeCoverBackground(this, prompts_);
 
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Enable subtitles"), {24, 56}, true);
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("Subtitle delay"), {24, 80}, true);
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("Frames"), {128, 80}, true);
-    Label4 = MakeLabel(this, "Label4", QStringLiteral("Moviesize"), {24, 104}, true);
+    Label1 = MakeLabel(this, "Label1", tr("Enable subtitles"), {24, 56}, true);
+    Label2 = MakeLabel(this, "Label2", tr("Subtitle delay"), {24, 80}, true);
+    Label3 = MakeLabel(this, "Label3", tr("Frames"), {128, 80}, true);
+    Label4 = MakeLabel(this, "Label4", tr("Moviesize"), {24, 104}, true);
     Label5 = MakeLabel(this, "Label5", QStringLiteral("16:9"), {120, 104}, false);
     Label6 = MakeLabel(this, "Label6", QStringLiteral("4:3"), {184, 104}, false);
-    Label7 = MakeLabel(this, "Label7", QStringLiteral("Encoding"), {24, 128}, true);
+    Label7 = MakeLabel(this, "Label7", tr("Encoding"), {24, 128}, true);
     // A label must end short of the control to its right, so the labels are condensed alike until
     // each one does rather than run under its box.
     const std::pair<QLabel*, int> rows[] = {{Label1, 104}, {Label2, 104}, {Label3, 168}, {Label4, 104},
@@ -109,12 +110,13 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(104, 124, 163, 21);
-    ComboBox1->addItem(QStringLiteral("Automatic"), QString());
+    ComboBox1->addItem(tr("Automatic"), QString());
     for (const NamedTextEncoding& encoding : CommonTextEncodings())
-        ComboBox1->addItem(QString::fromLatin1(encoding.Shown), QString::fromLatin1(encoding.Name));
+        ComboBox1->addItem(QCoreApplication::translate("TextEncoding", encoding.Shown),
+                           QString::fromLatin1(encoding.Name));
     ComboBox1->setCurrentIndex(0);
 
-    Button1 = new QPushButton(QStringLiteral("Ok"), this);
+    Button1 = new QPushButton(tr("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(200, 152, 67, 25);
     // Neither Enter nor Escape may press Ok: it would apply a layout the user did not ask for.

@@ -118,7 +118,7 @@ void TForm1::MakeSkin()
     connect(PicShow2, &TPicShow::OnComplete, this, [this] { Guarded(&TForm1::PicShow2Complete); });
 
     Image6 = MakeImage("Image6", "title_left", PanelGeometry::TitleLeft);
-    Image6->setToolTip(QStringLiteral("Drag window here..."));
+    Image6->setToolTip(tr("Drag window here..."));
     Image6->installEventFilter(this);
     Image7 = MakeImage("Image7", "title_middle", PanelGeometry::TitleMiddle);
     Image8 = MakeImage("Image8", "title_right", PanelGeometry::TitleRight);
@@ -135,48 +135,46 @@ void TForm1::MakeSkin()
     PicShow1->SetPicture(opened);
     PicShow1->SetStyle(TPicShow::WipeFromRight);
     PicShow1->SetDelay(TransitionDelay);
-    PicShow1->setToolTip(QStringLiteral("Click to enter player"));
+    PicShow1->setToolTip(tr("Click to enter player"));
     connect(PicShow1, &TPicShow::OnClick, this, [this] { Guarded(&TForm1::PicShow1Click); });
     connect(PicShow1, &TPicShow::OnComplete, this, [this] { Guarded(&TForm1::PicShow1Complete); });
 }
 
 void TForm1::MakeButtons()
 {
-    Playbutton = MakeButton("Playbutton", "play", PanelGeometry::PlayButton, QStringLiteral("Play (Space)"),
+    Playbutton = MakeButton("Playbutton", "play", PanelGeometry::PlayButton, tr("Play (Space)"),
                             &TForm1::PlaybuttonMouseDown, &TForm1::PlaybuttonMouseUp);
-    Pausebutton =
-        MakeButton("Pausebutton", "pause", PanelGeometry::PauseButton, QStringLiteral("Pause (Space)"),
-                   &TForm1::PausebuttonMouseDown, &TForm1::PausebuttonMouseUp);
-    Stopbutton = MakeButton("Stopbutton", "stop", PanelGeometry::StopButton, QStringLiteral("Stop"),
+    Pausebutton = MakeButton("Pausebutton", "pause", PanelGeometry::PauseButton, tr("Pause (Space)"),
+                             &TForm1::PausebuttonMouseDown, &TForm1::PausebuttonMouseUp);
+    Stopbutton = MakeButton("Stopbutton", "stop", PanelGeometry::StopButton, tr("Stop"),
                             &TForm1::StopbuttonMouseDown, &TForm1::StopbuttonMouseUp);
-    Ejectbutton = MakeButton("Ejectbutton", "eject", PanelGeometry::EjectButton,
-                             QStringLiteral("Open DivX movie and subtitle (O)"),
-                             &TForm1::EjectbuttonMouseDown, &TForm1::EjectbuttonMouseUp);
+    Ejectbutton =
+        MakeButton("Ejectbutton", "eject", PanelGeometry::EjectButton, tr("Open DivX movie and subtitle (O)"),
+                   &TForm1::EjectbuttonMouseDown, &TForm1::EjectbuttonMouseUp);
     fullscreenbutton = MakeButton("fullscreenbutton", "fullscreen", PanelGeometry::FullscreenButton,
-                                  QStringLiteral("Fullscreen / Windowed mode (F)"),
-                                  &TForm1::fullscreenbuttonMouseDown, &TForm1::fullscreenbuttonMouseUp);
-    Hidebutton = MakeButton("Hidebutton", "hide", PanelGeometry::HideButton, QStringLiteral("Hide player"),
+                                  tr("Fullscreen / Windowed mode (F)"), &TForm1::fullscreenbuttonMouseDown,
+                                  &TForm1::fullscreenbuttonMouseUp);
+    Hidebutton = MakeButton("Hidebutton", "hide", PanelGeometry::HideButton, tr("Hide player"),
                             &TForm1::HidebuttonMouseDown, &TForm1::HidebuttonMouseUp);
-    Infobutton = MakeButton("Infobutton", "info", PanelGeometry::InfoButton, QStringLiteral("Info"),
+    Infobutton = MakeButton("Infobutton", "info", PanelGeometry::InfoButton, tr("Info"),
                             &TForm1::InfobuttonMouseDown, &TForm1::InfobuttonMouseUp);
-    Optionsbutton =
-        MakeButton("Optionsbutton", "options", PanelGeometry::OptionsButton, QStringLiteral("Options"),
-                   &TForm1::OptionsbuttonMouseDown, &TForm1::OptionsbuttonMouseUp);
-    Quitbutton = MakeButton("Quitbutton", "quit", PanelGeometry::QuitButton, QStringLiteral("Quit (Q)"),
+    Optionsbutton = MakeButton("Optionsbutton", "options", PanelGeometry::OptionsButton, tr("Options"),
+                               &TForm1::OptionsbuttonMouseDown, &TForm1::OptionsbuttonMouseUp);
+    Quitbutton = MakeButton("Quitbutton", "quit", PanelGeometry::QuitButton, tr("Quit (Q)"),
                             &TForm1::QuitbuttonMouseDown, &TForm1::QuitbuttonMouseUp);
 }
 
 void TForm1::MakeInformationArea()
 {
-    Label2 = MakeInfoLabel("Label2", QStringLiteral("Movie"), QRect(28, 56, 41, 13));
+    Label2 = MakeInfoLabel("Label2", tr("Movie"), QRect(28, 56, 41, 13));
     Label1 = MakeInfoLabel("Label1", QStringLiteral("-"), QRect(72, 56, 145, 13));
-    Label10 = MakeInfoLabel("Label10", QStringLiteral("Subtitle"), QRect(28, 72, 41, 13));
+    Label10 = MakeInfoLabel("Label10", tr("Subtitle"), QRect(28, 72, 41, 13));
     Label11 = MakeInfoLabel("Label11", QStringLiteral("-"), QRect(72, 72, 145, 17));
-    Label3 = MakeInfoLabel("Label3", QStringLiteral("Length"), QRect(28, 88, 41, 13));
+    Label3 = MakeInfoLabel("Label3", tr("Length"), QRect(28, 88, 41, 13));
     Label4 = MakeInfoLabel("Label4", QStringLiteral("-"), QRect(72, 88, 145, 13));
-    Label5 = MakeInfoLabel("Label5", QStringLiteral("Size"), QRect(28, 104, 41, 13));
+    Label5 = MakeInfoLabel("Label5", tr("Size"), QRect(28, 104, 41, 13));
     Label6 = MakeInfoLabel("Label6", QStringLiteral("-"), QRect(72, 104, 129, 13));
-    Label7 = MakeInfoLabel("Label7", QStringLiteral("Position"), QRect(28, 120, 41, 13));
+    Label7 = MakeInfoLabel("Label7", tr("Position"), QRect(28, 120, 41, 13));
     Label8 = MakeInfoLabel("Label8", QStringLiteral("-"), QRect(72, 120, 129, 13));
     // The captions' 41 pixels were measured for a narrower font: condense them alike until they fit.
     std::vector<std::pair<QString, int>> captions;
@@ -331,13 +329,13 @@ void TForm1::ShowMovieName(const QString& name)
 
 void TForm1::ShowMovieSize(QSize size)
 {
-    Label6->setText(size.isValid() ? QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height())
-                                   : QStringLiteral("no picture"));
+    Label6->setText(size.isValid() ? tr("%1 x %2 pixels").arg(size.width()).arg(size.height())
+                                   : tr("no picture"));
 }
 
 void TForm1::ShowLength(int32_t frames)
 {
-    lengthText_ = QStringLiteral("%1 frames").arg(frames);
+    lengthText_ = tr("%n frames", nullptr, frames);
     ShowLengthRow();
 }
 
@@ -352,7 +350,7 @@ void TForm1::ShowSoundTrack(const QString& name)
 void TForm1::ShowLengthRow()
 {
     Label4->setText(soundTrack_.isEmpty() ? lengthText_ : lengthText_ + QStringLiteral(" · ") + soundTrack_);
-    Label4->setToolTip(soundTrack_.isEmpty() ? QString() : QStringLiteral("Sound track: ") + soundTrack_);
+    Label4->setToolTip(soundTrack_.isEmpty() ? QString() : tr("Sound track: %1").arg(soundTrack_));
 }
 
 void TForm1::ShowSubtitleName(const QString& name)
@@ -566,7 +564,7 @@ void TForm1::HidePanel()
     if (movies_.MovieWindowShown())
         hide();
     else
-        prompts_.ShowMessage(QStringLiteral("I cannot hide myself when there is no movie loaded."));
+        prompts_.ShowMessage(tr("I cannot hide myself when there is no movie loaded."));
 }
 
 void TForm1::InfobuttonMouseDown()

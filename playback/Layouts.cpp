@@ -1,5 +1,6 @@
 #include "playback/Layouts.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -18,7 +19,11 @@ constexpr int PanAndScanMargin = 45; // the picture ends this far above the scre
 class NoMovieMeasured : public std::runtime_error
 {
 public:
-    NoMovieMeasured() : std::runtime_error("There is no movie to show fullscreen: open a movie first") {}
+    NoMovieMeasured()
+        : std::runtime_error(QCoreApplication::translate(
+                                 "MovieLayouts", "There is no movie to show fullscreen: open a movie first")
+                                 .toStdString())
+    {}
 };
 
 // Layouts cannot place a picture whose size was never measured.
@@ -187,7 +192,8 @@ void MovieLayouts::EnterFullscreenFromCommandLine()
 bool MovieLayouts::ToggleFullscreen()
 {
     if (!window_.isVisible()) {
-        prompts_.ShowMessage(QStringLiteral("I cannot go fullscreen when there is no movie loaded."));
+        prompts_.ShowMessage(QCoreApplication::translate(
+            "MovieLayouts", "I cannot go fullscreen when there is no movie loaded."));
         return false;
     }
     if (state_.IsFullscreen) {

@@ -5,6 +5,7 @@
 #include "playback/PictureSurface.h"
 #include "playback/SoundServerProbe.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -35,10 +36,17 @@ constexpr int SeekTimeoutMs = 5000;
 constexpr qint64 FrameAfterRestartGraceMs = 250;
 constexpr qsizetype MaxKeptErrors = 200;
 
-const char* const NoDeviceText = "No MCI device open";
-const char* const NotFoundText =
-    "The specified file was not found. Make sure the path and file name are correct.";
-const char* const UnreadableText = "The specified file cannot be read. Make sure it is a file you may open.";
+const char* const NoDeviceText = QT_TRANSLATE_NOOP("TMediaPlayer", "No MCI device open");
+const char* const NotFoundText = QT_TRANSLATE_NOOP(
+    "TMediaPlayer", "The specified file was not found. Make sure the path and file name are correct.");
+const char* const UnreadableText = QT_TRANSLATE_NOOP(
+    "TMediaPlayer", "The specified file cannot be read. Make sure it is a file you may open.");
+
+// One of the texts above in the user's language (the engine's thread asks too, which Qt allows).
+QString Translated(const char* text)
+{
+    return QCoreApplication::translate("TMediaPlayer", text);
+}
 
 // The file as the user named it, for messages (bytes that are not UTF-8 show as replacements).
 QString ShownName(const std::string& fileName)
@@ -49,7 +57,7 @@ QString ShownName(const std::string& fileName)
 // The design's own texts for a missing or unreadable file, with the file named under them.
 QString NamedText(const char* text, const std::string& fileName)
 {
-    return QStringLiteral("%1\n%2").arg(QString::fromLatin1(text), ShownName(fileName));
+    return QStringLiteral("%1\n%2").arg(Translated(text), ShownName(fileName));
 }
 
 enum ObservedProperty : uint64_t { TimePosId = 1, EofReachedId, CurrentAoId, TrackListId };
@@ -298,7 +306,7 @@ struct TMediaPlayer::Impl
     void RequireOpen() const
     {
         if (!open)
-            throw MediaPlayerError(NoDeviceText);
+            throw MediaPlayerError(Translated(NoDeviceText).toStdString());
     }
 
     void Create()
@@ -306,7 +314,9 @@ struct TMediaPlayer::Impl
         errors.clear();
         mpv = mpv_create();
         if (!mpv)
-            throw MediaPlayerError("The movie engine cannot be started.");
+            throw MediaPlayerError(
+                QCoreApplication::translate("TMediaPlayer", "The movie engine cannot be started.")
+                    .toStdString());
         for (const auto& option : EngineOptions)
             SetOption(option[0], option[1]);
         for (const auto& option : PictureConversionOptions)
@@ -344,14 +354,14 @@ struct TMediaPlayer::Impl
     {
         const int rc = mpv_set_option_string(mpv, name, value);
         if (rc < 0)
-            Fail(QStringLiteral("The movie engine refused the option %1=%2: %3")
+            Fail(QCoreApplication::translate("TMediaPlayer", "The movie engine refused the option %1=%2: %3")
                      .arg(QString::fromUtf8(name), QString::fromUtf8(value), EngineText(rc)));
     }
 
     void Check(int rc, const char* what)
     {
         if (rc < 0)
-            Fail(QStringLiteral("The movie engine failed (%1): %2")
+            Fail(QCoreApplication::translate("TMediaPlayer", "The movie engine failed (%1): %2")
                      .arg(QString::fromUtf8(what), EngineText(rc)));
     }
 
@@ -470,7 +480,8 @@ struct TMediaPlayer::Impl
                 // While opening, Open says what went wrong; later the movie just stopped.
                 if (open) {
                     SetMode(Mode::Stopped);
-                    ReportFailure(QStringLiteral("The movie stopped: %1").arg(EngineText(endError)));
+                    ReportFailure(QCoreApplication::translate("TMediaPlayer", "The movie stopped: %1")
+                                      .arg(EngineText(endError)));
                     emit q->Ended(EndReason::Error);
                 }
             }
@@ -514,7 +525,8 @@ struct TMediaPlayer::Impl
         case MPV_EVENT_COMMAND_REPLY:
         case MPV_EVENT_SET_PROPERTY_REPLY:
             if (event.error < 0)
-                ReportFailure(QStringLiteral("The movie engine could not carry out a request: %1")
+                ReportFailure(QCoreApplication::translate(
+                                  "TMediaPlayer", "The movie engine could not carry out a request: %1")
                                   .arg(EngineText(event.error)));
             break;
         default:
@@ -529,8 +541,9 @@ struct TMediaPlayer::Impl
         const int rc = mpv_get_property_async(mpv, SubtitleTextReply + subtitleChoices, "sub-text-ass",
                                               MPV_FORMAT_STRING);
         if (rc < 0)
-            ReportFailure(
-                QStringLiteral("The movie engine refused to tell the subtitle text: %1").arg(EngineText(rc)));
+            ReportFailure(QCoreApplication::translate(
+                              "TMediaPlayer", "The movie engine refused to tell the subtitle text: %1")
+                              .arg(EngineText(rc)));
     }
 
     void TellSubtitleText(const QString& text)
@@ -731,13 +744,15 @@ struct TMediaPlayer::Impl
     {
         const QString name = ShownName(fileName);
         if (!answered)
-            Fail(QStringLiteral("%1 did not open within %2 seconds: it may be damaged")
+            Fail(QCoreApplication::translate("TMediaPlayer",
+                                             "%1 did not open within %2 seconds: it may be damaged")
                      .arg(name)
                      .arg(OpenTimeoutMs / 1000));
         switch (endError) {
         case MPV_ERROR_UNKNOWN_FORMAT:
         case MPV_ERROR_NOTHING_TO_PLAY:
-            Fail(QStringLiteral("%1 has no sound or picture Zarvio can play").arg(name),
+            Fail(QCoreApplication::translate("TMediaPlayer", "%1 has no sound or picture Zarvio can play")
+                     .arg(name),
                  MediaPlayerError::Reason::NothingToPlay);
         case MPV_ERROR_LOADING_FAILED:
             for (const QString& line : errors) {
@@ -746,9 +761,12 @@ struct TMediaPlayer::Impl
                 if (line.contains(QLatin1String("Permission denied")))
                     Fail(NamedText(UnreadableText, fileName));
             }
-            Fail(QStringLiteral("%1 cannot be read: it may be damaged or cut short").arg(name));
+            Fail(QCoreApplication::translate("TMediaPlayer",
+                                             "%1 cannot be read: it may be damaged or cut short")
+                     .arg(name));
         default:
-            Fail(QStringLiteral("%1 cannot be played: the movie engine says \"%2\"")
+            Fail(QCoreApplication::translate("TMediaPlayer",
+                                             "%1 cannot be played: the movie engine says \"%2\"")
                      .arg(name, EngineText(endError)));
         }
     }
@@ -759,8 +777,9 @@ struct TMediaPlayer::Impl
         args.push_back(nullptr);
         int rc = mpv_command_async(mpv, 0, args.data());
         if (rc < 0)
-            ReportFailure(QStringLiteral("The movie engine refused the request %1: %2")
-                              .arg(QString::fromUtf8(args[0]), EngineText(rc)));
+            ReportFailure(
+                QCoreApplication::translate("TMediaPlayer", "The movie engine refused the request %1: %2")
+                    .arg(QString::fromUtf8(args[0]), EngineText(rc)));
     }
 
     void SetPause(bool pause) { Command({"set", "pause", pause ? "yes" : "no"}); }
@@ -836,15 +855,16 @@ void TMediaPlayer::Open(const std::string& fileName)
         throw MediaPlayerError(NamedText(NotFoundText, FileName).toStdString());
     }
     if (!S_ISREG(status.st_mode))
-        throw MediaPlayerError(
-            QStringLiteral("%1 is not a regular file").arg(ShownName(FileName)).toStdString());
+        throw MediaPlayerError(QCoreApplication::translate("TMediaPlayer", "%1 is not a regular file")
+                                   .arg(ShownName(FileName))
+                                   .toStdString());
     if (::access(path.c_str(), R_OK) != 0)
         throw MediaPlayerError(NamedText(UnreadableText, FileName).toStdString());
 
     try {
         d_->Create();
     } catch (const MediaPlayerError& error) {
-        throw MediaPlayerError(QStringLiteral("%1 cannot be played: %2")
+        throw MediaPlayerError(QCoreApplication::translate("TMediaPlayer", "%1 cannot be played: %2")
                                    .arg(ShownName(FileName), QString::fromUtf8(error.what()))
                                    .toStdString());
     }

@@ -41,15 +41,15 @@ MovieOperations::MovieOperations(PlayerState& state, TMediaPlayer& player, TForm
     : QObject(parent), state_(state), player_(player), window_(window), layouts_(layouts),
       subtitles_(subtitles), prompts_(prompts)
 {
-    movieDialog_.Title = QStringLiteral("Zarvio - Open movie...");
+    movieDialog_.Title = tr("Zarvio - Open movie...");
     movieDialog_.Filter = MovieFileFilter();
     // Until a movie was opened, the movie dialog starts in the user's movies folder rather than
     // wherever the program was started from.
     const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
     if (QFileInfo(movies).isDir())
         movieDialog_.InitialDir = movies;
-    subtitleDialog_.Title = QStringLiteral("Zarvio - Open subtitle...");
-    subtitleDialog_.Filter = QStringLiteral("All files|*.*");
+    subtitleDialog_.Title = tr("Zarvio - Open subtitle...");
+    subtitleDialog_.Filter = AllFilesFilter();
 }
 
 // What every way of opening a movie does once it is chosen: the old subtitles go, the new ones are
@@ -86,7 +86,7 @@ bool MovieOperations::OpenFromDialogs()
 bool MovieOperations::OpenFiles(const std::string& movie, const std::string& subtitles)
 {
     if (!IsExistingFile(movie)) {
-        prompts_.ShowMessage(DisplayName(movie) + QStringLiteral(" does not exist as a movie file!"));
+        prompts_.ShowMessage(tr("%1 does not exist as a movie file!").arg(DisplayName(movie)));
         return false;
     }
     std::function<void()> loadSubtitles;
@@ -99,7 +99,7 @@ bool MovieOperations::OpenFiles(const std::string& movie, const std::string& sub
 void MovieOperations::LoadSubtitlesForMovie(const std::string& subtitles)
 {
     if (state_.MovieFileName.empty()) {
-        prompts_.ShowMessage(QStringLiteral("There is no movie for these subtitles: open a movie first."));
+        prompts_.ShowMessage(tr("There is no movie for these subtitles: open a movie first."));
         return;
     }
     LoadSubtitlesOrSay([this, &subtitles] { subtitles_.Load(subtitles); }, window_.BandHeight());
@@ -131,7 +131,7 @@ void MovieOperations::StartMovie(const std::string& path)
         state_.MovieFileName.clear();
         if (error.GetReason() == MediaPlayerError::Reason::NothingToPlay && IsSubtitleFile(path))
             throw MediaPlayerError(
-                (DisplayName(path) + QStringLiteral(" is a subtitle file, not a movie")).toStdString());
+                tr("%1 is a subtitle file, not a movie").arg(DisplayName(path)).toStdString());
         throw;
     } catch (...) {
         state_.MovieFileName.clear();
@@ -163,9 +163,9 @@ void MovieOperations::StartMovie(const std::string& path)
     const bool soundOnly = !hasPicture && !player_.PictureUndecodable();
     window_.ShowSoundOnly(soundOnly ? name + QLatin1Char('\n') + LengthText(player_.Length()) : QString());
     emit MovieNamed(name);
-    window_.setWindowTitle(QStringLiteral("Zarvio - ") + name);
+    window_.setWindowTitle(tr("Zarvio - %1").arg(name));
     if (player_.PictureUndecodable())
-        prompts_.ShowMessage(name + QStringLiteral(" has no picture that can be shown."));
+        prompts_.ShowMessage(tr("%1 has no picture that can be shown.").arg(name));
 }
 
 void MovieOperations::ShowMovieLength()

@@ -8,9 +8,6 @@
 
 namespace {
 
-const QString PictureNote =
-    QStringLiteral("This subtitle track is pictures: Zarvio shows text subtitles only.");
-
 QList<MovieTrack> TracksOfType(const QList<MovieTrack>& tracks, const QString& type)
 {
     QList<MovieTrack> found;
@@ -49,7 +46,7 @@ QString MovieTracks::TrackName(const MovieTrack& track)
     }
     const QString& title = track.Title;
     if (language.isEmpty() && title.isEmpty())
-        return QStringLiteral("Track %1").arg(track.Id);
+        return tr("Track %1").arg(track.Id);
     if (title.isEmpty() || title.compare(language, Qt::CaseInsensitive) == 0)
         return language;
     if (language.isEmpty())
@@ -112,12 +109,13 @@ bool MovieTracks::ShowSubtitles(int index)
     }
     const MovieTrack& track = subtitles_[index - (hasFile_ ? 1 : 0)];
     if (IsPictureSubtitle(track)) {
-        const bool added = band_.ChooseMovieTrack(TrackName(track) + QStringLiteral(" (pictures)"));
+        const bool added = band_.ChooseMovieTrack(TrackName(track) + tr(" (pictures)"));
         player_.SelectTrack(QStringLiteral("sub"), 0);
-        band_.ShowTrackText(PictureNote.toStdString());
+        band_.ShowTrackText(
+            tr("This subtitle track is pictures: Zarvio shows text subtitles only.").toStdString());
         return added;
     }
-    const bool added = band_.ChooseMovieTrack(TrackName(track) + QStringLiteral(" (in movie)"));
+    const bool added = band_.ChooseMovieTrack(TrackName(track) + tr(" (in movie)"));
     ApplyDelay();
     player_.SelectTrack(QStringLiteral("sub"), track.Id);
     return added;
@@ -211,11 +209,11 @@ void MovieTracks::TellSubtitles()
 {
     QStringList names;
     if (hasFile_)
-        names << QStringLiteral("File: ") + DisplayName(FileNamePart(state_.SubtitleFileName));
+        names << tr("File: %1").arg(DisplayName(FileNamePart(state_.SubtitleFileName)));
     for (int i = 0; i < subtitles_.size(); ++i)
         names << QStringLiteral("%1. %2%3")
                      .arg(i + 1)
                      .arg(TrackName(subtitles_[i]),
-                          IsPictureSubtitle(subtitles_[i]) ? QStringLiteral(" (pictures)") : QString());
+                          IsPictureSubtitle(subtitles_[i]) ? tr(" (pictures)") : QString());
     emit SubtitlesListed(names, subtitle_);
 }

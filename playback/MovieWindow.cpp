@@ -55,7 +55,7 @@ Qt::WindowFlags WindowFlagsFor(TForm2::TBorderStyle style)
 TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::bsSingle))
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Movie window"));
+    setWindowTitle(tr("Movie window"));
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -95,14 +95,14 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Default1 = PopupMenu1->addAction(QStringLiteral("16:9 (or default)"));
+    Default1 = PopupMenu1->addAction(tr("16:9 (or default)"));
     Default1->setObjectName(QStringLiteral("Default1"));
-    N431 = PopupMenu1->addAction(QStringLiteral("4:3 (Pan and Scan)"));
+    N431 = PopupMenu1->addAction(tr("4:3 (Pan and Scan)"));
     N431->setObjectName(QStringLiteral("N431"));
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Optionsonlyavailableinfullscreenmode1 =
-        PopupMenu2->addAction(QStringLiteral("Options only available in fullscreen mode"));
+        PopupMenu2->addAction(tr("Options only available in fullscreen mode"));
     Optionsonlyavailableinfullscreenmode1->setObjectName(
         QStringLiteral("Optionsonlyavailableinfullscreenmode1"));
 
@@ -112,9 +112,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     MakeTrackMenus();
 
     // The play list's steps, in both menus, under what each menu had.
-    NextMovie = new QAction(QStringLiteral("Next movie\tPage Down"), this);
+    NextMovie = new QAction(tr("Next movie\tPage Down"), this);
     NextMovie->setObjectName(QStringLiteral("NextMovie"));
-    PreviousMovie = new QAction(QStringLiteral("Previous movie\tPage Up"), this);
+    PreviousMovie = new QAction(tr("Previous movie\tPage Up"), this);
     PreviousMovie->setObjectName(QStringLiteral("PreviousMovie"));
     for (QMenu* menu : {PopupMenu1, PopupMenu2}) {
         menu->addSeparator();
@@ -130,9 +130,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
 
 void TForm2::MakeTrackMenus()
 {
-    SoundMenu = new QMenu(QStringLiteral("Sound track"), this);
+    SoundMenu = new QMenu(tr("Sound track"), this);
     SoundMenu->setObjectName(QStringLiteral("SoundMenu"));
-    SubtitleMenu = new QMenu(QStringLiteral("Subtitles"), this);
+    SubtitleMenu = new QMenu(tr("Subtitles"), this);
     SubtitleMenu->setObjectName(QStringLiteral("SubtitleMenu"));
     for (QMenu* menu : {PopupMenu1, PopupMenu2}) {
         menu->addSeparator(); // collapsed while both submenus are hidden

@@ -1,5 +1,6 @@
 #include "subtitles/ConvertFrameNumber.h"
 
+#include <QCoreApplication>
 #include <string>
 
 namespace {
@@ -13,7 +14,9 @@ constexpr size_t QuotedTextLimit = 80;
     std::string quoted(text.substr(0, QuotedTextLimit));
     if (text.size() > QuotedTextLimit)
         quoted += "...";
-    throw ConvertError("'" + quoted + "' is not a valid integer value");
+    throw ConvertError(QCoreApplication::translate("ConvertFrameNumber", "'%1' is not a valid integer value")
+                           .arg(QString::fromUtf8(quoted))
+                           .toStdString());
 }
 
 int HexDigitValue(char c)

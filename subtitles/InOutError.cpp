@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "subtitles/TranslatableText.h"
+
 InOutError::InOutError(int errorCode, const std::string& message)
     : std::runtime_error(message), errorCode_(errorCode)
 {}
@@ -10,19 +12,19 @@ InOutError InOutError::FromErrno(int errorCode)
 {
     switch (errorCode) {
     case ENOENT:
-        return InOutError(errorCode, "File not found");
+        return InOutError(errorCode, QT_TRANSLATE_NOOP("InOutError", "File not found"));
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
     case ELOOP:
-        return InOutError(errorCode, "Invalid filename");
+        return InOutError(errorCode, QT_TRANSLATE_NOOP("InOutError", "Invalid filename"));
     case EMFILE:
     case ENFILE:
-        return InOutError(errorCode, "Too many open files");
+        return InOutError(errorCode, QT_TRANSLATE_NOOP("InOutError", "Too many open files"));
     case EACCES:
     case EPERM:
     case EISDIR:
-        return InOutError(errorCode, "File access denied");
+        return InOutError(errorCode, QT_TRANSLATE_NOOP("InOutError", "File access denied"));
     default:
         return InOutError(errorCode, "I/O error " + std::to_string(errorCode));
     }

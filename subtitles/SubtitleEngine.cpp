@@ -1,5 +1,6 @@
 #include "subtitles/SubtitleEngine.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <chrono>
@@ -209,8 +210,9 @@ void SubtitleEngine::ShowDueMessage()
         return;
     track_.LongLineMessageDue = false;
     track_.LongLineReported = true;
-    ShowMessageLater(FileDisplayName() +
-                     QStringLiteral(" has a line longer than 1 MiB, which Zarvio skips."));
+    ShowMessageLater(
+        QCoreApplication::translate("SubtitleEngine", "%1 has a line longer than 1 MiB, which Zarvio skips.")
+            .arg(FileDisplayName()));
 }
 
 // Takes in every line that has begun (in file order, a line comes in hand once the ones before
@@ -298,7 +300,9 @@ void SubtitleEngine::LoadFile(bool rewind)
     if (track_.Format == SubtitleFormat::Unknown) {
         // The file stays closed: the engine idles and the movie plays on.
         if (!rewind)
-            ShowMessageLater(FileDisplayName() + QStringLiteral(" is not a subtitle file Zarvio can read."));
+            ShowMessageLater(
+                QCoreApplication::translate("SubtitleEngine", "%1 is not a subtitle file Zarvio can read.")
+                    .arg(FileDisplayName()));
         return;
     }
 
@@ -344,9 +348,12 @@ void SubtitleEngine::CommandLineStep(const std::vector<std::string>& params)
     if (IsExistingFile(path))
         Load(path);
     else if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        view_.ShowMessage(DisplayName(path) + QStringLiteral(" is not a regular file."));
+        view_.ShowMessage(QCoreApplication::translate("SubtitleEngine", "%1 is not a regular file.")
+                              .arg(DisplayName(path)));
     else
-        view_.ShowMessage(DisplayName(path) + QStringLiteral(" does not exist as a subtitle file!"));
+        view_.ShowMessage(
+            QCoreApplication::translate("SubtitleEngine", "%1 does not exist as a subtitle file!")
+                .arg(DisplayName(path)));
 }
 
 void SubtitleEngine::DialogStep()

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "subtitles/TranslatableText.h"
+
 namespace {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
@@ -237,33 +239,33 @@ long Oddness(std::string_view head, const std::string& encoding)
 const std::vector<NamedTextEncoding>& CommonTextEncodings()
 {
     static const std::vector<NamedTextEncoding> encodings = {
-        {"UTF-8", "Unicode (UTF-8)"},
-        {"UTF-16LE", "Unicode (UTF-16 little endian)"},
-        {"UTF-16BE", "Unicode (UTF-16 big endian)"},
-        {"WINDOWS-1250", "Windows-1250 (Central European)"},
-        {"WINDOWS-1251", "Windows-1251 (Cyrillic)"},
-        {"WINDOWS-1252", "Windows-1252 (Western)"},
-        {"WINDOWS-1253", "Windows-1253 (Greek)"},
-        {"WINDOWS-1254", "Windows-1254 (Turkish)"},
-        {"WINDOWS-1255", "Windows-1255 (Hebrew)"},
-        {"WINDOWS-1256", "Windows-1256 (Arabic)"},
-        {"WINDOWS-1257", "Windows-1257 (Baltic)"},
-        {"WINDOWS-1258", "Windows-1258 (Vietnamese)"},
-        {"ISO-8859-1", "ISO-8859-1 (Western)"},
-        {"ISO-8859-2", "ISO-8859-2 (Central European)"},
-        {"ISO-8859-5", "ISO-8859-5 (Cyrillic)"},
-        {"ISO-8859-7", "ISO-8859-7 (Greek)"},
-        {"ISO-8859-9", "ISO-8859-9 (Turkish)"},
-        {"ISO-8859-15", "ISO-8859-15 (Western)"},
-        {"KOI8-R", "KOI8-R (Russian)"},
-        {"KOI8-U", "KOI8-U (Ukrainian)"},
-        {"IBM866", "CP866 (Cyrillic, DOS)"},
-        {"SHIFT_JIS", "Shift JIS (Japanese)"},
-        {"EUC-JP", "EUC-JP (Japanese)"},
-        {"GB18030", "GB18030 (Simplified Chinese)"},
-        {"BIG5", "Big5 (Traditional Chinese)"},
-        {"CP949", "CP949 (Korean)"},
-        {"TIS-620", "TIS-620 (Thai)"},
+        {"UTF-8", QT_TRANSLATE_NOOP("TextEncoding", "Unicode (UTF-8)")},
+        {"UTF-16LE", QT_TRANSLATE_NOOP("TextEncoding", "Unicode (UTF-16 little endian)")},
+        {"UTF-16BE", QT_TRANSLATE_NOOP("TextEncoding", "Unicode (UTF-16 big endian)")},
+        {"WINDOWS-1250", QT_TRANSLATE_NOOP("TextEncoding", "Windows-1250 (Central European)")},
+        {"WINDOWS-1251", QT_TRANSLATE_NOOP("TextEncoding", "Windows-1251 (Cyrillic)")},
+        {"WINDOWS-1252", QT_TRANSLATE_NOOP("TextEncoding", "Windows-1252 (Western)")},
+        {"WINDOWS-1253", QT_TRANSLATE_NOOP("TextEncoding", "Windows-1253 (Greek)")},
+        {"WINDOWS-1254", QT_TRANSLATE_NOOP("TextEncoding", "Windows-1254 (Turkish)")},
+        {"WINDOWS-1255", QT_TRANSLATE_NOOP("TextEncoding", "Windows-1255 (Hebrew)")},
+        {"WINDOWS-1256", QT_TRANSLATE_NOOP("TextEncoding", "Windows-1256 (Arabic)")},
+        {"WINDOWS-1257", QT_TRANSLATE_NOOP("TextEncoding", "Windows-1257 (Baltic)")},
+        {"WINDOWS-1258", QT_TRANSLATE_NOOP("TextEncoding", "Windows-1258 (Vietnamese)")},
+        {"ISO-8859-1", QT_TRANSLATE_NOOP("TextEncoding", "ISO-8859-1 (Western)")},
+        {"ISO-8859-2", QT_TRANSLATE_NOOP("TextEncoding", "ISO-8859-2 (Central European)")},
+        {"ISO-8859-5", QT_TRANSLATE_NOOP("TextEncoding", "ISO-8859-5 (Cyrillic)")},
+        {"ISO-8859-7", QT_TRANSLATE_NOOP("TextEncoding", "ISO-8859-7 (Greek)")},
+        {"ISO-8859-9", QT_TRANSLATE_NOOP("TextEncoding", "ISO-8859-9 (Turkish)")},
+        {"ISO-8859-15", QT_TRANSLATE_NOOP("TextEncoding", "ISO-8859-15 (Western)")},
+        {"KOI8-R", QT_TRANSLATE_NOOP("TextEncoding", "KOI8-R (Russian)")},
+        {"KOI8-U", QT_TRANSLATE_NOOP("TextEncoding", "KOI8-U (Ukrainian)")},
+        {"IBM866", QT_TRANSLATE_NOOP("TextEncoding", "CP866 (Cyrillic, DOS)")},
+        {"SHIFT_JIS", QT_TRANSLATE_NOOP("TextEncoding", "Shift JIS (Japanese)")},
+        {"EUC-JP", QT_TRANSLATE_NOOP("TextEncoding", "EUC-JP (Japanese)")},
+        {"GB18030", QT_TRANSLATE_NOOP("TextEncoding", "GB18030 (Simplified Chinese)")},
+        {"BIG5", QT_TRANSLATE_NOOP("TextEncoding", "Big5 (Traditional Chinese)")},
+        {"CP949", QT_TRANSLATE_NOOP("TextEncoding", "CP949 (Korean)")},
+        {"TIS-620", QT_TRANSLATE_NOOP("TextEncoding", "TIS-620 (Thai)")},
     };
     return encodings;
 }

@@ -1,8 +1,9 @@
 # Sourced by play.sh and test.sh: the Debian packages Zarvio needs, installed when missing.
 
 ZARVIO_BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libmpv-dev libasound2-dev libpulse-dev
-  libturbojpeg0-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev libuchardet-dev"
-ZARVIO_RUN_PACKAGES="qt6-qpa-plugins libasound2-plugins fonts-dejavu-core ffmpeg libuchardet0"
+  libturbojpeg0-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev libuchardet-dev qt6-tools-dev
+  qt6-l10n-tools"
+ZARVIO_RUN_PACKAGES="qt6-qpa-plugins libasound2-plugins fonts-dejavu-core ffmpeg libuchardet0 qt6-translations-l10n"
 ZARVIO_TEST_PACKAGES="xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils mpv clang
   libclang-rt-14-dev clang-format dbus-daemon desktop-file-utils appstream groff-base dpkg-dev file lintian"
 

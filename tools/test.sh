@@ -10,6 +10,11 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck disable=SC2086
 zarvio_install_missing $ZARVIO_BUILD_PACKAGES $ZARVIO_RUN_PACKAGES $ZARVIO_TEST_PACKAGES
 
+# The tests read the program's English texts: they run in the C locale, whatever the user's is (the
+# one test in Polish sets its own).
+export LC_ALL=C.UTF-8
+unset LANGUAGE LC_MESSAGES
+
 jobs=$(nproc)
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build" -j"$jobs"

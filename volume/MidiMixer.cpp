@@ -1,5 +1,6 @@
 #include "volume/MidiMixer.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <iostream>
 #include <stdexcept>
@@ -111,7 +112,10 @@ void TMidiMixer::Open()
     }
     if (!outputFound) {
         outputLine_ = {};
-        throw std::runtime_error("Can't find audio output mixer line for " + caps_.ProductName);
+        throw std::runtime_error(
+            QCoreApplication::translate("TMidiMixer", "Can't find audio output mixer line for %1")
+                .arg(QString::fromStdString(caps_.ProductName))
+                .toStdString());
     }
 
     LookUpControl(outputLine_, mctOutputVolume, MixerTypes::ControlVolume);
@@ -134,7 +138,10 @@ void TMidiMixer::Open()
     }
     if (!midiFound) {
         midiLine_ = {};
-        throw std::runtime_error("Can't find MIDI output source line for " + caps_.ProductName);
+        throw std::runtime_error(
+            QCoreApplication::translate("TMidiMixer", "Can't find MIDI output source line for %1")
+                .arg(QString::fromStdString(caps_.ProductName))
+                .toStdString());
     }
 
     LookUpControl(midiLine_, mctMidiVolume, MixerTypes::ControlVolume);
@@ -243,7 +250,8 @@ void TMidiMixer::HandleChangeNotice(uint32_t controlId) noexcept
     } catch (const std::exception& error) {
         ReportError(error);
     } catch (...) {
-        ReportError(std::runtime_error("Unknown error"));
+        ReportError(
+            std::runtime_error(QCoreApplication::translate("ErrorBox", "Unknown error").toStdString()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "volume/PanelMixer.h"
 
+#include <QCoreApplication>
 #include <exception>
 #include <ostream>
 #include <utility>
@@ -22,7 +23,7 @@ std::unique_ptr<TMidiMixer> CreateMidiMixer1(MixerApi& api, UserPrompts* prompts
     api.WatchServer([&errors, said = false](bool answers) mutable {
         if (answers || std::exchange(said, true))
             return;
-        errors << NoSoundServerText;
+        errors << QCoreApplication::translate("PanelMixer", NoSoundServerText).toStdString();
         errors.flush();
     });
     return mixer;

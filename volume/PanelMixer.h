@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <iosfwd>
 #include <memory>
 
@@ -22,4 +23,4 @@ class UserPrompts;
 std::unique_ptr<TMidiMixer> CreateMidiMixer1(MixerApi& api, UserPrompts* prompts, std::ostream& errors);
 
 inline constexpr const char* NoSoundServerText =
-    "zarvio: no sound server; the volume control is off until one starts.\n";
+    QT_TRANSLATE_NOOP("PanelMixer", "zarvio: no sound server; the volume control is off until one starts.\n");

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # --help, -h and --version answer on standard output and exit 0 without any display; an unknown
-# option prints the usage on standard error and exits 2, also without any display.
+# option prints the usage on standard error and exits 2, also without any display. Both speak the
+# user's language: the usage and the message in Polish under a Polish locale.
 # Usage: HelpVersionTest.sh <zarvio> <version>
 set -euo pipefail
 zarvio=$1
 version=$2
 run()
 {
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$zarvio" "$@"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE LC_ALL=C.UTF-8 "$zarvio" "$@"
+}
+
+run_in_polish()
+{
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES \
+        LANG=pl_PL.UTF-8 "$zarvio" "$@"
 }
 
 fail()
@@ -27,4 +34,11 @@ status=0
 usage=$(run --bogus 2>&1 >/dev/null) || status=$?
 [ "$status" = 2 ] || fail "--bogus exited with $status"
 grep -q "^Usage: zarvio" <<<"$usage" || fail "--bogus printed no usage on standard error: $usage"
-echo "help, version and an unknown option passed"
+
+usage=$(run_in_polish --help) || fail "--help in Polish exited with $?"
+grep -q "^Użycie: zarvio" <<<"$usage" || fail "--help in Polish printed: $usage"
+status=0
+usage=$(run_in_polish --bogus 2>&1 >/dev/null) || status=$?
+[ "$status" = 2 ] || fail "--bogus in Polish exited with $status"
+grep -q "^zarvio: nieznana opcja --bogus$" <<<"$usage" || fail "--bogus in Polish printed: $usage"
+echo "help, version and an unknown option passed, in English and in Polish"

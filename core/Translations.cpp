@@ -1,0 +1,26 @@
+#include "core/Translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+void Install(QCoreApplication& application, const QString& name, const QString& folder)
+{
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QLocale(), name, QStringLiteral("_"), folder))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
+void InstallTranslations(QCoreApplication& application)
+{
+    // The program's own are compiled in (resources/translations), Qt's come with its packages.
+    Install(application, QStringLiteral("zarvio"), QStringLiteral(":/i18n"));
+    Install(application, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}

@@ -1,0 +1,663 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pl_PL">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1 does not exist as a movie file!</source>
+        <translation>%1 nie istnieje jako plik filmu!</translation>
+    </message>
+    <message>
+        <source>%1 is a subtitle file: name its movie with it.</source>
+        <translation>%1 to plik napisów: podaj razem z nim jego film.</translation>
+    </message>
+    <message>
+        <source>%1 is left out: each movie takes one subtitle file.</source>
+        <translation>%1 pominięto: każdy film bierze jeden plik napisów.</translation>
+    </message>
+</context>
+<context>
+    <name>ConvertFrameNumber</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>„%1” nie jest poprawną liczbą całkowitą</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorBox</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Nieznany błąd</translation>
+    </message>
+</context>
+<context>
+    <name>InOutError</name>
+    <message>
+        <source>File not found</source>
+        <translation>Nie znaleziono pliku</translation>
+    </message>
+    <message>
+        <source>Invalid filename</source>
+        <translation>Nieprawidłowa nazwa pliku</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Zbyt wiele otwartych plików</translation>
+    </message>
+    <message>
+        <source>File access denied</source>
+        <translation>Odmowa dostępu do pliku</translation>
+    </message>
+</context>
+<context>
+    <name>MovieLayouts</name>
+    <message>
+        <source>There is no movie to show fullscreen: open a movie first</source>
+        <translation>Nie ma filmu do pokazania na pełnym ekranie: najpierw otwórz film</translation>
+    </message>
+    <message>
+        <source>I cannot go fullscreen when there is no movie loaded.</source>
+        <translation>Nie mogę przejść na pełny ekran, gdy nie wczytano żadnego filmu.</translation>
+    </message>
+</context>
+<context>
+    <name>MovieOperations</name>
+    <message>
+        <source>Zarvio - Open movie...</source>
+        <translation>Zarvio - Otwórz film...</translation>
+    </message>
+    <message>
+        <source>Zarvio - Open subtitle...</source>
+        <translation>Zarvio - Otwórz napisy...</translation>
+    </message>
+    <message>
+        <source>%1 does not exist as a movie file!</source>
+        <translation>%1 nie istnieje jako plik filmu!</translation>
+    </message>
+    <message>
+        <source>There is no movie for these subtitles: open a movie first.</source>
+        <translation>Nie ma filmu do tych napisów: najpierw otwórz film.</translation>
+    </message>
+    <message>
+        <source>%1 is a subtitle file, not a movie</source>
+        <translation>%1 to plik napisów, nie film</translation>
+    </message>
+    <message>
+        <source>Zarvio - %1</source>
+        <translation>Zarvio - %1</translation>
+    </message>
+    <message>
+        <source>%1 has no picture that can be shown.</source>
+        <translation>%1 nie ma obrazu, który można pokazać.</translation>
+    </message>
+</context>
+<context>
+    <name>MovieTracks</name>
+    <message>
+        <source>Track %1</source>
+        <translation>Ścieżka %1</translation>
+    </message>
+    <message>
+        <source> (pictures)</source>
+        <translation> (obrazki)</translation>
+    </message>
+    <message>
+        <source>This subtitle track is pictures: Zarvio shows text subtitles only.</source>
+        <translation>Ta ścieżka napisów składa się z obrazków: Zarvio pokazuje tylko napisy tekstowe.</translation>
+    </message>
+    <message>
+        <source> (in movie)</source>
+        <translation> (w filmie)</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Plik: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OpenDialog</name>
+    <message>
+        <source>Movie files</source>
+        <translation>Pliki filmów</translation>
+    </message>
+    <message>
+        <source>Sound files</source>
+        <translation>Pliki dźwiękowe</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Wszystkie pliki</translation>
+    </message>
+</context>
+<context>
+    <name>PanelMixer</name>
+    <message>
+        <source>zarvio: no sound server; the volume control is off until one starts.
+</source>
+        <translation>zarvio: brak serwera dźwięku; regulacja głośności jest wyłączona, dopóki jakiś się nie uruchomi.
+</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleEngine</name>
+    <message>
+        <source>%1 has a line longer than 1 MiB, which Zarvio skips.</source>
+        <translation>%1 ma wiersz dłuższy niż 1 MiB, który Zarvio pomija.</translation>
+    </message>
+    <message>
+        <source>%1 is not a subtitle file Zarvio can read.</source>
+        <translation>%1 nie jest plikiem napisów, który Zarvio potrafi odczytać.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 nie jest zwykłym plikiem.</translation>
+    </message>
+    <message>
+        <source>%1 does not exist as a subtitle file!</source>
+        <translation>%1 nie istnieje jako plik napisów!</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Drag window here...</source>
+        <translation>Tutaj przeciągnij okno...</translation>
+    </message>
+    <message>
+        <source>Click to enter player</source>
+        <translation>Kliknij, aby otworzyć odtwarzacz</translation>
+    </message>
+    <message>
+        <source>Play (Space)</source>
+        <translation>Odtwórz (Spacja)</translation>
+    </message>
+    <message>
+        <source>Pause (Space)</source>
+        <translation>Pauza (Spacja)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Zatrzymaj</translation>
+    </message>
+    <message>
+        <source>Open DivX movie and subtitle (O)</source>
+        <translation>Otwórz film DivX i napisy (O)</translation>
+    </message>
+    <message>
+        <source>Fullscreen / Windowed mode (F)</source>
+        <translation>Pełny ekran / okno (F)</translation>
+    </message>
+    <message>
+        <source>Hide player</source>
+        <translation>Ukryj odtwarzacz</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Informacje</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opcje</translation>
+    </message>
+    <message>
+        <source>Quit (Q)</source>
+        <translation>Zakończ (Q)</translation>
+    </message>
+    <message>
+        <source>Movie</source>
+        <translation>Film</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>Napisy</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Długość</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Rozmiar</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Pozycja</translation>
+    </message>
+    <message>
+        <source>%1 x %2 pixels</source>
+        <translation>%1 x %2 pikseli</translation>
+    </message>
+    <message>
+        <source>no picture</source>
+        <translation>brak obrazu</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frames</source>
+        <translation>
+            <numerusform>%n klatka</numerusform>
+            <numerusform>%n klatki</numerusform>
+            <numerusform>%n klatek</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sound track: %1</source>
+        <translation>Ścieżka dźwiękowa: %1</translation>
+    </message>
+    <message>
+        <source>I cannot hide myself when there is no movie loaded.</source>
+        <translation>Nie mogę się ukryć, gdy nie wczytano żadnego filmu.</translation>
+    </message>
+</context>
+<context>
+    <name>TForm2</name>
+    <message>
+        <source>Movie window</source>
+        <translation>Okno filmu</translation>
+    </message>
+    <message>
+        <source>16:9 (or default)</source>
+        <translation>16:9 (lub domyślnie)</translation>
+    </message>
+    <message>
+        <source>4:3 (Pan and Scan)</source>
+        <translation>4:3 (Pan and Scan)</translation>
+    </message>
+    <message>
+        <source>Options only available in fullscreen mode</source>
+        <translation>Opcje dostępne tylko na pełnym ekranie</translation>
+    </message>
+    <message>
+        <source>Next movie	Page Down</source>
+        <translation>Następny film	Page Down</translation>
+    </message>
+    <message>
+        <source>Previous movie	Page Up</source>
+        <translation>Poprzedni film	Page Up</translation>
+    </message>
+    <message>
+        <source>Sound track</source>
+        <translation>Ścieżka dźwiękowa</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Napisy</translation>
+    </message>
+</context>
+<context>
+    <name>TForm3</name>
+    <message>
+        <source>Zarvio by the Zarvio developers - a movie player with subtitle support V</source>
+        <translation>Zarvio, od twórców Zarvio - odtwarzacz filmów z obsługą napisów V</translation>
+    </message>
+    <message>
+        <source>This player is based on libmpv, which plays whatever ffmpeg can decode: no codec packs needed. It plays your</source>
+        <translation>Ten odtwarzacz opiera się na libmpv, który odtwarza wszystko, co dekoduje ffmpeg: bez pakietów kodeków. Odtwarza</translation>
+    </message>
+    <message>
+        <source>favourite movies and has support for subtitles. The subtitle file can be extracted from the DVD VOB files with</source>
+        <translation>Twoje ulubione filmy i obsługuje napisy. Plik napisów można wydobyć z plików VOB płyty DVD</translation>
+    </message>
+    <message>
+        <source>numerous extractors, available on the internet.</source>
+        <translation>licznymi narzędziami, dostępnymi w internecie.</translation>
+    </message>
+    <message>
+        <source>command-line support : zarvio &lt;moviesize&gt; &lt;moviefile&gt; &lt;subtitlefile&gt;</source>
+        <translation>wiersz poleceń: zarvio &lt;moviesize&gt; &lt;moviefile&gt; &lt;subtitlefile&gt;</translation>
+    </message>
+    <message>
+        <source>(zarvio fullscreen/windowed ~/Videos/movie.avi ~/Videos/movie.sub)</source>
+        <translation>(zarvio fullscreen/windowed ~/Wideo/film.avi ~/Wideo/film.sub)</translation>
+    </message>
+    <message>
+        <source>What&apos;s new or fixed in this version:</source>
+        <translation>Co nowego lub poprawionego w tej wersji:</translation>
+    </message>
+    <message>
+        <source>- Totally re-designed interface!!! Since it&apos;s my own design, it gives me a lot more flexibility when it</source>
+        <translation>- Całkiem nowy interfejs!!! Skoro to mój własny projekt, daje mi dużo więcej swobody, gdy</translation>
+    </message>
+    <message>
+        <source>  comes to adding all sorts of controls and stuff... Furthermore, it doesn&apos;t give me any future problems</source>
+        <translation>  chodzi o dodawanie wszelkich kontrolek i tym podobnych... Co więcej, nie sprawi mi w przyszłości kłopotów</translation>
+    </message>
+    <message>
+        <source>  regarding copyrights.</source>
+        <translation>  z prawami autorskimi.</translation>
+    </message>
+    <message>
+        <source>Things to do when begged for:</source>
+        <translation>Do zrobienia, gdy ktoś poprosi:</translation>
+    </message>
+    <message>
+        <source>- Multi-format subtitle support.</source>
+        <translation>- Obsługa napisów w wielu formatach.</translation>
+    </message>
+    <message>
+        <source>Comments, questions and bug reports are welcome at zarvio@example.org</source>
+        <translation>Uwagi, pytania i zgłoszenia błędów mile widziane pod adresem zarvio@example.org</translation>
+    </message>
+    <message>
+        <source>More information and subtitle files: https://zarvio.example.org/</source>
+        <translation>Więcej informacji i plików napisów: https://zarvio.example.org/</translation>
+    </message>
+    <message>
+        <source>Zarvio is freeware: use and share it freely, at your own risk; do not sell it.</source>
+        <translation>Zarvio jest darmowy: używaj go i dziel się nim swobodnie, na własne ryzyko; nie sprzedawaj go.</translation>
+    </message>
+    <message>
+        <source>The Zarvio developers, 2026</source>
+        <translation>Twórcy Zarvio, 2026</translation>
+    </message>
+    <message>
+        <source>About Zarvio</source>
+        <translation>O programie Zarvio</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TForm4</name>
+    <message>
+        <source>Zarvio options</source>
+        <translation>Opcje Zarvio</translation>
+    </message>
+    <message>
+        <source>Enable subtitles</source>
+        <translation>Pokazuj napisy</translation>
+    </message>
+    <message>
+        <source>Subtitle delay</source>
+        <translation>Opóźnienie napisów</translation>
+    </message>
+    <message>
+        <source>Frames</source>
+        <translation>Klatki</translation>
+    </message>
+    <message>
+        <source>Moviesize</source>
+        <translation>Rozmiar filmu</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Kodowanie</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatycznie</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TMediaPlayer</name>
+    <message>
+        <source>No MCI device open</source>
+        <translation>Nie otwarto żadnego urządzenia MCI</translation>
+    </message>
+    <message>
+        <source>The specified file was not found. Make sure the path and file name are correct.</source>
+        <translation>Nie znaleziono podanego pliku. Sprawdź, czy ścieżka i nazwa pliku są poprawne.</translation>
+    </message>
+    <message>
+        <source>The specified file cannot be read. Make sure it is a file you may open.</source>
+        <translation>Nie można odczytać podanego pliku. Sprawdź, czy wolno Ci go otworzyć.</translation>
+    </message>
+    <message>
+        <source>The movie engine cannot be started.</source>
+        <translation>Nie można uruchomić silnika filmów.</translation>
+    </message>
+    <message>
+        <source>The movie engine refused the option %1=%2: %3</source>
+        <translation>Silnik filmów odrzucił opcję %1=%2: %3</translation>
+    </message>
+    <message>
+        <source>The movie engine failed (%1): %2</source>
+        <translation>Silnik filmów zawiódł (%1): %2</translation>
+    </message>
+    <message>
+        <source>The movie stopped: %1</source>
+        <translation>Film się zatrzymał: %1</translation>
+    </message>
+    <message>
+        <source>The movie engine could not carry out a request: %1</source>
+        <translation>Silnik filmów nie mógł wykonać polecenia: %1</translation>
+    </message>
+    <message>
+        <source>The movie engine refused to tell the subtitle text: %1</source>
+        <translation>Silnik filmów odmówił podania tekstu napisów: %1</translation>
+    </message>
+    <message>
+        <source>%1 did not open within %2 seconds: it may be damaged</source>
+        <translation>%1 nie otworzył się w ciągu %2 s: może być uszkodzony</translation>
+    </message>
+    <message>
+        <source>%1 has no sound or picture Zarvio can play</source>
+        <translation>%1 nie ma dźwięku ani obrazu, który Zarvio potrafi odtworzyć</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: it may be damaged or cut short</source>
+        <translation>Nie można odczytać %1: może być uszkodzony lub ucięty</translation>
+    </message>
+    <message>
+        <source>%1 cannot be played: the movie engine says &quot;%2&quot;</source>
+        <translation>Nie można odtworzyć %1: silnik filmów mówi „%2”</translation>
+    </message>
+    <message>
+        <source>The movie engine refused the request %1: %2</source>
+        <translation>Silnik filmów odrzucił polecenie %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 nie jest zwykłym plikiem</translation>
+    </message>
+    <message>
+        <source>%1 cannot be played: %2</source>
+        <translation>Nie można odtworzyć %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TMidiMixer</name>
+    <message>
+        <source>Can&apos;t find audio output mixer line for %1</source>
+        <translation>Nie znaleziono linii wyjścia dźwięku miksera dla %1</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find MIDI output source line for %1</source>
+        <translation>Nie znaleziono linii źródła MIDI dla %1</translation>
+    </message>
+</context>
+<context>
+    <name>TextEncoding</name>
+    <message>
+        <source>Unicode (UTF-8)</source>
+        <translation>Unicode (UTF-8)</translation>
+    </message>
+    <message>
+        <source>Unicode (UTF-16 little endian)</source>
+        <translation>Unicode (UTF-16 little endian)</translation>
+    </message>
+    <message>
+        <source>Unicode (UTF-16 big endian)</source>
+        <translation>Unicode (UTF-16 big endian)</translation>
+    </message>
+    <message>
+        <source>Windows-1250 (Central European)</source>
+        <translation>Windows-1250 (środkowoeuropejskie)</translation>
+    </message>
+    <message>
+        <source>Windows-1251 (Cyrillic)</source>
+        <translation>Windows-1251 (cyrylica)</translation>
+    </message>
+    <message>
+        <source>Windows-1252 (Western)</source>
+        <translation>Windows-1252 (zachodnioeuropejskie)</translation>
+    </message>
+    <message>
+        <source>Windows-1253 (Greek)</source>
+        <translation>Windows-1253 (greckie)</translation>
+    </message>
+    <message>
+        <source>Windows-1254 (Turkish)</source>
+        <translation>Windows-1254 (tureckie)</translation>
+    </message>
+    <message>
+        <source>Windows-1255 (Hebrew)</source>
+        <translation>Windows-1255 (hebrajskie)</translation>
+    </message>
+    <message>
+        <source>Windows-1256 (Arabic)</source>
+        <translation>Windows-1256 (arabskie)</translation>
+    </message>
+    <message>
+        <source>Windows-1257 (Baltic)</source>
+        <translation>Windows-1257 (bałtyckie)</translation>
+    </message>
+    <message>
+        <source>Windows-1258 (Vietnamese)</source>
+        <translation>Windows-1258 (wietnamskie)</translation>
+    </message>
+    <message>
+        <source>ISO-8859-1 (Western)</source>
+        <translation>ISO-8859-1 (zachodnioeuropejskie)</translation>
+    </message>
+    <message>
+        <source>ISO-8859-2 (Central European)</source>
+        <translation>ISO-8859-2 (środkowoeuropejskie)</translation>
+    </message>
+    <message>
+        <source>ISO-8859-5 (Cyrillic)</source>
+        <translation>ISO-8859-5 (cyrylica)</translation>
+    </message>
+    <message>
+        <source>ISO-8859-7 (Greek)</source>
+        <translation>ISO-8859-7 (greckie)</translation>
+    </message>
+    <message>
+        <source>ISO-8859-9 (Turkish)</source>
+        <translation>ISO-8859-9 (tureckie)</translation>
+    </message>
+    <message>
+        <source>ISO-8859-15 (Western)</source>
+        <translation>ISO-8859-15 (zachodnioeuropejskie)</translation>
+    </message>
+    <message>
+        <source>KOI8-R (Russian)</source>
+        <translation>KOI8-R (rosyjskie)</translation>
+    </message>
+    <message>
+        <source>KOI8-U (Ukrainian)</source>
+        <translation>KOI8-U (ukraińskie)</translation>
+    </message>
+    <message>
+        <source>CP866 (Cyrillic, DOS)</source>
+        <translation>CP866 (cyrylica, DOS)</translation>
+    </message>
+    <message>
+        <source>Shift JIS (Japanese)</source>
+        <translation>Shift JIS (japońskie)</translation>
+    </message>
+    <message>
+        <source>EUC-JP (Japanese)</source>
+        <translation>EUC-JP (japońskie)</translation>
+    </message>
+    <message>
+        <source>GB18030 (Simplified Chinese)</source>
+        <translation>GB18030 (chiński uproszczony)</translation>
+    </message>
+    <message>
+        <source>Big5 (Traditional Chinese)</source>
+        <translation>Big5 (chiński tradycyjny)</translation>
+    </message>
+    <message>
+        <source>CP949 (Korean)</source>
+        <translation>CP949 (koreańskie)</translation>
+    </message>
+    <message>
+        <source>TIS-620 (Thai)</source>
+        <translation>TIS-620 (tajskie)</translation>
+    </message>
+</context>
+<context>
+    <name>Usage</name>
+    <message>
+        <source>Usage: zarvio [--new-window] [--stats] [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
+       zarvio [--new-window] [--stats] &lt;file&gt;...
+       zarvio --help | -h | --version
+
+Zarvio plays a movie with the subtitles of a frame-based subtitle file in a black band
+under the picture, windowed or fullscreen, driven from a small control panel.
+
+  moviesize     fullscreen shows the movie fullscreen, the picture scaled to the
+                screen&apos;s width (16:9 letterbox); anything else, such as windowed,
+                shows it in a window at its own size.
+  moviefile     the movie to play.
+  subtitlefile  its subtitle file.
+
+All three are optional: with none, click the cover of the control panel to open it,
+then the eject button to choose a movie and a subtitle file. A path with blanks must
+be quoted.
+
+The second form, what a file manager runs, takes movies and subtitle files in any
+order, when the first names an existing file. A subtitle file, known by its extension
+or its text, goes with the movie of its name, else with the movie named before it; a
+movie without one takes the subtitle file of its name beside it. The movies play one
+after the other, windowed. Page Down and Page Up play the next and the previous one;
+for a movie alone, they step through the movies of its folder.
+
+While Zarvio runs on the desktop, a new start with files opens them in the running
+player.
+
+  --new-window  play in a player of its own, not in the one that runs
+  --stats       print at exit the frames drawn and dropped and the CPU time used
+  -h, --help    print this text and exit
+  --version     print the program&apos;s version and exit
+
+Keys: see the KEYS section of the manual page, zarvio(1).
+</source>
+        <translation>Użycie: zarvio [--new-window] [--stats] [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
+        zarvio [--new-window] [--stats] &lt;plik&gt;...
+        zarvio --help | -h | --version
+
+Zarvio odtwarza film z napisami z pliku napisów opartego na klatkach w czarnym pasie
+pod obrazem, w oknie lub na pełnym ekranie, sterowany z małego panelu.
+
+  moviesize     fullscreen pokazuje film na pełnym ekranie, obraz dopasowany do
+                szerokości ekranu (16:9 z czarnymi pasami); cokolwiek innego, np.
+                windowed, pokazuje go w oknie w jego własnym rozmiarze.
+  moviefile     film do odtworzenia.
+  subtitlefile  jego plik napisów.
+
+Wszystkie trzy są opcjonalne: bez nich kliknij okładkę panelu, aby go otworzyć,
+a potem przycisk wysuwania, aby wybrać film i plik napisów. Ścieżkę ze spacjami
+trzeba ująć w cudzysłów.
+
+Druga postać, której używa menedżer plików, przyjmuje filmy i pliki napisów w
+dowolnej kolejności, gdy pierwszy argument jest istniejącym plikiem. Plik napisów,
+rozpoznany po rozszerzeniu lub treści, idzie z filmem o tej samej nazwie, a jeśli
+takiego nie ma, z filmem podanym przed nim; film bez napisów bierze leżący obok
+plik napisów o swojej nazwie. Filmy grają jeden po drugim, w oknie. Page Down i
+Page Up odtwarzają następny i poprzedni; przy jednym filmie przechodzą przez
+filmy z jego folderu.
+
+Gdy Zarvio działa na pulpicie, nowe uruchomienie z plikami otwiera je w działającym
+odtwarzaczu.
+
+  --new-window  odtwarzaj we własnym odtwarzaczu, nie w tym, który działa
+  --stats       wypisz przy wyjściu liczbę klatek pokazanych i pominiętych oraz czas CPU
+  -h, --help    wypisz ten tekst i zakończ
+  --version     wypisz wersję programu i zakończ
+
+Klawisze: zob. sekcję KEYS strony podręcznika, zarvio(1).
+</translation>
+    </message>
+    <message>
+        <source>zarvio: unknown option %1</source>
+        <translation>zarvio: nieznana opcja %1</translation>
+    </message>
+</context>
+</TS>
