@@ -19,6 +19,7 @@
 #include "app/ScreenSaverInhibitor.h"
 #include "app/SessionBusProbe.h"
 #include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
 #include "core/ErrorBox.h"
 #include "core/FilePaths.h"
 #include "core/Translations.h"
@@ -142,6 +143,8 @@ int RunZarvio(int argc, char** argv)
                              RunHandler(*program.Prompts, [&] { OpenHandedParameters(program, params); });
                          });
 
+    // Ctrl+C or the session's end leaves through the same door as Quit.
+    const TerminationSignals stopRequests;
     parts.Start();
     const int status = QApplication::exec();
     if (stats)

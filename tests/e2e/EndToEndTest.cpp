@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <utility>
 
 #include "core/PanelGeometry.h"
@@ -492,6 +494,25 @@ TEST_F(EndToEnd, WithStatsThePlayersFiguresArePrintedAtExit)
     ASSERT_TRUE(match.hasMatch()) << said.toStdString();
     EXPECT_GT(match.captured(1).toInt(), 25);
     EXPECT_GT(match.captured(3).toDouble(), 0.0);
+}
+
+// Ctrl+C in a terminal and the session's end stop the player as Quit does: in order, with its
+// figures printed and a clean exit status.
+TEST_F(EndToEnd, AskedToStopByASignalThePlayerLeavesThroughQuit)
+{
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        Start({"--stats", "windowed", movie});
+        const QRect window = WaitForWindow("Zarvio - e2e.avi");
+        const QRect picture(window.topLeft(), QSize(320, 240));
+        ASSERT_TRUE(WaitUntil([&] { return ReadFrameNumber(Screenshot(), picture) > 5; })) << "it plays";
+        ::kill(static_cast<pid_t>(zarvio.processId()), signalNumber);
+        ASSERT_TRUE(zarvio.waitForFinished(15000)) << signalNumber;
+        EXPECT_EQ(zarvio.exitStatus(), QProcess::NormalExit) << signalNumber;
+        EXPECT_EQ(zarvio.exitCode(), 0) << signalNumber;
+        EXPECT_TRUE(
+            QString::fromUtf8(zarvio.readAllStandardError()).contains(QStringLiteral(" frames drawn, ")))
+            << signalNumber;
+    }
 }
 
 TEST_F(EndToEnd, ASubRipFileBesideTheMovieShowsItsCueInsideItsFrameWindow)

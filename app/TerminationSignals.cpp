@@ -1,0 +1,63 @@
+#include "app/TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The pipe's write end for the handler; -1 while no TerminationSignals exists.
+volatile sig_atomic_t writeEnd = -1;
+
+extern "C" void OnTerminationSignal(int signalNumber)
+{
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(signalNumber);
+    if (writeEnd >= 0) [[maybe_unused]]
+        const ssize_t written = ::write(writeEnd, &byte, 1);
+    errno = saved;
+}
+
+const int Handled[] = {SIGINT, SIGTERM};
+
+} // namespace
+
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
+{
+    if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // the default action stays: the program ends at once, as before
+    writeEnd = pipe_[1];
+    notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::Take);
+    struct sigaction action
+    {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signalNumber : Handled)
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+TerminationSignals::~TerminationSignals()
+{
+    for (int signalNumber : Handled)
+        ::signal(signalNumber, SIG_DFL);
+    writeEnd = -1;
+    for (int end : pipe_)
+        if (end >= 0)
+            ::close(end);
+}
+
+void TerminationSignals::Take()
+{
+    unsigned char byte = 0;
+    bool asked = false;
+    while (::read(pipe_[0], &byte, 1) == 1)
+        asked = true;
+    if (asked)
+        QCoreApplication::quit();
+}
