@@ -452,7 +452,10 @@ std::optional<TimedCue> TimedCueReader::FeedSubStationLine(std::string_view line
         fieldCount_ = count;
         return std::nullopt;
     }
-    if (!StartsWithNoCase(trimmed, "dialogue:") || startField_ >= fieldCount_ || endField_ >= fieldCount_)
+    // The last field is the text, so the times must come before it (a Format line that ends in
+    // Start or End has no text field, and its events are not read).
+    const size_t timeFields = fieldCount_ > 0 ? fieldCount_ - 1 : 0;
+    if (!StartsWithNoCase(trimmed, "dialogue:") || startField_ >= timeFields || endField_ >= timeFields)
         return std::nullopt;
     // The text is the last field and may hold commas: it is what follows the other fields.
     const size_t fieldsAt = static_cast<size_t>(trimmed.data() - line.data()) + 9;
