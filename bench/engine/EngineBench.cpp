@@ -6,7 +6,8 @@
 // frame; and times Open and Seek. Run by hand under a display (bench/engine/run.sh starts Xvfb at
 // 1920x1080); it prints one table. With --ladder [busy] [ROUNDS] it plays a ladder of clips
 // (720p25 to 2160p30, H.264 and one HEVC) fullscreen through both players instead, optionally beside
-// one busy process, and prints their CPU and dropped frames.
+// one busy process, and prints their CPU and dropped frames, and those of the whole program
+// (`zarvio --stats`) beside them.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +32,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "playback/MediaPlayer.h"
@@ -71,8 +73,11 @@ long long DroppedSaid(const QString& errorLog)
 }
 
 // Runs a program to its end and reports what it and its children used; with `errorLog`, its
-// standard error goes there and its dropped frames are read from it.
-ChildCost RunChild(const std::vector<std::string>& argv, const QString& errorLog = QString())
+// standard error goes there and its dropped frames are read from it. With `stopAfterSeconds`, a
+// program that runs on by itself (the player, which stays open after its movie) is asked to stop
+// with SIGINT then, as Ctrl+C would.
+ChildCost RunChild(const std::vector<std::string>& argv, const QString& errorLog = QString(),
+                   int stopAfterSeconds = 0)
 {
     std::vector<char*> args;
     for (const std::string& a : argv)
@@ -92,6 +97,17 @@ ChildCost RunChild(const std::vector<std::string>& argv, const QString& errorLog
     if (spawned != 0) {
         std::fprintf(stderr, "cannot start %s\n", args[0]);
         return {};
+    }
+    if (stopAfterSeconds > 0) {
+        // Polled without reaping it, so that wait4 below still gets its figures.
+        auto running = [pid] {
+            siginfo_t info{};
+            return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                   info.si_pid == 0;
+        };
+        while (running() && wall.elapsed() < stopAfterSeconds * 1000LL)
+            usleep(50 * 1000);
+        kill(pid, SIGINT);
     }
     int status = 0;
     rusage usage{};
@@ -381,6 +397,8 @@ constexpr LadderStep Ladder[] = {
     {"1080p24 HEVC", "1920x1080", "24", "libx265"},
 };
 constexpr int LadderSeconds = 8;
+// The program's start before its movie plays: it is stopped this long after the clip's length.
+constexpr int ProgramStartSeconds = 3;
 
 bool MakeLadderClip(const std::string& path, const LadderStep& step)
 {
@@ -428,10 +446,10 @@ int RunLadder(const char* self, int rounds, bool busy)
         const char* spin[] = {"sh", "-c", "while :; do :; done", nullptr};
         posix_spawnp(&spinner, "sh", nullptr, nullptr, const_cast<char**>(spin), environ);
     }
-    std::printf(
-        "| clip, %d s fullscreen%s | Zarvio CPU s | mpv CPU s | ratio | Zarvio dropped | mpv dropped |\n",
-        LadderSeconds, busy ? ", one busy process" : "");
-    std::printf("|---|---|---|---|---|---|\n");
+    std::printf("| clip, %d s fullscreen%s | Zarvio CPU s | mpv CPU s | ratio | Zarvio dropped | mpv dropped "
+                "| program CPU s | program ratio | program dropped |\n",
+                LadderSeconds, busy ? ", one busy process" : "");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     int status = 0;
     for (const LadderStep& step : Ladder) {
         const std::string clip =
@@ -441,20 +459,27 @@ int RunLadder(const char* self, int rounds, bool busy)
             status = 1;
             continue;
         }
-        ChildCost ours, peer;
+        ChildCost ours, peer, program;
         auto keep = [](ChildCost& kept, const ChildCost& run) {
             if (run.cpuSeconds >= 0 && (kept.cpuSeconds < 0 || run.cpuSeconds < kept.cpuSeconds))
                 kept = run;
         };
         for (int round = 0; round < rounds; ++round) {
             keep(ours, RunChild({self, "--play", clip, "fullscreen"}, errorLog));
+            // The whole program, panel, band and timers included; it says its figures at the end
+            // ("N frames drawn, M dropped, ...").
+            keep(program, RunChild({ZARVIO_PROGRAM, "--stats", "--new-window", "fullscreen", clip}, errorLog,
+                                   LadderSeconds + ProgramStartSeconds));
             keep(peer, RunChild({"mpv", "--no-config", "--really-quiet", "--vo=x11", "--ao=null", "--fs",
                                  "--script=" + report, clip},
                                 errorLog));
         }
-        std::printf("| %s | %.2f | %.2f | %.2fx | %lld | %lld |\n", step.name, ours.cpuSeconds,
-                    peer.cpuSeconds, peer.cpuSeconds > 0 ? ours.cpuSeconds / peer.cpuSeconds : 0.0,
-                    ours.dropped, peer.dropped);
+        const auto ratio = [&peer](const ChildCost& cost) {
+            return peer.cpuSeconds > 0 ? cost.cpuSeconds / peer.cpuSeconds : 0.0;
+        };
+        std::printf("| %s | %.2f | %.2f | %.2fx | %lld | %lld | %.2f | %.2fx | %lld |\n", step.name,
+                    ours.cpuSeconds, peer.cpuSeconds, ratio(ours), ours.dropped, peer.dropped,
+                    program.cpuSeconds, ratio(program), program.dropped);
         std::fflush(stdout);
     }
     if (spinner > 0) {

@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build-engine}
 [ $# -gt 0 ] && shift
 cmake -S "$top" -B "$build" >/dev/null
-cmake --build "$build" --target engine_bench open_stall_bench -j2 >/dev/null
+cmake --build "$build" --target engine_bench open_stall_bench zarvio -j2 >/dev/null
 program=engine_bench
 if [ "${1:-}" = --open-stall ]; then
     program=open_stall_bench
