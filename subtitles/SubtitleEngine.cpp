@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -22,6 +23,8 @@ constexpr int SubtitleBandHeight = 73;
 // its caller to go on soon. A load may take a little longer, once.
 constexpr auto TickBudget = std::chrono::milliseconds(4);
 constexpr auto LoadBudget = std::chrono::milliseconds(20);
+// A stretched time stays within a million years, far inside what the frame arithmetic takes.
+constexpr int64_t TimeLimitMs = int64_t{1} << 55;
 
 } // namespace
 
@@ -73,15 +76,27 @@ bool SubtitleEngine::IsTimeBased() const
 void SubtitleEngine::SetFrames(FollowedCue& cue) const
 {
     if (IsTimeBased()) {
-        cue.Start = AddFrames(FrameAtTime(cue.SourceStart, movieFps_), -1);
-        cue.End = FrameAtTime(cue.SourceEnd, movieFps_);
+        cue.Start = AddFrames(FrameAtTime(Stretched(cue.SourceStart, TimeLimitMs), movieFps_), -1);
+        cue.End = FrameAtTime(Stretched(cue.SourceEnd, TimeLimitMs), movieFps_);
         return;
     }
     const auto start = static_cast<int32_t>(cue.SourceStart);
     const auto end = static_cast<int32_t>(cue.SourceEnd);
     const bool convert = track_.FileFps > 0 && movieFps_ > 0 && !SameFrameRate(track_.FileFps, movieFps_);
-    cue.Start = convert ? ConvertFrameRate(start, track_.FileFps, movieFps_) : start;
-    cue.End = convert ? ConvertFrameRate(end, track_.FileFps, movieFps_) : end;
+    constexpr int64_t frameLimit = std::numeric_limits<int32_t>::max();
+    const int32_t convertedStart = convert ? ConvertFrameRate(start, track_.FileFps, movieFps_) : start;
+    const int32_t convertedEnd = convert ? ConvertFrameRate(end, track_.FileFps, movieFps_) : end;
+    cue.Start = static_cast<int32_t>(Stretched(convertedStart, frameLimit));
+    cue.End = static_cast<int32_t>(Stretched(convertedEnd, frameLimit));
+}
+
+// A time or a frame of the file's, stretched, kept within ±limit.
+int64_t SubtitleEngine::Stretched(int64_t value, int64_t limit) const
+{
+    if (stretch_ == 1)
+        return value;
+    const auto bound = static_cast<double>(limit);
+    return static_cast<int64_t>(std::clamp(std::round(static_cast<double>(value) * stretch_), -bound, bound));
 }
 
 // The frame-based line in hand, parsed once: its frames and its text. Raises ConvertError when a
@@ -380,10 +395,14 @@ void SubtitleEngine::Rewind()
 void SubtitleEngine::MovieChanged(double framesPerSecond)
 {
     movieFps_ = framesPerSecond;
-    if (!state_.SubtitlesLoaded || !file_.IsOpen())
-        return;
-    // A time-based file has no frames without a movie: its lines wait for the next one.
-    if (IsTimeBased() && !(movieFps_ > 0))
+    Reframe();
+}
+
+// The lines held and the one in hand get their frames anew. A time-based file has no frames
+// without a movie: its lines wait for the next one.
+void SubtitleEngine::Reframe()
+{
+    if (!state_.SubtitlesLoaded || !file_.IsOpen() || (IsTimeBased() && !(movieFps_ > 0)))
         return;
     onScreen_.Reframe([this](FollowedCue& cue) { SetFrames(cue); });
     reframed_ = true;
@@ -398,6 +417,14 @@ void SubtitleEngine::MovieChanged(double framesPerSecond)
 void SubtitleEngine::SetDelay(int32_t frames)
 {
     delay_ = frames;
+}
+
+void SubtitleEngine::SetStretch(double factor)
+{
+    if (!(factor > 0) || !std::isfinite(factor) || factor == stretch_)
+        return;
+    stretch_ = factor;
+    Reframe();
 }
 
 bool SubtitleEngine::Tick(int32_t frame)

@@ -79,6 +79,13 @@ public:
     // replaces the delay before it.
     void SetDelay(int32_t frames);
 
+    // Stretches the file's timing by `factor` (a line the file has at t shows at t * factor; 1
+    // for the file's own), for a file made for another frame rate than the movie's, before the
+    // delay is added. Lines held and the one in hand are converted again at once; lines already
+    // passed come back only with a Rewind. Stays for the loads to come until set again.
+    void SetStretch(double factor);
+    double Stretch() const { return stretch_; }
+
     // The subtitle tick for the movie at `frame`: takes in every line that has begun, drops the
     // ones whose windows have passed, and shows the ones whose windows hold the frame when they
     // changed (passing over a line clears the label). Lines are parsed once, when they come in
@@ -113,6 +120,8 @@ private:
     bool IsTimeBased() const;
     const FollowedCue& Earliest() const;
     void SetFrames(FollowedCue& cue) const;
+    int64_t Stretched(int64_t value, int64_t limit) const;
+    void Reframe();
     void ShowCurrent(bool passedOver);
     void ParseLineInHand();
     void ParseLineInHandQuietly();
@@ -131,6 +140,7 @@ private:
     std::string encoding_; // the text encoding chosen; empty to guess it
     double movieFps_ = 0;  // the open movie's frame rate; 0 without a movie
     int32_t delay_ = 0;
+    double stretch_ = 1;
     int32_t currentFrame_ = 0;
     FollowedCue hand_; // the line in hand: read, not yet begun
     OnScreenCues onScreen_;

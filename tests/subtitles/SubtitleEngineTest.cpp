@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -519,6 +521,45 @@ TEST_F(SubtitleEngineTest, FrameRateLineConvertsFramesToTheMoviesRate)
     TickAt(4800);
     EXPECT_EQ(View.Label, "Two seconds in");
     EXPECT_EQ(Engine.EndFrame(), 5001);
+}
+
+// A file made for 23.976 frames a second, stretched to a 25 fps movie: times and frames alike, the
+// line in hand at once and the lines already passed after a rewind, the delay added after.
+TEST_F(SubtitleEngineTest, StretchMovesEveryLaterLineByItsFactor)
+{
+    const double factor = 25 / 23.976;
+    Engine.MovieChanged(25);
+    Load("00:00:10,000 --> 00:00:12,000\nTen\n\n00:01:00,000 --> 00:01:02,000\nSixty\n");
+    Engine.SetStretch(factor);
+    TickAt(255);
+    EXPECT_NE(View.Label, "Ten") << "10 s become 10.43 s, frame 260";
+    TickAt(261);
+    EXPECT_EQ(View.Label, "Ten");
+    EXPECT_EQ(Engine.StartFrame(), 260);
+    EXPECT_EQ(Engine.EndFrame(), 313);
+    Engine.SetDelay(-10);
+    TickAt(1555); // 60 s become 62.56 s, frame 1564, then 10 frames earlier
+    EXPECT_EQ(View.Label, "Sixty");
+    Engine.SetStretch(1); // the file's own timing: the line held goes back
+    TickAt(1555);
+    EXPECT_EQ(View.Label, "");
+    Engine.SetDelay(0);
+    Engine.SetStretch(factor);
+    Engine.Rewind();
+    TickAt(261);
+    EXPECT_EQ(View.Label, "Ten");
+
+    Load("{100}{200}Frames\r\n");
+    Engine.SetStretch(1.5);
+    TickAt(149);
+    EXPECT_NE(View.Label, "Frames");
+    TickAt(151);
+    EXPECT_EQ(View.Label, "Frames");
+    EXPECT_EQ(Engine.EndFrame(), 300);
+    for (const double refused : {0.0, -1.0, std::nan("")}) {
+        Engine.SetStretch(refused);
+        EXPECT_EQ(Engine.Stretch(), 1.5) << refused;
+    }
 }
 
 TEST_F(SubtitleEngineTest, FrameRateLineIsFoundAfterATitleLine)
