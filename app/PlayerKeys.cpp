@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "app/SubtitleFitting.h"
 #include "core/ErrorBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
@@ -65,6 +66,9 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Qt::Key_S:
         program_.Form4->SetSubtitlesEnabled(!program_.Form4->SubtitlesEnabled());
+        return true;
+    case Qt::Key_Y:
+        program_.Fitting->Toggle();
         return true;
     case Qt::Key_Plus:
     case Qt::Key_Equal: // "+" without Shift on many layouts

@@ -12,6 +12,7 @@ struct Program;
 //   Q              quit (the outro)        O, Ctrl+O                open a movie (as Eject)
 //   Page Down / Page Up  next / previous movie of the play list, or of the movie's folder
 //   A              next sound track        J                        next subtitle track
+//   Y              fit the subtitles to the movie's speech, or undo the fit
 // Each goes through the same operations as the panel's buttons, the options window and the
 // sliders, so their looks follow. Start-up installs it on both windows.
 class PlayerKeys : public QObject

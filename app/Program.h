@@ -11,6 +11,7 @@ class MovieTracks;
 class PlaybackClock;
 class PlayList;
 class SubtitleEngine;
+class SubtitleFitting;
 class TForm1;
 class TForm2;
 class TForm3;
@@ -35,6 +36,7 @@ struct Program
     TMediaPlayer* MediaPlayer1 = nullptr; // the movie engine; no device open at start
     TMidiMixer* MidiMixer1 = nullptr;     // the player's volume; its output volume follows the knob
     SubtitleEngine* Subtitles = nullptr;  // the subtitle engine bound to the windows
+    SubtitleFitting* Fitting = nullptr;   // fits the subtitle file to the movie's speech
     MovieLayouts* Layouts = nullptr;      // the movie window's layouts
     MovieOperations* Movies = nullptr;    // opening movies and their transport
     MovieTracks* Tracks = nullptr;        // the open movie's sound and subtitle tracks

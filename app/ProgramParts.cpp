@@ -6,6 +6,7 @@
 #include "app/PlaybackClock.h"
 #include "app/PlayerKeys.h"
 #include "app/Program.h"
+#include "app/SubtitleFitting.h"
 #include "app/WindowSubtitleView.h"
 #include "core/ErrorBox.h"
 #include "core/UserPrompts.h"
@@ -75,6 +76,8 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
         Qt::QueuedConnection);
     list_ = std::make_unique<PlayList>();
     program.List = list_.get();
+    fitting_ = std::make_unique<SubtitleFitting>(program);
+    program.Fitting = fitting_.get();
     Wire(program);
 
     keys_ = std::make_unique<PlayerKeys>(program);
@@ -131,6 +134,13 @@ void ProgramParts::Wire(Program& program)
                              clock_->SubtitlesChanged();
                          });
                      });
+    // Fitting the subtitles to the movie's speech: asked for from the menu and the options
+    // window (and with Y), undone by another movie or subtitle file.
+    QObject::connect(movie, &TForm2::FitToSpeechWanted, fitting_.get(), &SubtitleFitting::Toggle);
+    QObject::connect(form4_.get(), &TForm4::FitToSpeechWanted, fitting_.get(), &SubtitleFitting::Toggle);
+    QObject::connect(movies_.get(), &MovieOperations::MovieClosed, fitting_.get(), &SubtitleFitting::Forget);
+    QObject::connect(movies_.get(), &MovieOperations::SubtitlesAddedToMovie, fitting_.get(),
+                     &SubtitleFitting::Forget);
     WireTracks(program);
 }
 
@@ -173,6 +183,7 @@ ProgramParts::~ProgramParts()
 {
     drops_.reset();
     keys_.reset();
+    fitting_.reset(); // its worker stops before the engine and the windows it reports to go
     clock_.reset();
     list_.reset();
     player_->Close();
@@ -188,6 +199,7 @@ ProgramParts::~ProgramParts()
     program_.Form3 = nullptr;
     program_.Form4 = nullptr;
     program_.Clock = nullptr;
+    program_.Fitting = nullptr;
     program_.List = nullptr;
     program_.Movies = nullptr;
     program_.Tracks = nullptr;

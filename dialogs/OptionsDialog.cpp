@@ -123,12 +123,20 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, 
     Button1->setAutoDefault(false);
     Button1->setDefault(false);
 
+    Button2 = new QPushButton(tr("Fit to speech"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(24, 152, 120, 25);
+    Button2->setToolTip(tr("Fits the subtitles to the movie's speech, or undoes the fit (Y)"));
+    Button2->setAutoDefault(false);
+    connect(Button2, &QPushButton::clicked, this, &TForm4::FitToSpeechWanted);
+
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, CheckBox1);
     setTabOrder(CheckBox1, CheckBox2);
     setTabOrder(CheckBox2, CheckBox3);
     setTabOrder(CheckBox3, CheckBox4);
     setTabOrder(CheckBox4, ComboBox1);
+    setTabOrder(ComboBox1, Button2);
     // Ok takes the focus at the first activation, so that opening the dialog does not enter the
     // delay box and untick the delay.
     Button1->setFocus();

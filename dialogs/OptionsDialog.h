@@ -38,6 +38,7 @@ public:
     QCheckBox* CheckBox4 = nullptr; // 4:3 chosen
     QComboBox* ComboBox1 = nullptr; // the subtitle encoding: "Automatic", then the code pages
     QPushButton* Button1 = nullptr; // "Ok"
+    QPushButton* Button2 = nullptr; // "Fit to speech"
 
     // What the rest of the program reads from the window.
     bool SubtitlesEnabled() const;
@@ -68,6 +69,9 @@ signals:
     void SubtitlesEnabledChanged(bool enabled);
     // Another subtitle encoding was chosen (empty: "Automatic"); the subtitle file is read again.
     void EncodingChanged(const QString& name);
+    // "Fit to speech" was pressed: the subtitles are to be fitted to the movie's speech, or the
+    // fit undone.
+    void FitToSpeechWanted();
 
 protected:
     bool event(QEvent* event) override;

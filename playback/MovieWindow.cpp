@@ -116,11 +116,16 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     NextMovie->setObjectName(QStringLiteral("NextMovie"));
     PreviousMovie = new QAction(tr("Previous movie\tPage Up"), this);
     PreviousMovie->setObjectName(QStringLiteral("PreviousMovie"));
+    FitToSpeech = new QAction(tr("Fit subtitles to speech\tY"), this);
+    FitToSpeech->setObjectName(QStringLiteral("FitToSpeech"));
     for (QMenu* menu : {PopupMenu1, PopupMenu2}) {
         menu->addSeparator();
         menu->addAction(NextMovie);
         menu->addAction(PreviousMovie);
+        menu->addSeparator();
+        menu->addAction(FitToSpeech);
     }
+    connect(FitToSpeech, &QAction::triggered, this, &TForm2::FitToSpeechWanted);
     connect(NextMovie, &QAction::triggered, this, &TForm2::NextMovieWanted);
     connect(PreviousMovie, &QAction::triggered, this, &TForm2::PreviousMovieWanted);
 

@@ -34,6 +34,7 @@ public:
     QMenu* PopupMenu = nullptr;       // the menu a right click opens
     QAction* NextMovie = nullptr;     // in both menus: the play list's next movie
     QAction* PreviousMovie = nullptr; // and its previous one
+    QAction* FitToSpeech = nullptr;   // in both menus: fits the subtitles to the speech, or undoes it
     // Submenus of both right-click menus: the movie's sound tracks, and its subtitles (the subtitle
     // file and the movie's own tracks).
     QMenu* SoundMenu = nullptr;
@@ -104,6 +105,7 @@ signals:
     void Closing();             // the user closes the window, which only hides it
     void NextMovieWanted();     // "Next movie" from the right-click menu
     void PreviousMovieWanted(); // "Previous movie" from the right-click menu
+    void FitToSpeechWanted();   // "Fit subtitles to speech" from the right-click menu
     // An entry of the sound track submenu, or of the subtitle submenu.
     void SoundTrackChosen(int index);
     void SubtitleTrackChosen(int index);

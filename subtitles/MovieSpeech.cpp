@@ -15,18 +15,13 @@ extern "C" {
 #include <cstring>
 #include <memory>
 
+#include "subtitles/TranslatableText.h"
+
 namespace {
 
 // What the detector takes: 10 ms of mono 16-bit sound at 16 kHz.
 constexpr int SampleRate = 16000;
 constexpr int FrameSamples = SampleRate / 100;
-
-std::string AvText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 struct FormatClose
 {
@@ -59,7 +54,7 @@ public:
         if (!processing_ || processing_->voice_detection()->Enable(true) != 0 ||
             processing_->voice_detection()->set_likelihood(webrtc::VoiceDetection::kVeryLowLikelihood) != 0 ||
             processing_->voice_detection()->set_frame_size_ms(10) != 0)
-            throw MovieSpeechError("The voice detector cannot be started");
+            throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The voice detector cannot be started"));
         frame_.sample_rate_hz_ = SampleRate;
         frame_.num_channels_ = 1;
         frame_.samples_per_channel_ = FrameSamples;
@@ -154,14 +149,14 @@ std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeech
 {
     AVFormatContext* opened = nullptr;
     if (const int rc = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); rc < 0)
-        throw MovieSpeechError("The movie cannot be read: " + AvText(rc));
+        throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The movie cannot be read"));
     const std::unique_ptr<AVFormatContext, FormatClose> format(opened);
     if (const int rc = avformat_find_stream_info(format.get(), nullptr); rc < 0)
-        throw MovieSpeechError("The movie cannot be read: " + AvText(rc));
+        throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The movie cannot be read"));
     const AVCodec* decoder = nullptr;
     const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (stream < 0 || !decoder)
-        throw MovieSpeechError("The movie has no sound track");
+        throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The movie has no sound track"));
     // Only the sound is read: the picture's packets are dropped by the demuxer.
     for (unsigned i = 0; i < format->nb_streams; ++i)
         format->streams[i]->discard = static_cast<int>(i) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
@@ -169,7 +164,7 @@ std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeech
     const std::unique_ptr<AVCodecContext, CodecFree> codec(avcodec_alloc_context3(decoder));
     if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[stream]->codecpar) < 0 ||
         avcodec_open2(codec.get(), decoder, nullptr) < 0)
-        throw MovieSpeechError("The movie's sound cannot be decoded");
+        throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The movie's sound cannot be decoded"));
 
     SwrContext* made = nullptr;
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO; // taken as not const by this FFmpeg
@@ -177,7 +172,7 @@ std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeech
                             codec->sample_rate, 0, nullptr) < 0 ||
         swr_init(made) < 0) {
         swr_free(&made);
-        throw MovieSpeechError("The movie's sound cannot be converted");
+        throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The movie's sound cannot be converted"));
     }
     const std::unique_ptr<SwrContext, ResamplerFree> resampler(made);
 

@@ -64,6 +64,8 @@ public:
     // empty to have each file's encoding guessed, helped by the user's locale. Loads the file
     // followed now again from its first line at once, as Rewind does. Errors of Load propagate.
     void SetTextEncoding(const std::string& name);
+    // The encoding chosen; empty while each file's is guessed.
+    const std::string& TextEncodingName() const { return encoding_; }
 
     // After a backward seek: loads the file of the last load again from its first line. The
     // caller checks that SubtitleFileName is not empty. Errors of Load propagate; messages already

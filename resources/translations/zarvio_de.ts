@@ -19,7 +19,7 @@
 <context>
     <name>ConvertFrameNumber</name>
     <message>
-        <source>&apos;%1&apos; is not a valid integer value</source>
+        <source>'%1' is not a valid integer value</source>
         <translation>„%1“ ist keine gültige ganze Zahl</translation>
     </message>
 </context>
@@ -92,6 +92,29 @@
     </message>
 </context>
 <context>
+    <name>MovieSpeech</name>
+    <message>
+        <source>The voice detector cannot be started</source>
+        <translation>Die Spracherkennung lässt sich nicht starten</translation>
+    </message>
+    <message>
+        <source>The movie cannot be read</source>
+        <translation>Der Film lässt sich nicht lesen</translation>
+    </message>
+    <message>
+        <source>The movie has no sound track</source>
+        <translation>Der Film hat keine Tonspur</translation>
+    </message>
+    <message>
+        <source>The movie's sound cannot be decoded</source>
+        <translation>Der Ton des Films lässt sich nicht dekodieren</translation>
+    </message>
+    <message>
+        <source>The movie's sound cannot be converted</source>
+        <translation>Der Ton des Films lässt sich nicht umwandeln</translation>
+    </message>
+</context>
+<context>
     <name>MovieTracks</name>
     <message>
         <source>Track %1</source>
@@ -155,6 +178,53 @@
     <message>
         <source>%1 does not exist as a subtitle file!</source>
         <translation>%1 gibt es nicht als Untertiteldatei!</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleFitting</name>
+    <message>
+        <source>fitting to speech... %1%</source>
+        <translation>an Sprache anpassen... %1%</translation>
+    </message>
+    <message>
+        <source>Subtitles on time</source>
+        <translation>Untertitel pünktlich</translation>
+    </message>
+    <message>
+        <source>Subtitles %1 s later</source>
+        <translation>Untertitel %1 s später</translation>
+    </message>
+    <message>
+        <source>Subtitles %1 s earlier</source>
+        <translation>Untertitel %1 s früher</translation>
+    </message>
+    <message>
+        <source>, timing stretched by %1%</source>
+        <translation>, Zeiten um %1% gestreckt</translation>
+    </message>
+    <message>
+        <source>The subtitles keep their own timing again.</source>
+        <translation>Die Untertitel haben wieder ihre eigenen Zeiten.</translation>
+    </message>
+    <message>
+        <source>There are no subtitles to fit: open a movie and its subtitle file first.</source>
+        <translation>Es gibt keine Untertitel zum Anpassen: Öffnen Sie zuerst einen Film und seine Untertiteldatei.</translation>
+    </message>
+    <message>
+        <source>The subtitles cannot be fitted: %1</source>
+        <translation>Die Untertitel lassen sich nicht anpassen: %1</translation>
+    </message>
+    <message>
+        <source>Zarvio hears nobody speak in this movie: the subtitles keep their timing.</source>
+        <translation>Zarvio hört in diesem Film niemanden sprechen: Die Untertitel behalten ihre Zeiten.</translation>
+    </message>
+    <message>
+        <source>%1 has no subtitles to fit.</source>
+        <translation>%1 hat keine Untertitel zum Anpassen.</translation>
+    </message>
+    <message>
+        <source>%1 does not fit this movie's speech: its timing stays as it is.</source>
+        <translation>%1 passt nicht zur Sprache dieses Films: Die Zeiten bleiben, wie sie sind.</translation>
     </message>
 </context>
 <context>
@@ -233,10 +303,7 @@
     </message>
     <message numerus="yes">
         <source>%n frames</source>
-        <translation>
-            <numerusform>%n Bild</numerusform>
-            <numerusform>%n Bilder</numerusform>
-        </translation>
+        <translation><numerusform>%n Bild</numerusform><numerusform>%n Bilder</numerusform></translation>
     </message>
     <message>
         <source>Sound track: %1</source>
@@ -281,6 +348,10 @@
         <source>Subtitles</source>
         <translation>Untertitel</translation>
     </message>
+    <message>
+        <source>Fit subtitles to speech	Y</source>
+        <translation>Untertitel an Sprache anpassen	Y</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -309,15 +380,15 @@
         <translation>(zarvio fullscreen/windowed ~/Videos/film.avi ~/Videos/film.sub)</translation>
     </message>
     <message>
-        <source>What&apos;s new or fixed in this version:</source>
+        <source>What's new or fixed in this version:</source>
         <translation>Neu oder behoben in dieser Version:</translation>
     </message>
     <message>
-        <source>- Totally re-designed interface!!! Since it&apos;s my own design, it gives me a lot more flexibility when it</source>
+        <source>- Totally re-designed interface!!! Since it's my own design, it gives me a lot more flexibility when it</source>
         <translation>- Völlig neu gestaltete Oberfläche!!! Da es mein eigener Entwurf ist, habe ich viel mehr Freiheit, wenn es</translation>
     </message>
     <message>
-        <source>  comes to adding all sorts of controls and stuff... Furthermore, it doesn&apos;t give me any future problems</source>
+        <source>  comes to adding all sorts of controls and stuff... Furthermore, it doesn't give me any future problems</source>
         <translation>  darum geht, allerlei Bedienelemente und so hinzuzufügen... Außerdem macht er mir künftig keine Probleme</translation>
     </message>
     <message>
@@ -391,6 +462,14 @@
         <source>Ok</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Fit to speech</source>
+        <translation>An Sprache anpassen</translation>
+    </message>
+    <message>
+        <source>Fits the subtitles to the movie's speech, or undoes the fit (Y)</source>
+        <translation>Passt die Untertitel an die Sprache des Films an oder macht das rückgängig (Y)</translation>
+    </message>
 </context>
 <context>
     <name>TMediaPlayer</name>
@@ -443,7 +522,7 @@
         <translation>%1 lässt sich nicht lesen: Die Datei ist vielleicht beschädigt oder unvollständig</translation>
     </message>
     <message>
-        <source>%1 cannot be played: the movie engine says &quot;%2&quot;</source>
+        <source>%1 cannot be played: the movie engine says "%2"</source>
         <translation>%1 lässt sich nicht abspielen: Die Film-Engine sagt „%2“</translation>
     </message>
     <message>
@@ -462,11 +541,11 @@
 <context>
     <name>TMidiMixer</name>
     <message>
-        <source>Can&apos;t find audio output mixer line for %1</source>
+        <source>Can't find audio output mixer line for %1</source>
         <translation>Keine Audioausgangsleitung des Mischers für %1 gefunden</translation>
     </message>
     <message>
-        <source>Can&apos;t find MIDI output source line for %1</source>
+        <source>Can't find MIDI output source line for %1</source>
         <translation>Keine MIDI-Quellleitung für %1 gefunden</translation>
     </message>
 </context>
@@ -592,7 +671,7 @@ Zarvio plays a movie with the subtitles of a frame-based subtitle file in a blac
 under the picture, windowed or fullscreen, driven from a small control panel.
 
   moviesize     fullscreen shows the movie fullscreen, the picture scaled to the
-                screen&apos;s width (16:9 letterbox); anything else, such as windowed,
+                screen's width (16:9 letterbox); anything else, such as windowed,
                 shows it in a window at its own size.
   moviefile     the movie to play.
   subtitlefile  its subtitle file.
@@ -614,7 +693,7 @@ player.
   --new-window  play in a player of its own, not in the one that runs
   --stats       print at exit the frames drawn and dropped and the CPU time used
   -h, --help    print this text and exit
-  --version     print the program&apos;s version and exit
+  --version     print the program's version and exit
 
 Keys: see the KEYS section of the manual page, zarvio(1).
 </source>

@@ -92,6 +92,29 @@
     </message>
 </context>
 <context>
+    <name>MovieSpeech</name>
+    <message>
+        <source>The voice detector cannot be started</source>
+        <translation>Nie można uruchomić wykrywania mowy</translation>
+    </message>
+    <message>
+        <source>The movie cannot be read</source>
+        <translation>Nie można odczytać filmu</translation>
+    </message>
+    <message>
+        <source>The movie has no sound track</source>
+        <translation>Film nie ma ścieżki dźwiękowej</translation>
+    </message>
+    <message>
+        <source>The movie's sound cannot be decoded</source>
+        <translation>Nie można zdekodować dźwięku filmu</translation>
+    </message>
+    <message>
+        <source>The movie's sound cannot be converted</source>
+        <translation>Nie można przekształcić dźwięku filmu</translation>
+    </message>
+</context>
+<context>
     <name>MovieTracks</name>
     <message>
         <source>Track %1</source>
@@ -155,6 +178,53 @@
     <message>
         <source>%1 does not exist as a subtitle file!</source>
         <translation>%1 nie istnieje jako plik napisów!</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleFitting</name>
+    <message>
+        <source>fitting to speech... %1%</source>
+        <translation>dopasowywanie do mowy... %1%</translation>
+    </message>
+    <message>
+        <source>Subtitles on time</source>
+        <translation>Napisy we właściwym czasie</translation>
+    </message>
+    <message>
+        <source>Subtitles %1 s later</source>
+        <translation>Napisy o %1 s później</translation>
+    </message>
+    <message>
+        <source>Subtitles %1 s earlier</source>
+        <translation>Napisy o %1 s wcześniej</translation>
+    </message>
+    <message>
+        <source>, timing stretched by %1%</source>
+        <translation>, czas rozciągnięty o %1%</translation>
+    </message>
+    <message>
+        <source>The subtitles keep their own timing again.</source>
+        <translation>Napisy mają znów swój własny czas.</translation>
+    </message>
+    <message>
+        <source>There are no subtitles to fit: open a movie and its subtitle file first.</source>
+        <translation>Nie ma napisów do dopasowania: najpierw otwórz film i jego plik napisów.</translation>
+    </message>
+    <message>
+        <source>The subtitles cannot be fitted: %1</source>
+        <translation>Nie można dopasować napisów: %1</translation>
+    </message>
+    <message>
+        <source>Zarvio hears nobody speak in this movie: the subtitles keep their timing.</source>
+        <translation>Zarvio nie słyszy w tym filmie żadnej mowy: napisy zachowują swój czas.</translation>
+    </message>
+    <message>
+        <source>%1 has no subtitles to fit.</source>
+        <translation>%1 nie ma napisów do dopasowania.</translation>
+    </message>
+    <message>
+        <source>%1 does not fit this movie's speech: its timing stays as it is.</source>
+        <translation>%1 nie pasuje do mowy w tym filmie: jego czas zostaje bez zmian.</translation>
     </message>
 </context>
 <context>
@@ -278,6 +348,10 @@
         <source>Subtitles</source>
         <translation>Napisy</translation>
     </message>
+    <message>
+        <source>Fit subtitles to speech	Y</source>
+        <translation>Dopasuj napisy do mowy	Y</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -387,6 +461,14 @@
     <message>
         <source>Ok</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Fit to speech</source>
+        <translation>Dopasuj do mowy</translation>
+    </message>
+    <message>
+        <source>Fits the subtitles to the movie's speech, or undoes the fit (Y)</source>
+        <translation>Dopasowuje napisy do mowy w filmie albo cofa dopasowanie (Y)</translation>
     </message>
 </context>
 <context>
