@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -55,22 +56,46 @@ TEST_F(MovieSpeech, FindsEveryLineAndNoMusic)
     }
 }
 
-TEST_F(MovieSpeech, ALateFileForAnotherFrameRateFitsWithinTwoFrames)
+struct Mistiming
 {
-    const double rate = 25 / 23.976; // made for 23.976 frames a second
-    const int64_t offsetMs = 3200;   // and 3.2 s early
+    int64_t offsetMs; // the file is this early (late when below 0)
+    double rate;      // and made for a movie this many times as fast
+};
+
+class MovieSpeechFit : public MovieSpeech, public testing::WithParamInterface<Mistiming>
+{};
+
+// From the speech found to the fit of a file shifted by up to 10 s either way and made for 23.976
+// or 25 frames a second: its first and last cues within two frames (80 ms at 25 a second).
+TEST_P(MovieSpeechFit, PutsTheFirstAndLastCuesWithinTwoFrames)
+{
+    static const std::vector<TimeSpan> speech = FindMovieSpeech(talk.Path);
+    const auto [offsetMs, rate] = GetParam();
     std::vector<TimeSpan> file;
     for (const TimeSpan& cue : talk.Lines)
         file.push_back({std::llround(static_cast<double>(cue.StartMs - offsetMs) / rate),
                         std::llround(static_cast<double>(cue.EndMs - offsetMs) / rate)});
 
-    const SpeechFit fit = FitCuesToSpeech(FindMovieSpeech(talk.Path), file, 10000);
+    const SpeechFit fit = FitCuesToSpeech(speech, file);
     ASSERT_TRUE(fit.Fits) << fit.Coverage << " over " << fit.Background;
-    EXPECT_NEAR(std::llround(static_cast<double>(file.front().StartMs) * fit.Rate) + fit.OffsetMs,
-                talk.Lines.front().StartMs, 80);
-    EXPECT_NEAR(std::llround(static_cast<double>(file.back().EndMs) * fit.Rate) + fit.OffsetMs,
-                talk.Lines.back().EndMs, 80);
+    const auto placed = [&fit](int64_t ms) {
+        return std::llround(static_cast<double>(ms) * fit.Rate) + fit.OffsetMs;
+    };
+    const int64_t firstOff = placed(file.front().StartMs) - talk.Lines.front().StartMs;
+    const int64_t lastOff = placed(file.back().EndMs) - talk.Lines.back().EndMs;
+    EXPECT_LE(std::abs(firstOff), 80);
+    EXPECT_LE(std::abs(lastOff), 80);
+    std::printf("fit of %+lld ms x%.5f: first cue %+lld ms, last %+lld ms off\n",
+                static_cast<long long>(offsetMs), rate, static_cast<long long>(firstOff),
+                static_cast<long long>(lastOff));
 }
+
+INSTANTIATE_TEST_SUITE_P(ShiftsAndFrameRates, MovieSpeechFit,
+                         testing::Values(Mistiming{-10000, 1.0}, Mistiming{-4000, 1.0}, Mistiming{0, 1.0},
+                                         Mistiming{3200, 1.0}, Mistiming{10000, 1.0},
+                                         Mistiming{-10000, 25 / 23.976}, Mistiming{3200, 25 / 23.976},
+                                         Mistiming{10000, 25 / 23.976}, Mistiming{-10000, 23.976 / 25},
+                                         Mistiming{0, 23.976 / 25}, Mistiming{10000, 23.976 / 25}));
 
 TEST_F(MovieSpeech, ReportsProgressAndStopsWhenCancelled)
 {
