@@ -8,6 +8,9 @@ class QWidget;
 // Empty without a screen.
 QRect AvailableScreenArea();
 
+// Where the window system places windows itself (a Wayland compositor), the functions that move a
+// window below are wishes it ignores: nothing may depend on where a window lands.
+
 // Centres a window on the screen's available area at its present size, never above or left of
 // the area's edge: where the program's windows appear the first time they are shown.
 void CentreOnScreen(QWidget* window);
@@ -22,5 +25,7 @@ QPoint PlaceInside(const QRect& rect, const QRect& area);
 void KeepOnScreen(QWidget* window);
 
 // Makes a window visible and brings it to the front: how the control panel comes back and how
-// the about and options windows are shown, none of them modal.
+// the about and options windows are shown, none of them modal. Qt asks the window system in its
+// own terms: on Wayland the compositor raises and activates the window through its activation
+// protocol where it offers one, and otherwise decides for itself.
 void ShowInFront(QWidget* window);

@@ -16,6 +16,7 @@
 #include "core/UserPrompts.h"
 #include "core/Version.h"
 #include "core/WindowPlacement.h"
+#include "core/WindowSystem.h"
 #include "panel/JpegImage.h"
 #include "panel/PicShow.h"
 #include "panel/Sounds.h"
@@ -61,7 +62,8 @@ void PutOut(TPicShow* button)
 TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, SubtitleEngine& subtitles,
                MovieOperations& movies, MovieLayouts& layouts, UserPrompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(state), player_(player),
-      subtitles_(subtitles), movies_(movies), layouts_(layouts), prompts_(prompts)
+      subtitles_(subtitles), movies_(movies), layouts_(layouts), prompts_(prompts),
+      windowSystem_(&PlatformWindowSystem())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zarvio V") + QLatin1String(ZarvioVersion));
@@ -284,9 +286,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::Image6MouseDown(QPoint point)
 {
+    // Where the program's moves are ignored, the window system moves the panel with the pointer
+    // itself. The release then never reaches the strip, so no drag of ours may be left running:
+    // the knobs share its state.
+    if (!windowSystem_->PlacesWindowsAsAsked() && windowSystem_->StartMove(*this))
+        return;
     // The strip sits at the window's top-left corner, so its point is the window's too. Qt keeps
     // the mouse on the pressed strip until the release.
     Drag::Begin(state_, point);
+}
+
+void TForm1::UseWindowSystem(WindowSystem& windows)
+{
+    windowSystem_ = &windows;
 }
 
 void TForm1::Image6MouseMove(QPoint globalPoint)

@@ -17,6 +17,7 @@ class SubtitleEngine;
 class TMediaPlayer;
 class TMidiMixer;
 class UserPrompts;
+class WindowSystem;
 
 // The control panel: the program's main window, 400 x 190, borderless, its whole face a JPEG
 // skin. A cover opens into nine picture buttons; closing the window ends the program. The movie
@@ -76,7 +77,6 @@ public:
     void QuitbuttonMouseDown();
     void QuitbuttonMouseUp();
 
-    // The title strip's drag takes the pointer's place on the screen, not in the moving window.
     // What the keyboard asks of the panel: Eject's open sequence without the button, and the
     // Quit button's outro.
     void OpenMovie();
@@ -87,9 +87,15 @@ public:
     // and the position slider shown, the panel in front.
     void ShowOpenedMovie();
 
+    // The title strip's press: the window system's own move where the program's moves are not
+    // honoured, otherwise a drag that the strip's moves and release follow.
     void Image6MouseDown(QPoint point);
+    // The title strip's drag takes the pointer's place on the screen, not in the moving window.
     void Image6MouseMove(QPoint globalPoint);
     void Image6MouseUp(QPoint globalPoint);
+
+    // The window system the title strip's drag asks; the platform's unless a test hands another.
+    void UseWindowSystem(WindowSystem& windows);
 
 signals:
     // The main window has closed: the program ends.
@@ -176,6 +182,7 @@ private:
     MovieOperations& movies_;
     MovieLayouts& layouts_;
     UserPrompts& prompts_;
+    WindowSystem* windowSystem_;
     // The length's row: the length, and the sound track that plays when there are several.
     void ShowLengthRow();
     QString lengthText_ = QStringLiteral("-");

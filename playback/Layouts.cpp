@@ -100,14 +100,17 @@ QRect PlacePanAndScan(int32_t screenWidth, int32_t screenHeight, int32_t movieWi
 
 void MovieLayouts::MakeScreenSizedWindow()
 {
-    // Borderless at the screen's top-left corner with the screen's size; the display window is set
-    // right after the border style, whether or not the style changed.
+    // Borderless in the window system's fullscreen state, the screen's size until the window system
+    // says otherwise; the display window is set right after the border style, whether or not the
+    // style changed. Where the window system places windows as asked (an X server without a
+    // window manager), the window also stands at the screen's corner; elsewhere the window system
+    // places it.
     if (!state_.IsFullscreen)
         window_.RememberWindowedPlace(); // where the windowed layout puts it back
     window_.move(0, 0);
     window_.SetBorderStyle(TForm2::TBorderStyle::bsNone);
     player_.SetDisplay(&window_);
-    window_.SetClientSize(state_.ScreenWidth, state_.ScreenHeight);
+    window_.ShowFullScreen(QSize(state_.ScreenWidth, state_.ScreenHeight));
 }
 
 MovieLayouts::MovieLayouts(PlayerState& state, TForm2& window, TMediaPlayer& player, UserPrompts& prompts)
@@ -120,11 +123,19 @@ MovieLayouts::MovieLayouts(PlayerState& state, TForm2& window, TMediaPlayer& pla
             window_.BorderStyle() == TForm2::TBorderStyle::bsSingle)
             SizeWindowedMovie();
     });
+    // The window system sizes a fullscreen window itself, and may give it another size than the
+    // screen's as the program measured it (another screen, a compositor's own choice).
+    refitFullscreen_ = QObject::connect(&window_, &TForm2::FullScreenResized, &window_, [this] {
+        if (state_.IsFullscreen && state_.MovieWidth && state_.MovieHeight &&
+            window_.BorderStyle() == TForm2::TBorderStyle::bsNone)
+            PlaceFullscreenPicture();
+    });
 }
 
 MovieLayouts::~MovieLayouts()
 {
     QObject::disconnect(refit_);
+    QObject::disconnect(refitFullscreen_);
 }
 
 void MovieLayouts::SizeWindowedMovie()
@@ -143,16 +154,32 @@ void MovieLayouts::ApplyLetterboxLayout()
 {
     MakeScreenSizedWindow();
     RequireMovieSize(state_);
+    panAndScan_ = false;
+    PlaceFullscreenPicture();
+    state_.IsFullscreen = true;
+}
+
+// The picture and the band of the fullscreen layout in use, in the window as the window system
+// sized it: the fullscreen window is the screen.
+void MovieLayouts::PlaceFullscreenPicture()
+{
+    const int width = window_.width();
+    const int height = window_.height();
+    if (panAndScan_) {
+        const QRect picture = PlacePanAndScan(width, height, *state_.MovieWidth, *state_.MovieHeight);
+        if (state_.SubtitlesLoaded)
+            window_.SetBandHeight(DesignBandHeight);
+        player_.SetDisplayRect(picture);
+        return;
+    }
     // The band that will lie under the picture: loaded subtitles get at least 73 pixels; without
     // them the band keeps its height.
     const int band = state_.SubtitlesLoaded ? DesignBandHeight : window_.BandHeight();
     const LetterboxPlacement placement =
-        PlaceLetterbox(window_.width(), window_.height(), state_.ScreenHeight, *state_.MovieWidth,
-                       *state_.MovieHeight, band);
+        PlaceLetterbox(width, height, height, *state_.MovieWidth, *state_.MovieHeight, band);
     if (state_.SubtitlesLoaded)
         window_.SetBandHeight(placement.band);
     player_.SetDisplayRect(placement.picture);
-    state_.IsFullscreen = true;
 }
 
 void MovieLayouts::ApplyWindowedLayout()
@@ -175,11 +202,8 @@ void MovieLayouts::ApplyPanAndScanLayout()
     RequireMovieSize(state_);
     window_.SetSubtitleFontSize(25);
     MakeScreenSizedWindow();
-    const QRect picture =
-        PlacePanAndScan(state_.ScreenWidth, state_.ScreenHeight, *state_.MovieWidth, *state_.MovieHeight);
-    if (state_.SubtitlesLoaded)
-        window_.SetBandHeight(DesignBandHeight);
-    player_.SetDisplayRect(picture);
+    panAndScan_ = true;
+    PlaceFullscreenPicture();
 }
 
 void MovieLayouts::EnterFullscreenFromCommandLine()

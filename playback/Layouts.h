@@ -12,7 +12,9 @@ class TMediaPlayer;
 class UserPrompts;
 
 // The movie window's screen layouts over the player state's screen and movie sizes, the window and
-// the engine's display rectangle. None of them shows, hides or raises the window. UI thread only.
+// the engine's display rectangle. None of them shows, hides or raises the window. The fullscreen
+// layouts put it into the window system's fullscreen state and lay the picture out again whenever
+// the window system sizes it. UI thread only.
 class MovieLayouts
 {
 public:
@@ -34,12 +36,15 @@ public:
 
 private:
     void MakeScreenSizedWindow();
+    void PlaceFullscreenPicture();
 
     PlayerState& state_;
     TForm2& window_;
     TMediaPlayer& player_;
     UserPrompts& prompts_;
     QMetaObject::Connection refit_;
+    QMetaObject::Connection refitFullscreen_;
+    bool panAndScan_ = false; // the fullscreen layout in use: pan and scan, or letterbox
 };
 
 // Where the letterbox layout puts the picture in a window of the given size: full width, centred

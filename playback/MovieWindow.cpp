@@ -196,6 +196,10 @@ void TForm2::SetBorderStyle(TBorderStyle style)
     if (style == TBorderStyle::bsSingle && windowedPlace_)
         framePos = *std::exchange(windowedPlace_, std::nullopt);
     borderStyle_ = style;
+    // A bordered window is never fullscreen; taken out of that state before it is made anew, so
+    // that the new window starts out of it.
+    if (style == TBorderStyle::bsSingle)
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
     setWindowFlags(WindowFlagsFor(style)); // re-creates the native window, hidden
     move(framePos);
     // Every layout sizes the window right after its border; the window comes back then, at its new
@@ -369,10 +373,27 @@ void TForm2::SetClientSize(int width, int height)
     }
 }
 
+void TForm2::ShowFullScreen(QSize expected)
+{
+    if (!IsFullScreen()) {
+        // A fixed size would keep the window system from giving the window the screen's.
+        setMinimumSize(1, 1);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(expected);
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    }
+    // A window whose border changed comes back in the fullscreen state, so that the window system
+    // maps it fullscreen at once.
+    if (std::exchange(reshowAt_, std::nullopt))
+        show();
+}
+
 void TForm2::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     SetBandHeight(bandHeight_);
+    if (IsFullScreen())
+        emit FullScreenResized();
 }
 
 void TForm2::FormClick()

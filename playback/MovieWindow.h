@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QSize>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -84,6 +85,14 @@ public:
     int SubtitleFontSize() const; // points, as the layouts set it (a text may be shown smaller)
     void SetSubtitleFontSize(int points);
 
+    // The window system's fullscreen state, which the fullscreen layouts use on every platform, so
+    // that window managers and compositors treat the window as fullscreen and keep it over their
+    // own panels. The window is given `expected` (the screen's size, as far as the program knows)
+    // until the window system sizes it; its size then is the window system's choice, which
+    // FullScreenResized reports. A single border takes the window out of that state again.
+    void ShowFullScreen(QSize expected);
+    bool IsFullScreen() const { return windowState().testFlag(Qt::WindowFullScreen); }
+
     // Outer size as the layouts mean it: for a bordered window the client area is width x height
     // of the picture plus band, the window manager's frame comes on top.
     void SetClientSize(int width, int height);
@@ -112,6 +121,8 @@ signals:
     // The bordered window's frame was measured for the first time, or measured different: the
     // window manager framed it after it was shown, or framed it anew.
     void FrameMarginsChanged();
+    // The window system gave the fullscreen window a new size.
+    void FullScreenResized();
 
 protected:
     bool event(QEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include "app/Program.h"
@@ -230,6 +231,23 @@ TEST_F(MovieWindowLayouts, ToggleFullscreenGoesToLetterboxAndBack)
     EXPECT_FALSE(program.State.IsFullscreen);
     EXPECT_EQ(window().PopupMenu, window().PopupMenu2);
     EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
+// The program measured a screen of 800 x 600; the window system gives the fullscreen window its
+// own screen's size, 800 x 800 on the offscreen platform, and the picture and band follow it.
+TEST_F(MovieWindowLayouts, FullscreenFollowsTheSizeTheWindowSystemGivesTheWindow)
+{
+    ASSERT_TRUE(program.Layouts->ToggleFullscreen());
+    EXPECT_TRUE(window().IsFullScreen());
+    ASSERT_EQ(window().screen()->geometry().size(), QSize(800, 800));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().size() == QSize(800, 800); }));
+    EXPECT_EQ(window().BandHeight(), 229) << "342 rows centred at 229: 229 under them";
+    window().N431->trigger();
+    EXPECT_EQ(window().BandHeight(), 73);
+
+    ASSERT_TRUE(program.Layouts->ToggleFullscreen());
+    EXPECT_FALSE(window().IsFullScreen());
+    EXPECT_EQ(window().size(), QSize(640, 274 + 73));
 }
 
 TEST_F(MovieWindowLayouts, PanAndScanOnlyFromFullscreenWithTheDesignBand)

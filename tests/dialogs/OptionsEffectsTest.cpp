@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -126,8 +127,11 @@ class OkButton : public OptionsEffects, public ::testing::WithParamInterface<OkC
 TEST_P(OkButton, AppliesTheTickedLayoutOnlyToAFullscreenMovie)
 {
     const OkCase& c = GetParam();
-    if (c.fullscreen)
+    if (c.fullscreen) {
         program.Layouts->ApplyLetterboxLayout();
+        // The window system sizes the fullscreen window in its own time, and the layout follows it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return movie().size() == movie().screen()->geometry().size(); }));
+    }
     if (!c.movieOpen)
         program.State.MovieFileName.clear(); // the movie window was closed; IsFullscreen stays
     // Marks that only a layout changes: letterbox sets the band, pan and scan the band and font.
@@ -148,8 +152,8 @@ TEST_P(OkButton, AppliesTheTickedLayoutOnlyToAFullscreenMovie)
         EXPECT_EQ(movie().BandHeight(), 10);
         EXPECT_EQ(movie().SubtitleFontSize(), 30);
         break;
-    case Layout::Letterbox: // 800 x 274/640 = 342.5 rounds to 342, centred at 129: 129 under it
-        EXPECT_EQ(movie().BandHeight(), 129);
+    case Layout::Letterbox: // on the 800 x 800 offscreen screen: 342 rows centred at 229, 229 under it
+        EXPECT_EQ(movie().BandHeight(), 229);
         EXPECT_EQ(movie().SubtitleFontSize(), 30);
         break;
     case Layout::PanAndScan:

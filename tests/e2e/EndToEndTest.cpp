@@ -198,6 +198,9 @@ TEST_F(EndToEnd, FullscreenLetterboxesThePictureWithTheBandBelow)
     const QRect window = WaitForWindow("Zarvio - rows43.avi");
     const QImage first = Screenshot();
     ASSERT_EQ(window, QRect(QPoint(0, 0), first.size()));
+    // In the window system's fullscreen state, which window managers and desktop panels honour.
+    EXPECT_TRUE(RunTool("xprop", {"-name", "Zarvio - rows43.avi", "_NET_WM_STATE"})
+                    .contains("_NET_WM_STATE_FULLSCREEN"));
     const QRect picture = FullscreenPicture(first.size(), QSize(320, 240));
     const QRect band(0, first.height() - 73, first.width(), 73);
     QImage shot;

@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "app/Program.h"
+#include "core/WindowSystem.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
@@ -441,6 +443,43 @@ TEST_F(ControlPanel, AQuickDragOfTheTitleStripFollowsThePointerAndKeepsTheStripO
               panel().pos());
     const QRect handle(panel().pos(), FindControl<QLabel>(panel(), "Image6")->size());
     EXPECT_TRUE(screen.contains(handle)) << "handle at " << handle.x() << "," << handle.y();
+}
+
+// A window system that ignores the program's moves, as a Wayland compositor does, and moves a
+// window itself when asked, or refuses (it knows of no press).
+class CompositorWindows : public WindowSystem
+{
+public:
+    bool PlacesWindowsAsAsked() const override { return false; }
+    bool StartMove(QWidget& window) override
+    {
+        Moved.push_back(&window);
+        return Agrees;
+    }
+    bool Agrees = true;
+    std::vector<QWidget*> Moved;
+};
+
+TEST_F(ControlPanel, WhereTheProgramsMovesAreIgnoredTheTitleStripHandsTheDragToTheWindowSystem)
+{
+    CompositorWindows windows;
+    panel().UseWindowSystem(windows);
+    QLabel* strip = FindControl<QLabel>(panel(), "Image6");
+    const QPoint start = panel().pos();
+    SendStale(strip, QEvent::MouseButtonPress, start + QPoint(10, 5), start);
+    EXPECT_EQ(windows.Moved, std::vector<QWidget*>{&panel()});
+    EXPECT_FALSE(program.State.Dragging) << "the release never comes: no drag of ours may wait for it";
+    SendStale(strip, QEvent::MouseMove, start + QPoint(60, 45), start);
+    EXPECT_EQ(panel().pos(), start) << "the window system moves the panel, not the program";
+
+    // Refused: the program's own drag, which the window system may still honour.
+    windows.Agrees = false;
+    SendStale(strip, QEvent::MouseButtonPress, start + QPoint(10, 5), start);
+    EXPECT_TRUE(program.State.Dragging);
+    SendStale(strip, QEvent::MouseButtonRelease, start + QPoint(30, 25), start);
+    EXPECT_FALSE(program.State.Dragging);
+    EXPECT_EQ(panel().pos(), start + QPoint(20, 20));
+    panel().UseWindowSystem(PlatformWindowSystem());
 }
 
 } // namespace
