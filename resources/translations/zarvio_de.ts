@@ -19,7 +19,7 @@
 <context>
     <name>ConvertFrameNumber</name>
     <message>
-        <source>'%1' is not a valid integer value</source>
+        <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>„%1“ ist keine gültige ganze Zahl</translation>
     </message>
 </context>
@@ -106,11 +106,11 @@
         <translation>Der Film hat keine Tonspur</translation>
     </message>
     <message>
-        <source>The movie's sound cannot be decoded</source>
+        <source>The movie&apos;s sound cannot be decoded</source>
         <translation>Der Ton des Films lässt sich nicht dekodieren</translation>
     </message>
     <message>
-        <source>The movie's sound cannot be converted</source>
+        <source>The movie&apos;s sound cannot be converted</source>
         <translation>Der Ton des Films lässt sich nicht umwandeln</translation>
     </message>
 </context>
@@ -223,7 +223,7 @@
         <translation>%1 hat keine Untertitel zum Anpassen.</translation>
     </message>
     <message>
-        <source>%1 does not fit this movie's speech: its timing stays as it is.</source>
+        <source>%1 does not fit this movie&apos;s speech: its timing stays as it is.</source>
         <translation>%1 passt nicht zur Sprache dieses Films: Die Zeiten bleiben, wie sie sind.</translation>
     </message>
 </context>
@@ -303,7 +303,10 @@
     </message>
     <message numerus="yes">
         <source>%n frames</source>
-        <translation><numerusform>%n Bild</numerusform><numerusform>%n Bilder</numerusform></translation>
+        <translation>
+            <numerusform>%n Bild</numerusform>
+            <numerusform>%n Bilder</numerusform>
+        </translation>
     </message>
     <message>
         <source>Sound track: %1</source>
@@ -380,15 +383,15 @@
         <translation>(zarvio fullscreen/windowed ~/Videos/film.avi ~/Videos/film.sub)</translation>
     </message>
     <message>
-        <source>What's new or fixed in this version:</source>
+        <source>What&apos;s new or fixed in this version:</source>
         <translation>Neu oder behoben in dieser Version:</translation>
     </message>
     <message>
-        <source>- Totally re-designed interface!!! Since it's my own design, it gives me a lot more flexibility when it</source>
+        <source>- Totally re-designed interface!!! Since it&apos;s my own design, it gives me a lot more flexibility when it</source>
         <translation>- Völlig neu gestaltete Oberfläche!!! Da es mein eigener Entwurf ist, habe ich viel mehr Freiheit, wenn es</translation>
     </message>
     <message>
-        <source>  comes to adding all sorts of controls and stuff... Furthermore, it doesn't give me any future problems</source>
+        <source>  comes to adding all sorts of controls and stuff... Furthermore, it doesn&apos;t give me any future problems</source>
         <translation>  darum geht, allerlei Bedienelemente und so hinzuzufügen... Außerdem macht er mir künftig keine Probleme</translation>
     </message>
     <message>
@@ -467,7 +470,7 @@
         <translation>An Sprache anpassen</translation>
     </message>
     <message>
-        <source>Fits the subtitles to the movie's speech, or undoes the fit (Y)</source>
+        <source>Fits the subtitles to the movie&apos;s speech, or undoes the fit (Y)</source>
         <translation>Passt die Untertitel an die Sprache des Films an oder macht das rückgängig (Y)</translation>
     </message>
 </context>
@@ -522,7 +525,7 @@
         <translation>%1 lässt sich nicht lesen: Die Datei ist vielleicht beschädigt oder unvollständig</translation>
     </message>
     <message>
-        <source>%1 cannot be played: the movie engine says "%2"</source>
+        <source>%1 cannot be played: the movie engine says &quot;%2&quot;</source>
         <translation>%1 lässt sich nicht abspielen: Die Film-Engine sagt „%2“</translation>
     </message>
     <message>
@@ -541,11 +544,11 @@
 <context>
     <name>TMidiMixer</name>
     <message>
-        <source>Can't find audio output mixer line for %1</source>
+        <source>Can&apos;t find audio output mixer line for %1</source>
         <translation>Keine Audioausgangsleitung des Mischers für %1 gefunden</translation>
     </message>
     <message>
-        <source>Can't find MIDI output source line for %1</source>
+        <source>Can&apos;t find MIDI output source line for %1</source>
         <translation>Keine MIDI-Quellleitung für %1 gefunden</translation>
     </message>
 </context>
@@ -671,7 +674,7 @@ Zarvio plays a movie with the subtitles of a frame-based subtitle file in a blac
 under the picture, windowed or fullscreen, driven from a small control panel.
 
   moviesize     fullscreen shows the movie fullscreen, the picture scaled to the
-                screen's width (16:9 letterbox); anything else, such as windowed,
+                screen&apos;s width (16:9 letterbox); anything else, such as windowed,
                 shows it in a window at its own size.
   moviefile     the movie to play.
   subtitlefile  its subtitle file.
@@ -693,7 +696,7 @@ player.
   --new-window  play in a player of its own, not in the one that runs
   --stats       print at exit the frames drawn and dropped and the CPU time used
   -h, --help    print this text and exit
-  --version     print the program's version and exit
+  --version     print the program&apos;s version and exit
 
 Keys: see the KEYS section of the manual page, zarvio(1).
 </source>

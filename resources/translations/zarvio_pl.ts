@@ -19,7 +19,7 @@
 <context>
     <name>ConvertFrameNumber</name>
     <message>
-        <source>'%1' is not a valid integer value</source>
+        <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>„%1” nie jest poprawną liczbą całkowitą</translation>
     </message>
 </context>
@@ -106,11 +106,11 @@
         <translation>Film nie ma ścieżki dźwiękowej</translation>
     </message>
     <message>
-        <source>The movie's sound cannot be decoded</source>
+        <source>The movie&apos;s sound cannot be decoded</source>
         <translation>Nie można zdekodować dźwięku filmu</translation>
     </message>
     <message>
-        <source>The movie's sound cannot be converted</source>
+        <source>The movie&apos;s sound cannot be converted</source>
         <translation>Nie można przekształcić dźwięku filmu</translation>
     </message>
 </context>
@@ -223,7 +223,7 @@
         <translation>%1 nie ma napisów do dopasowania.</translation>
     </message>
     <message>
-        <source>%1 does not fit this movie's speech: its timing stays as it is.</source>
+        <source>%1 does not fit this movie&apos;s speech: its timing stays as it is.</source>
         <translation>%1 nie pasuje do mowy w tym filmie: jego czas zostaje bez zmian.</translation>
     </message>
 </context>
@@ -303,7 +303,11 @@
     </message>
     <message numerus="yes">
         <source>%n frames</source>
-        <translation><numerusform>%n klatka</numerusform><numerusform>%n klatki</numerusform><numerusform>%n klatek</numerusform></translation>
+        <translation>
+            <numerusform>%n klatka</numerusform>
+            <numerusform>%n klatki</numerusform>
+            <numerusform>%n klatek</numerusform>
+        </translation>
     </message>
     <message>
         <source>Sound track: %1</source>
@@ -380,15 +384,15 @@
         <translation>(zarvio fullscreen/windowed ~/Wideo/film.avi ~/Wideo/film.sub)</translation>
     </message>
     <message>
-        <source>What's new or fixed in this version:</source>
+        <source>What&apos;s new or fixed in this version:</source>
         <translation>Co nowego lub poprawionego w tej wersji:</translation>
     </message>
     <message>
-        <source>- Totally re-designed interface!!! Since it's my own design, it gives me a lot more flexibility when it</source>
+        <source>- Totally re-designed interface!!! Since it&apos;s my own design, it gives me a lot more flexibility when it</source>
         <translation>- Całkiem nowy interfejs!!! Skoro to mój własny projekt, daje mi dużo więcej swobody, gdy</translation>
     </message>
     <message>
-        <source>  comes to adding all sorts of controls and stuff... Furthermore, it doesn't give me any future problems</source>
+        <source>  comes to adding all sorts of controls and stuff... Furthermore, it doesn&apos;t give me any future problems</source>
         <translation>  chodzi o dodawanie wszelkich kontrolek i tym podobnych... Co więcej, nie sprawi mi w przyszłości kłopotów</translation>
     </message>
     <message>
@@ -467,7 +471,7 @@
         <translation>Dopasuj do mowy</translation>
     </message>
     <message>
-        <source>Fits the subtitles to the movie's speech, or undoes the fit (Y)</source>
+        <source>Fits the subtitles to the movie&apos;s speech, or undoes the fit (Y)</source>
         <translation>Dopasowuje napisy do mowy w filmie albo cofa dopasowanie (Y)</translation>
     </message>
 </context>
@@ -522,7 +526,7 @@
         <translation>Nie można odczytać %1: może być uszkodzony lub ucięty</translation>
     </message>
     <message>
-        <source>%1 cannot be played: the movie engine says "%2"</source>
+        <source>%1 cannot be played: the movie engine says &quot;%2&quot;</source>
         <translation>Nie można odtworzyć %1: silnik filmów mówi „%2”</translation>
     </message>
     <message>
@@ -541,11 +545,11 @@
 <context>
     <name>TMidiMixer</name>
     <message>
-        <source>Can't find audio output mixer line for %1</source>
+        <source>Can&apos;t find audio output mixer line for %1</source>
         <translation>Nie znaleziono linii wyjścia dźwięku miksera dla %1</translation>
     </message>
     <message>
-        <source>Can't find MIDI output source line for %1</source>
+        <source>Can&apos;t find MIDI output source line for %1</source>
         <translation>Nie znaleziono linii źródła MIDI dla %1</translation>
     </message>
 </context>
@@ -671,7 +675,7 @@ Zarvio plays a movie with the subtitles of a frame-based subtitle file in a blac
 under the picture, windowed or fullscreen, driven from a small control panel.
 
   moviesize     fullscreen shows the movie fullscreen, the picture scaled to the
-                screen's width (16:9 letterbox); anything else, such as windowed,
+                screen&apos;s width (16:9 letterbox); anything else, such as windowed,
                 shows it in a window at its own size.
   moviefile     the movie to play.
   subtitlefile  its subtitle file.
@@ -693,7 +697,7 @@ player.
   --new-window  play in a player of its own, not in the one that runs
   --stats       print at exit the frames drawn and dropped and the CPU time used
   -h, --help    print this text and exit
-  --version     print the program's version and exit
+  --version     print the program&apos;s version and exit
 
 Keys: see the KEYS section of the manual page, zarvio(1).
 </source>
