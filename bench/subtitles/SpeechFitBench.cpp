@@ -1,8 +1,8 @@
-// What fitting subtitles to a movie's speech costs: a two-hour sound track (a minute of lines
-// spoken by espeak-ng over pink noise, looped, as 48 kHz stereo AAC) searched for speech and the
-// fit of a late, 23.976 frames-a-second file to it, in CPU seconds, beside ffmpeg decoding the
-// same sound and nothing else (the floor for any analysis of it). Run by hand; prints one table.
-// Usage: speech_fit_bench [HOURS]   (default 2)
+// What fitting subtitles to a movie's speech costs: a two-hour sound track (the tests' talk movie,
+// lines spoken by espeak-ng over pink noise and tones, looped, as 48 kHz stereo AAC) searched for speech and
+// the fit of a late, 23.976 frames-a-second file to it, in CPU seconds, beside ffmpeg decoding the same sound
+// and nothing else (the floor for any analysis of it). Run by hand; prints one table. Usage: speech_fit_bench
+// [HOURS]   (default 2)
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "subtitles/MovieSpeech.h"
+#include "tests/support/TalkMovie.h"
 
 namespace {
 
@@ -36,18 +37,8 @@ double ChildrenCpu(const std::string& command)
     return CpuSeconds(RUSAGE_CHILDREN) - before;
 }
 
-constexpr int64_t MinuteMs = 60000;
-const std::pair<int64_t, const char*> Lines[] = {
-    {2000, "Where were you last night?"},
-    {6500, "Out."},
-    {8200, "Out where? I waited for you until the last train had gone."},
-    {17000, "With friends from work, nobody you know."},
-    {21500, "You could have called."},
-    {30500, "My telephone was dead. I am sorry, really."},
-    {38000, "Do you want something to eat? There is soup."},
-    {47500, "No, thank you, I am going to bed."},
-    {53000, "Good night then."},
-};
+// The talk movie lasts this long; it is looped to make the hours.
+constexpr int64_t LoopMs = 92000;
 
 } // namespace
 
@@ -56,33 +47,16 @@ int main(int argc, char** argv)
     const int hours = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zarvio-speech-fit-bench";
     std::filesystem::create_directories(folder);
-    const std::string minute = (folder / "minute.wav").string();
     const std::string movie = (folder / ("talk-" + std::to_string(hours) + "h.mka")).string();
 
     std::fprintf(stderr, "making %d hour(s) of talk...\n", hours);
-    std::string command = "ffmpeg -v error -y -f lavfi -i anoisesrc=color=pink:amplitude=0.03:seed=1:"
-                          "sample_rate=22050:duration=60";
-    std::string mix, mixed = "[0]";
-    int input = 1;
-    std::vector<TimeSpan> cues; // one minute's; each cue a line, roughly as long as it is spoken
-    for (const auto& [at, text] : Lines) {
-        const std::string wav = (folder / ("line" + std::to_string(input) + ".wav")).string();
-        if (std::system(("espeak-ng -w '" + wav + "' \"" + text + "\"").c_str()) != 0)
-            return 1;
-        cues.push_back({at, at + static_cast<int64_t>(std::filesystem::file_size(wav) / 2 * 1000 / 22050)});
-        command += " -i '" + wav + "'";
-        mix += "[" + std::to_string(input) + "]adelay=" + std::to_string(at) + ":all=1[s" +
-               std::to_string(input) + "];";
-        mixed += "[s" + std::to_string(input) + "]";
-        ++input;
-    }
-    command += " -filter_complex '" + mix + mixed + "amix=inputs=" + std::to_string(input) +
-               ":normalize=0:duration=first' '" + minute + "'";
-    if (!std::filesystem::exists(movie)) {
-        ChildrenCpu(command);
-        ChildrenCpu("ffmpeg -v error -y -stream_loop " + std::to_string(hours * 60 - 1) + " -i '" + minute +
-                    "' -ac 2 -ar 48000 -c:a aac -b:a 128k '" + movie + "'");
-    }
+    const TalkMovie talk = MakeTalkMovie(folder.string(), "talk.mp4");
+    if (talk.Path.empty())
+        return 1;
+    const int loops = static_cast<int>(hours * 3600000 / LoopMs);
+    if (!std::filesystem::exists(movie))
+        ChildrenCpu("ffmpeg -v error -y -stream_loop " + std::to_string(loops - 1) + " -i '" + talk.Path +
+                    "' -vn -ac 2 -ar 48000 -c:a aac -b:a 128k '" + movie + "'");
 
     const double decodeOnly = ChildrenCpu("ffmpeg -v error -threads 1 -i '" + movie + "' -f null -");
 
@@ -93,13 +67,13 @@ int main(int argc, char** argv)
     // The whole film's cues, 3.2 s early and made for 23.976 frames a second.
     const double rate = 25 / 23.976;
     std::vector<TimeSpan> file;
-    for (int m = 0; m < hours * 60; ++m)
-        for (const TimeSpan& cue : cues)
-            file.push_back({std::llround((m * MinuteMs + cue.StartMs - 3200) / rate),
-                            std::llround((m * MinuteMs + cue.EndMs - 3200) / rate)});
+    for (int64_t loop = 0; loop < loops; ++loop)
+        for (const TimeSpan& line : talk.Lines)
+            file.push_back({std::llround(static_cast<double>(loop * LoopMs + line.StartMs - 3200) / rate),
+                            std::llround(static_cast<double>(loop * LoopMs + line.EndMs - 3200) / rate)});
     const double beforeFit = CpuSeconds(RUSAGE_SELF);
-    // The sound repeats every minute, so shifts are searched within 20 s only: a whole minute
-    // away the cues would fit as well, and the fit would rightly not stand out.
+    // The sound repeats every 92 s, so shifts are searched within 20 s only: a whole loop away
+    // the cues would fit as well, and the fit would rightly not stand out.
     const SpeechFit fit = FitCuesToSpeech(speech, file, 20000);
     const double fitting = CpuSeconds(RUSAGE_SELF) - beforeFit;
 

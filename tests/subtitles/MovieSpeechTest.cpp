@@ -95,7 +95,15 @@ INSTANTIATE_TEST_SUITE_P(ShiftsAndFrameRates, MovieSpeechFit,
                                          Mistiming{3200, 1.0}, Mistiming{10000, 1.0},
                                          Mistiming{-10000, 25 / 23.976}, Mistiming{3200, 25 / 23.976},
                                          Mistiming{10000, 25 / 23.976}, Mistiming{-10000, 23.976 / 25},
-                                         Mistiming{0, 23.976 / 25}, Mistiming{10000, 23.976 / 25}));
+                                         Mistiming{0, 23.976 / 25}, Mistiming{10000, 23.976 / 25}),
+                         [](const testing::TestParamInfo<Mistiming>& p) {
+                             const int64_t ms = p.param.offsetMs;
+                             return std::string(ms < 0 ? "Late" : "Early") + std::to_string(std::abs(ms)) +
+                                    "ms" +
+                                    (p.param.rate == 1.0 ? ""
+                                     : p.param.rate > 1  ? "MadeFaster"
+                                                         : "MadeSlower");
+                         });
 
 TEST_F(MovieSpeech, ReportsProgressAndStopsWhenCancelled)
 {
