@@ -15,7 +15,7 @@ constexpr int64_t CoarseStepBins = 10;
 constexpr double LeastLead = 0.2;
 constexpr double LeastLeadOverRunnerUp = 0.05;
 constexpr int64_t RunnerUpDistanceBins = 100;
-// The fine search stretches the best ratio by up to 0.5% in steps of 0.05%.
+// The fine search stretches the best ratio by up to 0.5% in steps of 0.05%, then ever finer.
 constexpr int FineRateSteps = 10;
 constexpr double FineRateStep = 0.0005;
 
@@ -170,6 +170,22 @@ SpeechFit FitCuesToSpeech(const std::vector<TimeSpan>& speech, const std::vector
     if (fine.coverage >= best.coverage) {
         best.offsetBins = fine.offsetBins;
         best.coverage = fine.coverage;
+    }
+    // Then the ratio finer still, the step halved each time, until a step moves the last cue by
+    // less than a bin: over a two-hour film, 0.05% is still 3.6 s at its end.
+    int64_t lastMs = 0;
+    for (const TimeSpan& cue : cues)
+        lastMs = std::max(lastMs, cue.EndMs);
+    for (double step = FineRateStep / 2; step * static_cast<double>(lastMs) > BinMs; step /= 2) {
+        const Place around = best;
+        const auto shiftBins =
+            static_cast<int64_t>(step * static_cast<double>(lastMs) / BinMs) + CoarseStepBins;
+        for (const double rate : {around.rate * (1 - step), around.rate * (1 + step)}) {
+            const Place place = BestShift(counts, cues, rate, around.offsetBins - shiftBins,
+                                          around.offsetBins + shiftBins, 1);
+            if (place.coverage > best.coverage)
+                best = place;
+        }
     }
 
     fit.Rate = best.rate;

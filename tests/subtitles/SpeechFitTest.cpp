@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(ShiftsAndFrameRates, SpeechFitOfAShiftedFile,
                                          Mistiming{10000, 1.0}, Mistiming{-3500, 25 / 23.976},
                                          Mistiming{0, 25 / 23.976}, Mistiming{7300, 25 / 23.976},
                                          Mistiming{-10000, 23.976 / 25}, Mistiming{4100, 23.976 / 25},
-                                         Mistiming{10000, 23.976 / 25}),
+                                         Mistiming{10000, 23.976 / 25}, Mistiming{1500, 1.0012},
+                                         Mistiming{-2500, 0.9991}),
                          [](const testing::TestParamInfo<Mistiming>& p) {
                              const int64_t ms = p.param.offsetMs;
                              return std::string(ms < 0 ? "Late" : "Early") + std::to_string(std::abs(ms)) +
