@@ -12,6 +12,7 @@
 #include <string>
 
 #include "subtitles/MovieSpeech.h"
+#include "tests/subtitles/Mistiming.h"
 #include "tests/subtitles/TemporaryFolder.h"
 #include "tests/support/TalkMovie.h"
 
@@ -56,12 +57,6 @@ TEST_F(MovieSpeech, FindsEveryLineAndNoMusic)
     }
 }
 
-struct Mistiming
-{
-    int64_t offsetMs; // the file is this early (late when below 0)
-    double rate;      // and made for a movie this many times as fast
-};
-
 class MovieSpeechFit : public MovieSpeech, public testing::WithParamInterface<Mistiming>
 {};
 
@@ -96,14 +91,7 @@ INSTANTIATE_TEST_SUITE_P(ShiftsAndFrameRates, MovieSpeechFit,
                                          Mistiming{-10000, 25 / 23.976}, Mistiming{3200, 25 / 23.976},
                                          Mistiming{10000, 25 / 23.976}, Mistiming{-10000, 23.976 / 25},
                                          Mistiming{0, 23.976 / 25}, Mistiming{10000, 23.976 / 25}),
-                         [](const testing::TestParamInfo<Mistiming>& p) {
-                             const int64_t ms = p.param.offsetMs;
-                             return std::string(ms < 0 ? "Late" : "Early") + std::to_string(std::abs(ms)) +
-                                    "ms" +
-                                    (p.param.rate == 1.0 ? ""
-                                     : p.param.rate > 1  ? "MadeFaster"
-                                                         : "MadeSlower");
-                         });
+                         MistimingName);
 
 TEST_F(MovieSpeech, ReportsProgressAndStopsWhenCancelled)
 {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "subtitles/SpeechFit.h"
+#include "tests/subtitles/Mistiming.h"
 
 namespace {
 
@@ -54,12 +55,6 @@ int64_t Placed(const SpeechFit& fit, int64_t fileMs)
     return std::llround(static_cast<double>(fileMs) * fit.Rate) + fit.OffsetMs;
 }
 
-struct Mistiming
-{
-    int64_t offsetMs;
-    double rate;
-};
-
 class SpeechFitOfAShiftedFile : public testing::TestWithParam<Mistiming>
 {};
 
@@ -82,14 +77,7 @@ INSTANTIATE_TEST_SUITE_P(ShiftsAndFrameRates, SpeechFitOfAShiftedFile,
                                          Mistiming{-10000, 23.976 / 25}, Mistiming{4100, 23.976 / 25},
                                          Mistiming{10000, 23.976 / 25}, Mistiming{1500, 1.0012},
                                          Mistiming{-2500, 0.9991}),
-                         [](const testing::TestParamInfo<Mistiming>& p) {
-                             const int64_t ms = p.param.offsetMs;
-                             return std::string(ms < 0 ? "Late" : "Early") + std::to_string(std::abs(ms)) +
-                                    "ms" +
-                                    (p.param.rate == 1.0 ? ""
-                                     : p.param.rate > 1  ? "MadeFaster"
-                                                         : "MadeSlower");
-                         });
+                         MistimingName);
 
 TEST(SpeechFit, AFileOfAnotherMovieIsReportedNotForced)
 {
