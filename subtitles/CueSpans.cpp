@@ -12,25 +12,16 @@ std::vector<TimeSpan> ReadCueSpans(const std::string& path, const TextEncodingCh
     std::vector<TimeSpan> spans;
     if (!(movieFps > 0))
         return spans;
-    std::string head;
-    {
-        SubtitleReader reader; // the head is read apart: what it reads is not read again
-        reader.Open(path, encoding);
-        head = reader.ReadHead(SubtitleHeadBytes);
-    }
-    const SubtitleFormat format = DetectSubtitleFormat(head);
-    if (format == SubtitleFormat::Unknown)
+    const SubtitleFileHead head = ReadSubtitleFileHead(path, encoding);
+    if (head.Format == SubtitleFormat::Unknown)
         return spans;
-    const double fileFps = format == SubtitleFormat::FrameBased ? FindFrameRateLine(head).value_or(0) : 0;
-    const bool convert = fileFps > 0 && !SameFrameRate(fileFps, movieFps);
     const auto frameTime = [&](int32_t frame) {
-        const int32_t shown = convert ? ConvertFrameRate(frame, fileFps, movieFps) : frame;
-        return std::llround(shown * 1000.0 / movieFps);
+        return std::llround(MovieFrameOfFileFrame(frame, head.FileFps, movieFps) * 1000.0 / movieFps);
     };
 
     std::optional<TimedCueReader> cues;
-    if (format != SubtitleFormat::FrameBased)
-        cues.emplace(format);
+    if (head.Format != SubtitleFormat::FrameBased)
+        cues.emplace(head.Format);
     const auto take = [&spans](const std::optional<TimedCue>& cue) {
         if (cue && cue->EndMs > cue->StartMs)
             spans.push_back({cue->StartMs, cue->EndMs});

@@ -62,10 +62,10 @@ SpeechFitter::SpeechFitter(QObject* parent) : QObject(parent)
 
 SpeechFitter::~SpeechFitter()
 {
-    Stop();
+    Cancel();
 }
 
-void SpeechFitter::Stop()
+void SpeechFitter::Cancel()
 {
     ++generation_;
     running_ = false;
@@ -76,14 +76,9 @@ void SpeechFitter::Stop()
     cancel_.reset();
 }
 
-void SpeechFitter::Cancel()
-{
-    Stop();
-}
-
 void SpeechFitter::Start(const Request& request)
 {
-    Stop();
+    Cancel();
     running_ = true;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     worker_ = std::thread([this, request, cancel = cancel_, generation = generation_] {

@@ -52,8 +52,6 @@ signals:
     void Finished(const SpeechFitter::Outcome& outcome);
 
 private:
-    void Stop();
-
     std::thread worker_;
     std::shared_ptr<std::atomic<bool>> cancel_;
     uint64_t generation_ = 0; // counts fits started, so a late report of a cancelled one is dropped

@@ -82,10 +82,9 @@ void SubtitleEngine::SetFrames(FollowedCue& cue) const
     }
     const auto start = static_cast<int32_t>(cue.SourceStart);
     const auto end = static_cast<int32_t>(cue.SourceEnd);
-    const bool convert = track_.FileFps > 0 && movieFps_ > 0 && !SameFrameRate(track_.FileFps, movieFps_);
     constexpr int64_t frameLimit = std::numeric_limits<int32_t>::max();
-    const int32_t convertedStart = convert ? ConvertFrameRate(start, track_.FileFps, movieFps_) : start;
-    const int32_t convertedEnd = convert ? ConvertFrameRate(end, track_.FileFps, movieFps_) : end;
+    const int32_t convertedStart = MovieFrameOfFileFrame(start, track_.FileFps, movieFps_);
+    const int32_t convertedEnd = MovieFrameOfFileFrame(end, track_.FileFps, movieFps_);
     cue.Start = static_cast<int32_t>(Stretched(convertedStart, frameLimit));
     cue.End = static_cast<int32_t>(Stretched(convertedEnd, frameLimit));
 }
@@ -304,14 +303,9 @@ void SubtitleEngine::LoadFile(bool rewind)
     track_ = SubtitleTrack();
     track_.LongLineReported = reported;
     const TextEncodingChoice encoding{encoding_, QLocale::system().name().toStdString()};
-    {
-        SubtitleReader head;
-        head.Open(path_, encoding);
-        const std::string headText = head.ReadHead(SubtitleHeadBytes);
-        track_.Format = DetectSubtitleFormat(headText);
-        if (track_.Format == SubtitleFormat::FrameBased)
-            track_.FileFps = FindFrameRateLine(headText).value_or(0);
-    }
+    const SubtitleFileHead head = ReadSubtitleFileHead(path_, encoding);
+    track_.Format = head.Format;
+    track_.FileFps = head.FileFps;
     if (track_.Format == SubtitleFormat::Unknown) {
         // The file stays closed: the engine idles and the movie plays on.
         if (!rewind)

@@ -368,6 +368,25 @@ bool SameFrameRate(double a, double b)
     return std::abs(a - b) <= 1e-4 * std::max(a, b);
 }
 
+int32_t MovieFrameOfFileFrame(int32_t frame, double fileFps, double movieFps)
+{
+    if (fileFps > 0 && movieFps > 0 && !SameFrameRate(fileFps, movieFps))
+        return ConvertFrameRate(frame, fileFps, movieFps);
+    return frame;
+}
+
+SubtitleFileHead ReadSubtitleFileHead(const std::string& path, const TextEncodingChoice& encoding)
+{
+    SubtitleReader reader;
+    reader.Open(path, encoding);
+    const std::string head = reader.ReadHead(SubtitleHeadBytes);
+    SubtitleFileHead found;
+    found.Format = DetectSubtitleFormat(head);
+    if (found.Format == SubtitleFormat::FrameBased)
+        found.FileFps = FindFrameRateLine(head).value_or(0);
+    return found;
+}
+
 TimedCueReader::TimedCueReader(SubtitleFormat format) : format_(format)
 {}
 

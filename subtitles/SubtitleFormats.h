@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "subtitles/SubtitleReader.h"
+
 // The subtitle files Zarvio reads, told apart by their content, never by their name.
 enum class SubtitleFormat {
     FrameBased, // "{100}{250}Hello|world", one subtitle per line, in movie frames
@@ -55,6 +57,22 @@ int32_t ConvertFrameRate(int32_t frame, double fileFps, double movieFps);
 
 // Whether two frame rates are the same for subtitles (23.976 and 24000/1001 are).
 bool SameFrameRate(double a, double b);
+
+// A frame-based file's frame as the movie shows it: converted when the file names a frame rate
+// (fileFps above 0) and the movie's is known (above 0) and not the same; as it is otherwise.
+int32_t MovieFrameOfFileFrame(int32_t frame, double fileFps, double movieFps);
+
+// What the head of a subtitle file tells before it is read: its format, and for a frame-based
+// file the frame rate its frame-rate line names (0 without one).
+struct SubtitleFileHead
+{
+    SubtitleFormat Format = SubtitleFormat::Unknown;
+    double FileFps = 0;
+};
+
+// Reads the head of the file at `path` apart (what it reads is not read again). Raises
+// InOutError as SubtitleReader does.
+SubtitleFileHead ReadSubtitleFileHead(const std::string& path, const TextEncodingChoice& encoding);
 
 // One cue of a time-based file: its times, the line that gave them and its text with the
 // file's own markup, lines joined by CR LF (SubStation keeps its "\N" breaks in one line). MPL2
