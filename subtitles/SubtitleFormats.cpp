@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -445,36 +446,38 @@ std::optional<TimedCue> TimedCueReader::FeedBlockLine(std::string_view line)
     return std::nullopt;
 }
 
-std::optional<TimedCue> TimedCueReader::FeedSubStationLine(std::string_view line)
+bool SubStationEvents::Follow(std::string_view line)
 {
     const std::string_view trimmed = Trim(line);
     if (trimmed.starts_with('[')) {
         inEvents_ = EqualsNoCase(trimmed, "[events]");
-        return std::nullopt;
+        return true;
     }
-    if (!inEvents_)
-        return std::nullopt;
-    if (StartsWithNoCase(trimmed, "format:")) {
-        std::string_view names = trimmed.substr(7);
-        size_t count = 0;
-        startField_ = endField_ = std::string_view::npos;
-        for (bool more = true; more; ++count) {
-            const size_t comma = names.find(',');
-            more = comma != std::string_view::npos;
-            const std::string_view name = Trim(names.substr(0, comma));
-            if (EqualsNoCase(name, "start"))
-                startField_ = count;
-            else if (EqualsNoCase(name, "end"))
-                endField_ = count;
-            names.remove_prefix(more ? comma + 1 : names.size());
-        }
-        fieldCount_ = count;
-        return std::nullopt;
+    if (!inEvents_ || !StartsWithNoCase(trimmed, "format:"))
+        return false;
+    std::string_view names = trimmed.substr(7);
+    size_t count = 0;
+    startField_ = endField_ = std::string_view::npos;
+    for (bool more = true; more; ++count) {
+        const size_t comma = names.find(',');
+        more = comma != std::string_view::npos;
+        const std::string_view name = Trim(names.substr(0, comma));
+        if (EqualsNoCase(name, "start"))
+            startField_ = count;
+        else if (EqualsNoCase(name, "end"))
+            endField_ = count;
+        names.remove_prefix(more ? comma + 1 : names.size());
     }
-    // The last field is the text, so the times must come before it (a Format line that ends in
-    // Start or End has no text field, and its events are not read).
+    fieldCount_ = count;
+    return true;
+}
+
+std::optional<std::vector<std::string_view>> SubStationEvents::DialogueFields(std::string_view line) const
+{
+    const std::string_view trimmed = Trim(line);
     const size_t timeFields = fieldCount_ > 0 ? fieldCount_ - 1 : 0;
-    if (!StartsWithNoCase(trimmed, "dialogue:") || startField_ >= timeFields || endField_ >= timeFields)
+    if (!inEvents_ || !StartsWithNoCase(trimmed, "dialogue:") || startField_ >= timeFields ||
+        endField_ >= timeFields)
         return std::nullopt;
     // The text is the last field and may hold commas: it is what follows the other fields.
     const size_t fieldsAt = static_cast<size_t>(trimmed.data() - line.data()) + 9;
@@ -487,15 +490,27 @@ std::optional<TimedCue> TimedCueReader::FeedSubStationLine(std::string_view line
         fields.push_back(rest.substr(0, comma));
         rest.remove_prefix(comma + 1);
     }
-    const std::optional<int64_t> start = ParseSubStationTime(fields[startField_]);
-    const std::optional<int64_t> end = ParseSubStationTime(fields[endField_]);
+    fields.push_back(rest);
+    return fields;
+}
+
+std::optional<TimedCue> TimedCueReader::FeedSubStationLine(std::string_view line)
+{
+    if (events_.Follow(line))
+        return std::nullopt;
+    const std::optional<std::vector<std::string_view>> fields = events_.DialogueFields(line);
+    if (!fields)
+        return std::nullopt;
+    const std::optional<int64_t> start = ParseSubStationTime((*fields)[events_.StartField()]);
+    const std::optional<int64_t> end = ParseSubStationTime((*fields)[events_.EndField()]);
     if (!start || !end)
         return std::nullopt;
+    const std::string_view text = fields->back();
     TimedCue cue;
     cue.StartMs = *start;
     cue.EndMs = *end;
-    cue.TimingLine = std::string(line.substr(0, static_cast<size_t>(rest.data() - line.data())));
-    cue.Text = std::string(rest.substr(0, CueTextLimit));
+    cue.TimingLine = std::string(line.substr(0, static_cast<size_t>(text.data() - line.data())));
+    cue.Text = std::string(text.substr(0, CueTextLimit));
     return cue;
 }
 
@@ -543,4 +558,104 @@ std::optional<TimedCue> TimedCueReader::TakeCue()
     TimedCue done = std::move(cue_);
     cue_ = TimedCue();
     return done;
+}
+
+CueTimeWriter::CueTimeWriter(SubtitleFormat format, TimeMove move) : format_(format), move_(std::move(move))
+{}
+
+std::string CueTimeWriter::Rewrite(std::string_view line)
+{
+    const auto offset = [line](std::string_view part) {
+        return static_cast<size_t>(part.data() - line.data());
+    };
+    switch (format_) {
+    case SubtitleFormat::SubRip:
+    case SubtitleFormat::WebVtt: {
+        if (!ParseCueTiming(line))
+            return std::string(line);
+        // The same steps as the parse, to find where each time stands.
+        std::string_view rest = Trim(line);
+        const size_t startAt = offset(rest);
+        const int64_t start = *TakeTimestamp(rest);
+        const size_t startEnd = offset(rest);
+        rest = Trim(rest);
+        rest.remove_prefix(rest.starts_with("-->") ? 3 : 2);
+        rest = Trim(rest);
+        const size_t endAt = offset(rest);
+        const int64_t end = *TakeTimestamp(rest);
+        return std::string(line.substr(0, startAt)) + Time(start) +
+               std::string(line.substr(startEnd, endAt - startEnd)) + Time(end) + std::string(rest);
+    }
+    case SubtitleFormat::SubStation: {
+        if (events_.Follow(line))
+            return std::string(line);
+        const std::optional<std::vector<std::string_view>> fields = events_.DialogueFields(line);
+        if (!fields)
+            return std::string(line);
+        const std::optional<int64_t> start = ParseSubStationTime((*fields)[events_.StartField()]);
+        const std::optional<int64_t> end = ParseSubStationTime((*fields)[events_.EndField()]);
+        if (!start || !end)
+            return std::string(line);
+        std::string result(line.substr(0, offset(fields->front())));
+        for (size_t n = 0; n + 1 < fields->size(); ++n) {
+            result += n == events_.StartField() ? Time(*start)
+                      : n == events_.EndField() ? Time(*end)
+                                                : std::string((*fields)[n]);
+            result += ',';
+        }
+        return result + std::string(fields->back());
+    }
+    case SubtitleFormat::Mpl2:
+    case SubtitleFormat::TMPlayer: {
+        const std::optional<OneLineCue> cue =
+            format_ == SubtitleFormat::Mpl2 ? ParseMpl2Line(line) : ParseTMPlayerLine(line);
+        if (!cue)
+            return std::string(line);
+        std::string timing;
+        if (format_ == SubtitleFormat::Mpl2) {
+            timing = '[' + Time(cue->StartMs) + "][" + (cue->EndMs ? Time(*cue->EndMs) : std::string()) + ']';
+        } else {
+            timing = Time(cue->StartMs) + cue->Timing.back(); // ":" or "="
+        }
+        return std::string(line.substr(0, offset(cue->Timing))) + timing +
+               std::string(line.substr(offset(cue->Timing) + cue->Timing.size()));
+    }
+    default:
+        return std::string(line);
+    }
+}
+
+std::string CueTimeWriter::Time(int64_t milliseconds) const
+{
+    const int64_t moved = std::max<int64_t>(0, move_(milliseconds));
+    char text[48];
+    const auto clock = [&text](int64_t hours, int64_t minutes, int64_t seconds, const char* format,
+                               int64_t fraction) {
+        std::snprintf(text, sizeof text, format, static_cast<long long>(hours),
+                      static_cast<long long>(minutes), static_cast<long long>(seconds),
+                      static_cast<long long>(fraction));
+    };
+    switch (format_) {
+    case SubtitleFormat::Mpl2:
+        return std::to_string((moved + 50) / 100);
+    case SubtitleFormat::TMPlayer: {
+        const int64_t seconds = (moved + 500) / 1000;
+        clock(seconds / 3600, seconds / 60 % 60, seconds % 60, "%02lld:%02lld:%02lld", 0);
+        return text;
+    }
+    case SubtitleFormat::SubStation: {
+        const int64_t hundredths = (moved + 5) / 10;
+        const int64_t seconds = hundredths / 100;
+        clock(seconds / 3600, seconds / 60 % 60, seconds % 60, "%lld:%02lld:%02lld.%02lld", hundredths % 100);
+        return text;
+    }
+    default: {
+        const int64_t seconds = moved / 1000;
+        clock(seconds / 3600, seconds / 60 % 60, seconds % 60,
+              format_ == SubtitleFormat::WebVtt ? "%02lld:%02lld:%02lld.%03lld"
+                                                : "%02lld:%02lld:%02lld,%03lld",
+              moved % 1000);
+        return text;
+    }
+    }
 }

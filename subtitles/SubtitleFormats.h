@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +87,27 @@ struct TimedCue
     std::string Text;
 };
 
+// Where the lines of a SubStation file's [Events] section keep their times, as its Format line
+// names the fields; fed the file's lines one by one in file order.
+class SubStationEvents
+{
+public:
+    // Follows a section header or a Format line; true when the line was one of those.
+    bool Follow(std::string_view line);
+    // The fields of a Dialogue line of the [Events] section, the text last with its commas; none
+    // for any other line, and for a line with too few fields. Events are read only when their
+    // times come before the text (a Format line that ends in Start or End has no text field).
+    std::optional<std::vector<std::string_view>> DialogueFields(std::string_view line) const;
+    size_t StartField() const { return startField_; }
+    size_t EndField() const { return endField_; }
+
+private:
+    bool inEvents_ = false;
+    size_t fieldCount_ = 10;
+    size_t startField_ = 1;
+    size_t endField_ = 2;
+};
+
 // Gathers the cues of a SubRip, WebVTT, SubStation, MPL2 or TMPlayer file from its lines, fed one
 // by one in file order. Broken cues are tolerated: missing numbers, blank-line runs, a cue without the blank
 // line before the next timing line; lines that belong to no cue are ignored. A cue keeps at most
@@ -118,13 +140,32 @@ private:
     bool inCue_ = false;
     TimedCue cue_;
     std::optional<std::string> heldNumber_;
-    // SubStation: inside [Events], and where the Format line puts the fields.
-    bool inEvents_ = false;
-    size_t fieldCount_ = 10;
-    size_t startField_ = 1;
-    size_t endField_ = 2;
+    SubStationEvents events_;
     // MPL2 and TMPlayer: the last cue, held until the next line, whose start ends it when it has
     // no end time of its own.
     std::optional<TimedCue> open_;
     bool openEnded_ = false;
+};
+
+// Moves the times of a SubRip, WebVTT, SubStation, MPL2 or TMPlayer file, fed its lines one by one
+// in file order: every time t that TimedCueReader would read becomes move(t), never before 0,
+// written as the format writes its times (TMPlayer's in whole seconds, MPL2's in tenths,
+// SubStation's in hundredths). Every other line, and the rest of a line with times, stays as it
+// stands.
+class CueTimeWriter
+{
+public:
+    using TimeMove = std::function<int64_t(int64_t)>;
+
+    CueTimeWriter(SubtitleFormat format, TimeMove move);
+
+    // The line with its times moved, or as it stands.
+    std::string Rewrite(std::string_view line);
+
+private:
+    std::string Time(int64_t milliseconds) const;
+
+    SubtitleFormat format_;
+    TimeMove move_;
+    SubStationEvents events_;
 };

@@ -1,0 +1,118 @@
+// Writing a subtitle file with the timing the player gives it (a fit's stretch, then the delay).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "subtitles/CueSpans.h"
+#include "subtitles/SubtitleRetiming.h"
+#include "tests/subtitles/TemporaryFolder.h"
+
+namespace {
+
+struct RetimingCase
+{
+    const char* name;
+    std::string bytes;
+    SubtitleTiming timing;
+    std::string written;
+};
+
+class RetimedFile : public testing::TestWithParam<RetimingCase>
+{};
+
+TEST_P(RetimedFile, MovesEveryCueAndKeepsTheRest)
+{
+    TemporaryFolder folder;
+    EXPECT_EQ(RetimeSubtitleFile(folder.Write("file", GetParam().bytes), {}, GetParam().timing),
+              GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RetimedFile,
+    testing::Values(
+        // 2 s later at 25 fps: 50 frames.
+        RetimingCase{"SubRipKeepsNumbersSettingsAndText",
+                     "1\r\n00:00:01,500 --> 00:00:02,000 X1:10\r\nHi, 00:00:09,000\r\n\r\n"
+                     "2\r\n 0:59.9->01:00:00.5\r\nBye\r\n",
+                     {25, 1, 50},
+                     "1\n00:00:03,500 --> 00:00:04,000 X1:10\nHi, 00:00:09,000\n\n"
+                     "2\n 00:01:01,900->01:00:02,500\nBye\n"},
+        RetimingCase{"WebVttWritesItsOwnTimes",
+                     "WEBVTT\n\nNOTE 00:00:01.000 --> 00:00:02.000 is no cue here\n\n"
+                     "00:01.000 --> 00:02.000 align:start\n<i>Hi</i>\n",
+                     {25, 1, -25},
+                     "WEBVTT\n\nNOTE 00:00:01.000 --> 00:00:02.000 is no cue here\n\n"
+                     "00:00:00.000 --> 00:00:01.000 align:start\n<i>Hi</i>\n"},
+        RetimingCase{
+            "SubStationFollowsItsFormatLine",
+            "[Script Info]\nTitle: x\n[V4+ Styles]\nFormat: Name, Fontname\n"
+            "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+            "Dialogue: 0,0:00:01.00,0:00:02.50,Default,Hi, there\nComment: 0,0:00:01.00,0:00:02.00,,x\n",
+            {25, 1.5, 0},
+            "[Script Info]\nTitle: x\n[V4+ Styles]\nFormat: Name, Fontname\n"
+            "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+            "Dialogue: 0,0:00:01.50,0:00:03.75,Default,Hi, there\nComment: 0,0:00:01.00,0:00:02.00,,x\n"},
+        RetimingCase{"Mpl2KeepsAnOpenEnd",
+                     "[10][25]/Hi|there\n[40][]Bye\n",
+                     {25, 1, 25},
+                     "[20][35]/Hi|there\n[50][]Bye\n"},
+        RetimingCase{"TMPlayerInWholeSecondsKeepsItsSeparator",
+                     "0:00:05:Hi\n00:01:00=Bye\n",
+                     {25, 1, 38},
+                     "00:00:07:Hi\n00:01:02=Bye\n"},
+        // Made for 23.976 on a 25 fps movie: the frame-rate line names 25 once the frames are 25's.
+        RetimingCase{"FramesOfAnotherRateBecomeTheMoviesAndTheRateLineSaysSo",
+                     "{1}{1}23.976\r\n{2398}{4796}Two|lines\r\n{x}{5}bad\r\nfree text\r\n",
+                     {25, 1, 10},
+                     "{1}{1}25\n{2510}{5011}Two|lines\n{x}{5}bad\nfree text\n"},
+        RetimingCase{"FramesAreStretchedThenDelayedAndNeverBeforeZero",
+                     "{ 100 }{200}One\n{10}{20}Two\n",
+                     {23.976, 1.5, -20},
+                     "{130}{280}One\n{0}{10}Two\n"},
+        RetimingCase{"NotASubtitleFileStaysAsItIs", "just some text\r\n", {25, 2, 50}, "just some text\n"}),
+    [](const testing::TestParamInfo<RetimingCase>& p) { return std::string(p.param.name); });
+
+// What the player shows of the written file without any delay is what it showed of the original
+// with the fit: for every format, within the precision the format writes.
+TEST(RetimedFile, PlaysAsTheOriginalDidWithItsFit)
+{
+    struct Format
+    {
+        const char* name;
+        std::string bytes;
+        int64_t precisionMs;
+    };
+    const Format formats[] = {
+        {"SubRip", "1\n00:00:10,000 --> 00:00:12,340\nA\n\n2\n00:20:00,010 --> 00:20:03,000\nB\n", 1},
+        {"WebVTT", "WEBVTT\n\n00:00:10.000 --> 00:00:12.340\nA\n\n00:20:00.010 --> 00:20:03.000\nB\n", 1},
+        {"SubStation",
+         "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+         "Dialogue: 0,0:00:10.00,0:00:12.34,Default,,0,0,0,,A\nDialogue: "
+         "0,0:20:00.01,0:20:03.00,Default,,0,0,0,,B\n",
+         10},
+        {"Mpl2", "[100][123]A\n[12000][12030]B\n", 100},
+        {"TMPlayer", "00:00:10:A\n00:20:00:B\n", 1000},
+        {"FrameBasedNamingItsRate", "{1}{1}23.976\n{240}{296}A\n{28771}{28843}B\n", 80},
+        {"FrameBased", "{250}{308}A\n{30000}{30075}B\n", 80},
+    };
+    const SubtitleTiming timing{25, 25.0 / 23.976, 80};
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.name);
+        TemporaryFolder folder;
+        const std::string original = folder.Write("original", format.bytes);
+        const std::vector<TimeSpan> before = ReadCueSpans(original, {}, timing.MovieFps);
+        const std::vector<TimeSpan> after = ReadCueSpans(
+            folder.Write("fitted", RetimeSubtitleFile(original, {}, timing)), {}, timing.MovieFps);
+        ASSERT_EQ(after.size(), before.size());
+        ASSERT_EQ(after.size(), 2U);
+        for (size_t i = 0; i < after.size(); ++i) {
+            const auto shown = [&timing](int64_t ms) {
+                return std::llround(static_cast<double>(ms) * timing.Stretch) + 3200; // 80 frames
+            };
+            EXPECT_NEAR(after[i].StartMs, shown(before[i].StartMs), format.precisionMs) << i;
+            EXPECT_NEAR(after[i].EndMs, shown(before[i].EndMs), format.precisionMs) << i;
+        }
+    }
+}
+
+} // namespace
