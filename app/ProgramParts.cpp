@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FileDrops.h"
+#include "app/FrameRateMismatch.h"
 #include "app/PlayList.h"
 #include "app/PlaybackClock.h"
 #include "app/PlayerKeys.h"
@@ -78,6 +79,7 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     program.List = list_.get();
     fitting_ = std::make_unique<SubtitleFitting>(program);
     program.Fitting = fitting_.get();
+    rateMismatch_ = std::make_unique<FrameRateMismatch>(program, *fitting_);
     Wire(program);
 
     keys_ = std::make_unique<PlayerKeys>(program);
@@ -139,8 +141,19 @@ void ProgramParts::Wire(Program& program)
     QObject::connect(movie, &TForm2::FitToSpeechWanted, fitting_.get(), &SubtitleFitting::Toggle);
     QObject::connect(form4_.get(), &TForm4::FitToSpeechWanted, fitting_.get(), &SubtitleFitting::Toggle);
     QObject::connect(movies_.get(), &MovieOperations::MovieClosed, fitting_.get(), &SubtitleFitting::Forget);
+    QObject::connect(movies_.get(), &MovieOperations::LengthMeasured, fitting_.get(),
+                     &SubtitleFitting::Forget);
     QObject::connect(movies_.get(), &MovieOperations::SubtitlesAddedToMovie, fitting_.get(),
                      &SubtitleFitting::Forget);
+    QObject::connect(movie, &TForm2::SaveFittedWanted, fitting_.get(), &SubtitleFitting::SaveFitted);
+    QObject::connect(fitting_.get(), &SubtitleFitting::FittedChanged, movie->SaveFitted,
+                     &QAction::setEnabled);
+    // A frame-based file counted at another frame rate is offered a conversion once a movie with
+    // it has its length, or it joins the movie; queued, so that no question interrupts the opening.
+    QObject::connect(movies_.get(), &MovieOperations::LengthMeasured, rateMismatch_.get(),
+                     &FrameRateMismatch::Check, Qt::QueuedConnection);
+    QObject::connect(movies_.get(), &MovieOperations::SubtitlesAddedToMovie, rateMismatch_.get(),
+                     &FrameRateMismatch::Check, Qt::QueuedConnection);
     WireTracks(program);
 }
 
@@ -183,6 +196,7 @@ ProgramParts::~ProgramParts()
 {
     drops_.reset();
     keys_.reset();
+    rateMismatch_.reset();
     fitting_.reset(); // its worker stops before the engine and the windows it reports to go
     clock_.reset();
     list_.reset();

@@ -14,6 +14,7 @@ class PictureSurface;
 class PlayerKeys;
 class PlayList;
 class SubtitleEngine;
+class FrameRateMismatch;
 class SubtitleFitting;
 class SubtitleSourceSwitch;
 class TForm1;
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<TForm4> form4_;
     std::unique_ptr<PlaybackClock> clock_;
     std::unique_ptr<SubtitleFitting> fitting_;
+    std::unique_ptr<FrameRateMismatch> rateMismatch_;
     std::unique_ptr<PlayList> list_;
     std::unique_ptr<PlayerKeys> keys_;
     std::unique_ptr<FileDrops> drops_;

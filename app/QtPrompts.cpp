@@ -37,3 +37,24 @@ QString QtPrompts::RunOpenDialog(TOpenDialog& dialog)
     dialog.FilterIndex = static_cast<int>(files.nameFilters().indexOf(files.selectedNameFilter())) + 1;
     return files.selectedFiles().constFirst();
 }
+
+bool QtPrompts::Ask(const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, ApplicationTitle, question, QMessageBox::Yes | QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtPrompts::RunSaveDialog(const QString& title, const QString& proposed, const QString& filter)
+{
+    QFileDialog files;
+    files.setWindowTitle(title);
+    files.setOption(QFileDialog::DontUseNativeDialog); // as the open dialogs
+    files.setAcceptMode(QFileDialog::AcceptSave);      // asks before it replaces a file
+    files.setNameFilters(QtNameFilters(filter));
+    files.selectFile(proposed);
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
+        return {};
+    return files.selectedFiles().constFirst();
+}

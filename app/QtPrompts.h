@@ -10,4 +10,6 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
     QString RunOpenDialog(TOpenDialog& dialog) override;
+    bool Ask(const QString& question) override;
+    QString RunSaveDialog(const QString& title, const QString& proposed, const QString& filter) override;
 };

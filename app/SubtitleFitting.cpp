@@ -1,6 +1,9 @@
 #include "app/SubtitleFitting.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,11 +11,13 @@
 #include "app/Program.h"
 #include "core/ErrorBox.h"
 #include "core/FilePaths.h"
+#include "core/OpenDialog.h"
 #include "core/UserPrompts.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
 #include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitleRetiming.h"
 
 namespace {
 
@@ -38,7 +43,7 @@ SubtitleFitting::SubtitleFitting(Program& program, QObject* parent) : QObject(pa
     connect(&fitter_, &SpeechFitter::Finished, this, &SubtitleFitting::Finish);
 }
 
-QString SubtitleFitting::FitText(const SpeechFit& fit)
+QString SubtitleFitting::FitText(const SpeechFit& fit, bool frameBased)
 {
     const QString seconds = QString::number(std::abs(static_cast<double>(fit.OffsetMs)) / 1000.0, 'f', 2);
     QString text = std::abs(fit.OffsetMs) < 5 ? tr("Subtitles on time")
@@ -49,7 +54,8 @@ QString SubtitleFitting::FitText(const SpeechFit& fit)
     for (const NamedRates& rates : KnownRates)
         if (std::abs(fit.Rate - rates.from / rates.to) <= KnownStretch)
             return text + QStringLiteral(", %1 -> %2 fps")
-                              .arg(QString::number(rates.from), QString::number(rates.to));
+                              .arg(QString::number(frameBased ? rates.to : rates.from),
+                                   QString::number(frameBased ? rates.from : rates.to));
     return text + tr(", timing stretched by %1%").arg(QString::number((fit.Rate - 1) * 100, 'f', 2));
 }
 
@@ -111,26 +117,31 @@ void SubtitleFitting::Finish(const SpeechFitter::Outcome& outcome)
         said = tr("%1 does not fit this movie's speech: its timing stays as it is.").arg(file);
     } else {
         const SpeechFit& fit = outcome.Fit;
-        delayBefore_ = program_.Form4->Delay();
-        fitted_ = true;
         // The shift becomes the delay the options window shows; the stretch goes to the engine.
-        program_.Subtitles->SetStretch(fit.Rate);
         const double fps = program_.MediaPlayer1->FrameRate();
-        const auto frames =
-            static_cast<int32_t>(std::llround(static_cast<double>(fit.OffsetMs) * fps / 1000.0));
-        program_.Form4->ShiftDelay(frames - program_.Form4->Delay());
-        RunHandler(*program_.Prompts,
-                   [this] { program_.Subtitles->Rewind(); }); // lines passed may now be ahead
-        program_.Clock->SubtitlesChanged();
-        said = FitText(fit);
+        Apply(fit.Rate, static_cast<int32_t>(std::llround(static_cast<double>(fit.OffsetMs) * fps / 1000.0)));
+        said = FitText(fit, program_.Subtitles->Format() == SubtitleFormat::FrameBased);
     }
     emit Ended();
     program_.Prompts->ShowMessage(said);
 }
 
+void SubtitleFitting::Apply(double stretch, int32_t delayFrames)
+{
+    if (!fitted_)
+        delayBefore_ = program_.Form4->Delay();
+    fitted_ = true;
+    program_.Subtitles->SetStretch(stretch);
+    program_.Form4->ShiftDelay(delayFrames - program_.Form4->Delay());
+    RunHandler(*program_.Prompts, [this] { program_.Subtitles->Rewind(); }); // lines passed may now be ahead
+    program_.Clock->SubtitlesChanged();
+    emit FittedChanged(true);
+}
+
 void SubtitleFitting::Undo()
 {
     fitted_ = false;
+    emit FittedChanged(false);
     program_.Subtitles->SetStretch(1);
     program_.Form4->ShiftDelay(delayBefore_ - program_.Form4->Delay());
     const PlayerState& state = program_.State;
@@ -144,4 +155,66 @@ void SubtitleFitting::ShowSubtitleName()
 {
     const std::string& path = program_.State.SubtitleFileName;
     program_.Form1->ShowSubtitleName(path.empty() ? QStringLiteral("-") : DisplayName(FileNamePart(path)));
+}
+
+// Beside the movie, named as the movie with the subtitle file's extension, which the player finds
+// by itself next time; when that file is there already, "<movie>.fitted.<extension>".
+QString SubtitleFitting::ProposedSaveName() const
+{
+    const QFileInfo movie(DisplayName(program_.State.MovieFileName));
+    QString suffix = QFileInfo(DisplayName(program_.State.SubtitleFileName)).suffix();
+    if (suffix.isEmpty()) {
+        switch (program_.Subtitles->Format()) {
+        case SubtitleFormat::SubRip:
+            suffix = QStringLiteral("srt");
+            break;
+        case SubtitleFormat::WebVtt:
+            suffix = QStringLiteral("vtt");
+            break;
+        case SubtitleFormat::SubStation:
+            suffix = QStringLiteral("ass");
+            break;
+        case SubtitleFormat::FrameBased:
+            suffix = QStringLiteral("sub");
+            break;
+        default:
+            suffix = QStringLiteral("txt");
+        }
+    }
+    const QDir folder = movie.absoluteDir();
+    const QString beside = folder.filePath(movie.completeBaseName() + QLatin1Char('.') + suffix);
+    if (!QFileInfo::exists(beside))
+        return beside;
+    return folder.filePath(movie.completeBaseName() + QStringLiteral(".fitted.") + suffix);
+}
+
+void SubtitleFitting::SaveFitted()
+{
+    const PlayerState& state = program_.State;
+    const double fps = program_.MediaPlayer1->FrameRate();
+    if (!fitted_ || state.SubtitleFileName.empty() || state.MovieFileName.empty() || !(fps > 0)) {
+        program_.Prompts->ShowMessage(tr("There are no fitted subtitles to save: fit the subtitles to the "
+                                         "movie's speech first."));
+        return;
+    }
+    const QString proposed = ProposedSaveName();
+    const QString chosen = program_.Prompts->RunSaveDialog(tr("Save fitted subtitles as"), proposed,
+                                                           tr("Subtitle files") + QStringLiteral("|*.") +
+                                                               QFileInfo(proposed).suffix() +
+                                                               QLatin1Char('|') + AllFilesFilter());
+    if (chosen.isEmpty())
+        return;
+    RunHandler(*program_.Prompts, [&] {
+        const std::string text = RetimeSubtitleFile(
+            state.SubtitleFileName,
+            {program_.Subtitles->TextEncodingName(), QLocale::system().name().toStdString()},
+            {fps, program_.Subtitles->Stretch(), program_.Form4->Delay()});
+        // Written aside and put in place whole: a failure leaves a file that was there as it was.
+        QSaveFile file(chosen);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+            !file.commit())
+            program_.Prompts->ShowError(
+                ErrorBoxText(tr("%1 cannot be written: %2").arg(chosen, file.errorString())));
+    });
 }

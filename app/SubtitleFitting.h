@@ -13,7 +13,8 @@ struct Program;
 // subtitle row, and its result becomes the subtitle delay (the options window shows it) and a
 // stretch of the file's timing, said in words ("Subtitles 2.40 s later, 23.976 -> 25 fps"). Asked
 // again, a fit that runs stops and a fit that was applied is undone: the file's own timing and the
-// delay from before come back. A new movie or subtitle file undoes it too, without a word.
+// delay from before come back. A new movie or subtitle file undoes it too, without a word. A
+// fitted file can be saved with its new timing.
 class SubtitleFitting : public QObject
 {
     Q_OBJECT
@@ -26,16 +27,29 @@ public:
     bool Fitted() const { return fitted_; }
     bool Running() const { return fitter_.Running(); }
 
-    // What a fit is said as; for the tests too.
-    static QString FitText(const SpeechFit& fit);
+    // Gives the subtitles a timing found otherwise (a conversion of frame rates the user agreed
+    // to): the stretch and the delay in frames, undone as a fit is.
+    void Apply(double stretch, int32_t delayFrames);
+
+    // "Save fitted subtitles as...": asks where, beside the movie by default, and writes the file
+    // in its own format with the timing it plays with now, delay included.
+    void SaveFitted();
+
+    // What a fit is said as; for the tests too. A frame-based file's frames were counted at
+    // another rate, a time-based file's times belong to a release that runs at another speed:
+    // the same stretch names the rates the other way round.
+    static QString FitText(const SpeechFit& fit, bool frameBased);
 
 signals:
     // A fit ended, applied or not, and what was said of it is on its way to the user.
     void Ended();
+    // The subtitles came to have a timing of a fit, or lost it.
+    void FittedChanged(bool fitted);
 
 private:
     void Start();
     void Undo();
+    QString ProposedSaveName() const;
     void Finish(const SpeechFitter::Outcome& outcome);
     void ShowSubtitleName();
 

@@ -21,4 +21,13 @@ public:
     // Runs an open-file dialog modally. Returns the chosen path, or an empty string when the user
     // cancelled. May update the dialog's remembered filter index.
     virtual QString RunOpenDialog(TOpenDialog& dialog) = 0;
+
+    // A question with Yes and No, the application's title as caption; true for Yes.
+    virtual bool Ask(const QString& question) = 0;
+
+    // Runs a save-file dialog modally, opening on `proposed` (its folder, its name selected), with
+    // `filter` as TOpenDialog has it. A chosen file that exists is replaced only when the user
+    // confirms it in the dialog. Returns the chosen path, or an empty string when the user
+    // cancelled.
+    virtual QString RunSaveDialog(const QString& title, const QString& proposed, const QString& filter) = 0;
 };

@@ -118,14 +118,19 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     PreviousMovie->setObjectName(QStringLiteral("PreviousMovie"));
     FitToSpeech = new QAction(tr("Fit subtitles to speech\tY"), this);
     FitToSpeech->setObjectName(QStringLiteral("FitToSpeech"));
+    SaveFitted = new QAction(tr("Save fitted subtitles as..."), this);
+    SaveFitted->setObjectName(QStringLiteral("SaveFitted"));
+    SaveFitted->setEnabled(false);
     for (QMenu* menu : {PopupMenu1, PopupMenu2}) {
         menu->addSeparator();
         menu->addAction(NextMovie);
         menu->addAction(PreviousMovie);
         menu->addSeparator();
         menu->addAction(FitToSpeech);
+        menu->addAction(SaveFitted);
     }
     connect(FitToSpeech, &QAction::triggered, this, &TForm2::FitToSpeechWanted);
+    connect(SaveFitted, &QAction::triggered, this, &TForm2::SaveFittedWanted);
     connect(NextMovie, &QAction::triggered, this, &TForm2::NextMovieWanted);
     connect(PreviousMovie, &QAction::triggered, this, &TForm2::PreviousMovieWanted);
 

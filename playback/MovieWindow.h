@@ -36,6 +36,7 @@ public:
     QAction* NextMovie = nullptr;     // in both menus: the play list's next movie
     QAction* PreviousMovie = nullptr; // and its previous one
     QAction* FitToSpeech = nullptr;   // in both menus: fits the subtitles to the speech, or undoes it
+    QAction* SaveFitted = nullptr;    // in both menus: saves the fitted subtitles; only after a fit
     // Submenus of both right-click menus: the movie's sound tracks, and its subtitles (the subtitle
     // file and the movie's own tracks).
     QMenu* SoundMenu = nullptr;
@@ -115,6 +116,7 @@ signals:
     void NextMovieWanted();     // "Next movie" from the right-click menu
     void PreviousMovieWanted(); // "Previous movie" from the right-click menu
     void FitToSpeechWanted();   // "Fit subtitles to speech" from the right-click menu
+    void SaveFittedWanted();    // "Save fitted subtitles as..." from the right-click menu
     // An entry of the sound track submenu, or of the subtitle submenu.
     void SoundTrackChosen(int index);
     void SubtitleTrackChosen(int index);

@@ -88,6 +88,9 @@ public:
     void SetStretch(double factor);
     double Stretch() const { return stretch_; }
 
+    // The format of the file of the last load (Unknown for a file in none).
+    SubtitleFormat Format() const { return track_.Format; }
+
     // The subtitle tick for the movie at `frame`: takes in every line that has begun, drops the
     // ones whose windows have passed, and shows the ones whose windows hold the frame when they
     // changed (passing over a line clears the label). Lines are parsed once, when they come in

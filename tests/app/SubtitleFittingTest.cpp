@@ -8,12 +8,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/FrameRateMismatch.h"
 #include "app/Program.h"
 #include "app/SubtitleFitting.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
+#include "subtitles/CueSpans.h"
 #include "subtitles/SubtitleEngine.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TalkMovie.h"
@@ -117,19 +119,134 @@ TEST_F(SubtitleFittingTest, WithoutSubtitlesThereIsNothingToFit)
               QStringLiteral("There are no subtitles to fit: open a movie and its subtitle file first."));
 }
 
+TEST_F(SubtitleFittingTest, AFittedFileIsSavedWithItsNewTimingWhereTheUserSays)
+{
+    ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, Subtitles("late.srt", TalkSubRip(talk, 1.0, 3200))));
+    EXPECT_FALSE(program.Form2->SaveFitted->isEnabled());
+    const QString said = FitWithY();
+    ASSERT_TRUE(program.Fitting->Fitted()) << said.toStdString();
+    EXPECT_TRUE(program.Form2->SaveFitted->isEnabled());
+
+    // Proposed beside the movie, under its name; a cancelled dialog writes nothing.
+    const QDir here(folder->path());
+    program.Form2->SaveFitted->trigger();
+    ASSERT_EQ(prompts.Proposed.size(), 1);
+    EXPECT_EQ(prompts.Proposed[0], here.filePath(QStringLiteral("talk.srt")));
+    EXPECT_FALSE(QFile::exists(prompts.Proposed[0]));
+
+    const QString saved = here.filePath(QStringLiteral("saved.srt"));
+    prompts.Files.push_back(saved);
+    program.Form2->SaveFitted->trigger();
+    const std::vector<TimeSpan> written = ReadCueSpans(saved.toStdString(), {}, 25);
+    const std::vector<TimeSpan> late = ReadCueSpans(program.State.SubtitleFileName, {}, 25);
+    ASSERT_EQ(written.size(), late.size());
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_NEAR(written[i].StartMs, late[i].StartMs + 3200, 40) << "cue " << i + 1 << ", within a frame";
+
+    // A folder that is not there: said, and nothing else happens.
+    prompts.Files.push_back(here.filePath(QStringLiteral("missing/fitted.srt")));
+    program.Form2->SaveFitted->trigger();
+    ASSERT_EQ(prompts.Errors.size(), 1);
+    EXPECT_TRUE(prompts.Errors[0].contains(QStringLiteral("cannot be written")))
+        << prompts.Errors[0].toStdString();
+
+    FitWithY(); // undone: nothing fitted to save
+    EXPECT_FALSE(program.Form2->SaveFitted->isEnabled());
+}
+
+// A frame-based file counted at 29.97 frames a second on this movie of 25 runs past its end.
+TEST_F(SubtitleFittingTest, AFileCountedAtAFasterFrameRateIsOfferedItsConversionOnce)
+{
+    std::string counted;
+    const auto frame = [](int64_t ms) {
+        return std::to_string(std::llround(static_cast<double>(ms) * 0.02997));
+    };
+    for (size_t i = 0; i < talk.Lines.size(); ++i)
+        counted += "{" + frame(talk.Lines[i].StartMs) + "}{" + frame(talk.Lines[i].EndMs) + "}Line " +
+                   std::to_string(i + 1) + "\r\n";
+    counted += "{" + frame(88000) + "}{" + frame(90000) + "}The end\r\n";
+    const std::string subtitles = Subtitles("counted.sub", counted);
+    const auto asked = [this](qsizetype count) {
+        QTest::qWait(100); // the question waits for the opening to end
+        return prompts.Questions.size() == count;
+    };
+
+    prompts.Answers.push_back(false);
+    ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, subtitles));
+    ASSERT_TRUE(asked(1)) << prompts.Questions.join("; ").toStdString();
+    EXPECT_TRUE(
+        prompts.Questions[0].contains(QStringLiteral("as subtitles counted at 29.97 frames a second do on "
+                                                     "a movie of 25. Convert them")))
+        << prompts.Questions[0].toStdString();
+    EXPECT_EQ(program.Subtitles->Stretch(), 1.0);
+    ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, subtitles));
+    EXPECT_TRUE(asked(1)) << "once for a movie and its file";
+
+    // Converted: the fifth line shows in the middle of its speech, and Y undoes it.
+    prompts.Answers.push_back(true);
+    ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, Subtitles("counted-too.sub", counted)));
+    ASSERT_TRUE(asked(2));
+    EXPECT_NEAR(program.Subtitles->Stretch(), 25 / 29.97, 1e-9);
+    EXPECT_TRUE(program.Fitting->Fitted());
+    const TimeSpan fifth = talk.Lines[4];
+    program.Subtitles->Tick(static_cast<int32_t>((fifth.StartMs + fifth.EndMs) / 2 * 25 / 1000));
+    EXPECT_TRUE(program.Form2->Label1->text().contains(QStringLiteral("Line 5")))
+        << program.Form2->Label1->text().toStdString();
+
+    // Another movie or file starts from the file's own timing.
+    ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, Subtitles("late.srt", TalkSubRip(talk, 1.0, 3200))));
+    EXPECT_FALSE(program.Fitting->Fitted());
+    EXPECT_EQ(program.Subtitles->Stretch(), 1.0);
+    EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+}
+
+// When a file runs past the movie's end by what a faster frame rate makes of it.
+TEST(FrameRateMismatchTest, TellsTheRateAFileWasCountedAt)
+{
+    const struct
+    {
+        int64_t lastEndMs, movieMs;
+        double movieFps, fileFps; // 0: none
+    } cases[] = {
+        {6'040'000, 6'000'000, 23.976, 0},     // 0.7% after the end: another cut
+        {6'200'000, 6'000'000, 23.976, 25},    // within what 25 makes of it
+        {6'200'000, 6'000'000, 24, 25},        // likewise
+        {7'400'000, 6'000'000, 23.976, 29.97}, // beyond 25's, within 29.97's
+        {5'990'000, 6'000'000, 23.976, 0},     // ends before the movie
+        {7'150'000, 6'000'000, 25, 29.97},     // 29.97 on 25
+        {6'300'000, 6'000'000, 25, 0},         // 5%: 29.97 would end it at 0.88 of the movie
+        {8'000'000, 6'000'000, 23.976, 0},     // beyond every common rate
+        {6'250'000, 0, 23.976, 0},             // no length
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> rate =
+            FrameRateMismatch::FileFrameRate(c.lastEndMs, c.movieMs, c.movieFps);
+        EXPECT_EQ(rate.value_or(0), c.fileFps)
+            << c.lastEndMs << " ms on " << c.movieMs << " ms at " << c.movieFps;
+    }
+}
+
 // How a fit is said: the shift, then the stretch by the frame rates it stands for.
 TEST(SubtitleFitText, SaysTheShiftAndTheFrameRates)
 {
-    const std::pair<SpeechFit, const char*> cases[] = {
-        {{true, 1.0, 2400}, "Subtitles 2.40 s later"},
-        {{true, 1.0, -1050}, "Subtitles 1.05 s earlier"},
-        {{true, 1.0, 0}, "Subtitles on time"},
-        {{true, 23.976 / 25, 2400}, "Subtitles 2.40 s later, 23.976 -> 25 fps"},
-        {{true, 25 / 23.976, -300}, "Subtitles 0.30 s earlier, 25 -> 23.976 fps"},
-        {{true, 1.002, 0}, "Subtitles on time, timing stretched by 0.20%"},
+    const struct
+    {
+        SpeechFit fit;
+        bool frameBased;
+        const char* text;
+    } cases[] = {
+        {{true, 1.0, 2400}, false, "Subtitles 2.40 s later"},
+        {{true, 1.0, -1050}, false, "Subtitles 1.05 s earlier"},
+        {{true, 1.0, 0}, true, "Subtitles on time"},
+        // A time-based file of a release at 23.976 on one sped up to 25 has its times shortened;
+        {{true, 23.976 / 25, 2400}, false, "Subtitles 2.40 s later, 23.976 -> 25 fps"},
+        {{true, 25 / 23.976, -300}, false, "Subtitles 0.30 s earlier, 25 -> 23.976 fps"},
+        // a frame-based file counted at 25 on a movie of 23.976 too.
+        {{true, 23.976 / 25, 0}, true, "Subtitles on time, 25 -> 23.976 fps"},
+        {{true, 1.002, 0}, false, "Subtitles on time, timing stretched by 0.20%"},
     };
-    for (const auto& [fit, text] : cases)
-        EXPECT_EQ(SubtitleFitting::FitText(fit), QString::fromUtf8(text));
+    for (const auto& c : cases)
+        EXPECT_EQ(SubtitleFitting::FitText(c.fit, c.frameBased), QString::fromUtf8(c.text));
 }
 
 } // namespace
