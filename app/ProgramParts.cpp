@@ -148,6 +148,7 @@ void ProgramParts::Wire(Program& program)
     QObject::connect(movie, &TForm2::SaveFittedWanted, fitting_.get(), &SubtitleFitting::SaveFitted);
     QObject::connect(fitting_.get(), &SubtitleFitting::FittedChanged, movie->SaveFitted,
                      &QAction::setEnabled);
+    QObject::connect(fitting_.get(), &SubtitleFitting::FittedChanged, form4_.get(), &TForm4::ShowFitted);
     // A frame-based file counted at another frame rate is offered a conversion once a movie with
     // it has its length, or it joins the movie; queued, so that no question interrupts the opening.
     QObject::connect(movies_.get(), &MovieOperations::LengthMeasured, rateMismatch_.get(),

@@ -123,10 +123,10 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, 
     Button1->setAutoDefault(false);
     Button1->setDefault(false);
 
-    Button2 = new QPushButton(tr("Fit to speech"), this);
+    Button2 = new QPushButton(this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(24, 152, 120, 25);
-    Button2->setToolTip(tr("Fits the subtitles to the movie's speech, or undoes the fit (Y)"));
+    ShowFitted(false);
     Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, &TForm4::FitToSpeechWanted);
 
@@ -262,4 +262,11 @@ void TForm4::showEvent(QShowEvent* event)
         placed_ = true;
     }
     QWidget::showEvent(event);
+}
+
+void TForm4::ShowFitted(bool fitted)
+{
+    Button2->setText(fitted ? tr("Reset") : tr("Fit to speech"));
+    Button2->setToolTip(fitted ? tr("Gives the subtitles their own timing again (Y)")
+                               : tr("Fits the subtitles to the movie's speech (Y)"));
 }

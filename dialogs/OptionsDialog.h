@@ -38,7 +38,7 @@ public:
     QCheckBox* CheckBox4 = nullptr; // 4:3 chosen
     QComboBox* ComboBox1 = nullptr; // the subtitle encoding: "Automatic", then the code pages
     QPushButton* Button1 = nullptr; // "Ok"
-    QPushButton* Button2 = nullptr; // "Fit to speech"
+    QPushButton* Button2 = nullptr; // "Fit to speech", or "Reset" while the subtitles are fitted
 
     // What the rest of the program reads from the window.
     bool SubtitlesEnabled() const;
@@ -54,6 +54,8 @@ public:
     // Adds `frames` to the delay typed (a text that is no number counts as 0), within the 32-bit
     // range, and applies it.
     void ShiftDelay(int frames);
+    // The subtitles are fitted (Button2 undoes the fit) or keep their own timing (it fits them).
+    void ShowFitted(bool fitted);
 
     void FormActivate();
     void CheckBox1Click();

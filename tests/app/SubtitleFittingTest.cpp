@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -88,6 +89,7 @@ TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)
     EXPECT_NEAR(program.Form4->Delay(), 80, 1) << "3.2 s at 25 frames a second";
     EXPECT_NEAR(program.Subtitles->Stretch(), 1.0, 0.001);
     EXPECT_TRUE(program.Fitting->Fitted());
+    EXPECT_EQ(program.Form4->Button2->text(), QStringLiteral("Reset"));
     program.Subtitles->Tick(middle);
     EXPECT_TRUE(program.Form2->Label1->text().contains(QStringLiteral("Line 5")))
         << program.Form2->Label1->text().toStdString();
@@ -95,6 +97,7 @@ TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)
     EXPECT_EQ(FitWithY(), QStringLiteral("The subtitles keep their own timing again."));
     EXPECT_EQ(program.Form4->Delay(), 0);
     EXPECT_EQ(program.Subtitles->Stretch(), 1.0);
+    EXPECT_EQ(program.Form4->Button2->text(), QStringLiteral("Fit to speech"));
     EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
 }
 
