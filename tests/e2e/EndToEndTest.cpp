@@ -11,12 +11,14 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <utility>
 
 #include "core/PanelGeometry.h"
 #include "core/Version.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/TalkMovie.h"
 #include "tests/support/TestMovies.h"
 
 namespace {
@@ -553,6 +555,69 @@ TEST_F(EndToEnd, ASubRipFileBesideTheMovieShowsItsCueInsideItsFrameWindow)
         },
         [&] { return sawBefore && sawDuring && sawAfter; });
     EXPECT_TRUE(sawBefore && sawDuring && sawAfter) << sawBefore << sawDuring << sawAfter;
+}
+
+// Y while the movie plays: the fit moves the cues of a file made for a release 3.2 s shorter at
+// the start onto the frames where their lines are spoken.
+TEST_F(EndToEnd, YDuringPlaybackMovesTheCuesOntoTheirSpeech)
+{
+    const QDir dir(folder->path());
+    const TalkMovie talk = MakeTalkMovie(folder->path().toStdString(), "talk.mp4");
+    ASSERT_FALSE(talk.Path.empty()) << "espeak-ng and ffmpeg make the movie";
+    // The talk's sound under a picture that shows its frame numbers, 92 s at 25 frames a second.
+    const QString numbers = MakeTestMovie(folder->path(), "numbers.avi", "avi", "320x240", "25", 2300);
+    const QString movie = dir.filePath("talking.mkv");
+    RunTool("ffmpeg", {"-v", "error", "-y", "-i", numbers, "-i", QString::fromStdString(talk.Path), "-map",
+                       "0:v", "-map", "1:a", "-c", "copy", movie});
+    ASSERT_TRUE(QFile::exists(movie));
+    QFile srt(dir.filePath("talking.srt"));
+    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+    srt.write(QByteArray::fromStdString(TalkSubRip(talk, 1.0, 3200)).replace("Line ", "WWWW "));
+    srt.close();
+
+    Start({"windowed", movie, srt.fileName()});
+    const QRect window = WaitForWindow("Zarvio - talking.mkv");
+    ASSERT_TRUE(window.isValid());
+    const QRect picture(window.topLeft(), QSize(320, 240));
+    const QRect band(window.left(), window.top() + 240, 320, 73);
+    ASSERT_TRUE(WaitUntil([&] { return ReadFrameNumber(Screenshot(), picture) > 0; })) << "it plays";
+    RunTool("xdotool",
+            {"search", "--onlyvisible", "--name", "^Zarvio - talking\\.mkv$", "windowfocus", "--sync"});
+    RunTool("xdotool", {"key", "y"});
+    // What the fit did is said in a box of its own, which the user closes; the movie plays on.
+    ASSERT_TRUE(WaitForWindow("Zarvio", 30000).isValid()) << "the fit is said";
+    // Return only once the box has the keyboard: in the movie window it would go fullscreen.
+    ASSERT_TRUE(WaitUntil([] {
+        return RunTool("xdotool", {"getwindowfocus", "getwindowname"}) == "Zarvio";
+    }));
+    RunTool("xdotool", {"key", "Return"});
+    ASSERT_TRUE(WaitUntil([] { return !WindowVisible("Zarvio"); }));
+
+    // Inside a line's speech the band shows it; between lines, nothing (three frames of slack, far
+    // less than the 80 frames the fit moves the cues by, for a band drawn a little after the
+    // picture on a busy machine). The
+    // first line is spoken before 3.2 s, so the file has only its end.
+    const auto spoken = [&talk](int frame, int slack, int64_t fromMs) {
+        return std::any_of(talk.Lines.begin(), talk.Lines.end(), [&](const TimeSpan& line) {
+            return line.StartMs >= fromMs && frame >= line.StartMs * 25 / 1000 - slack &&
+                   frame <= line.EndMs * 25 / 1000 + slack;
+        });
+    };
+    int inside = 0, between = 0;
+    WatchBand(
+        picture, band,
+        [&](int frame, int white) {
+            if (spoken(frame, -3, 3200)) {
+                ++inside;
+                EXPECT_GT(white, 30) << "frame " << frame << " is spoken";
+            } else if (!spoken(frame, 3, 0)) {
+                ++between;
+                EXPECT_EQ(white, 0) << "frame " << frame << " is between lines";
+            }
+        },
+        [&] { return inside >= 10 && between >= 10; });
+    EXPECT_GE(inside, 10);
+    EXPECT_GE(between, 10);
 }
 
 // What wakes the program while nothing moves: its threads' context switches over a few seconds.
