@@ -1,6 +1,8 @@
 #include "subtitles/SpeechFitter.h"
 
 #include <QCoreApplication>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,9 +17,14 @@
 namespace {
 
 // The worker yields to the movie: its picture and sound must not wait for it.
+// The idle scheduling class runs it only on a core that nothing else wants, and any thread of the
+// player that wakes takes the core at once; a nice value alone left it running into the picture's
+// wake-ups. Where that class is refused, the lowest nice value serves.
 void LowerThisThreadsPriority()
 {
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 15);
+    const sched_param none{};
+    if (::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &none) != 0)
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 19);
 }
 
 SpeechFitter::Outcome Work(const SpeechFitter::Request& request, const std::atomic<bool>& cancel,
