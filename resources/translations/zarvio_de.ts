@@ -31,6 +31,13 @@
     </message>
 </context>
 <context>
+    <name>FrameRateMismatch</name>
+    <message>
+        <source>The subtitles run on %1 s past the end of the movie, as subtitles counted at %2 frames a second do on a movie of %3. Convert them to the movie&apos;s frame rate?</source>
+        <translation>Die Untertitel laufen %1 s über das Ende des Films hinaus, wie Untertitel, die mit %2 Bildern pro Sekunde gezählt wurden, auf einem Film mit %3. In die Bildrate des Films umrechnen?</translation>
+    </message>
+</context>
+<context>
     <name>InOutError</name>
     <message>
         <source>File not found</source>
@@ -226,6 +233,22 @@
         <source>%1 does not fit this movie&apos;s speech: its timing stays as it is.</source>
         <translation>%1 passt nicht zur Sprache dieses Films: Die Zeiten bleiben, wie sie sind.</translation>
     </message>
+    <message>
+        <source>There are no fitted subtitles to save: fit the subtitles to the movie&apos;s speech first.</source>
+        <translation>Es gibt keine angepassten Untertitel zum Speichern: Passen Sie die Untertitel zuerst an die Sprache des Films an.</translation>
+    </message>
+    <message>
+        <source>Save fitted subtitles as</source>
+        <translation>Angepasste Untertitel speichern unter</translation>
+    </message>
+    <message>
+        <source>Subtitle files</source>
+        <translation>Untertiteldateien</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -355,6 +378,10 @@
         <source>Fit subtitles to speech	Y</source>
         <translation>Untertitel an Sprache anpassen	Y</translation>
     </message>
+    <message>
+        <source>Save fitted subtitles as...</source>
+        <translation>Angepasste Untertitel speichern unter...</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -470,8 +497,16 @@
         <translation>An Sprache anpassen</translation>
     </message>
     <message>
-        <source>Fits the subtitles to the movie&apos;s speech, or undoes the fit (Y)</source>
-        <translation>Passt die Untertitel an die Sprache des Films an oder macht das rückgängig (Y)</translation>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Gives the subtitles their own timing again (Y)</source>
+        <translation>Gibt den Untertiteln wieder ihr eigenes Timing (Y)</translation>
+    </message>
+    <message>
+        <source>Fits the subtitles to the movie&apos;s speech (Y)</source>
+        <translation>Passt die Untertitel an die Sprache des Films an (Y)</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,13 @@
     </message>
 </context>
 <context>
+    <name>FrameRateMismatch</name>
+    <message>
+        <source>The subtitles run on %1 s past the end of the movie, as subtitles counted at %2 frames a second do on a movie of %3. Convert them to the movie&apos;s frame rate?</source>
+        <translation>Napisy trwają %1 s po końcu filmu, jak napisy liczone przy %2 klatkach na sekundę na filmie o %3. Przeliczyć je na liczbę klatek filmu?</translation>
+    </message>
+</context>
+<context>
     <name>InOutError</name>
     <message>
         <source>File not found</source>
@@ -226,6 +233,22 @@
         <source>%1 does not fit this movie&apos;s speech: its timing stays as it is.</source>
         <translation>%1 nie pasuje do mowy w tym filmie: jego czas zostaje bez zmian.</translation>
     </message>
+    <message>
+        <source>There are no fitted subtitles to save: fit the subtitles to the movie&apos;s speech first.</source>
+        <translation>Nie ma dopasowanych napisów do zapisania: najpierw dopasuj napisy do mowy w filmie.</translation>
+    </message>
+    <message>
+        <source>Save fitted subtitles as</source>
+        <translation>Zapisz dopasowane napisy jako</translation>
+    </message>
+    <message>
+        <source>Subtitle files</source>
+        <translation>Pliki napisów</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>Nie można zapisać %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -356,6 +379,10 @@
         <source>Fit subtitles to speech	Y</source>
         <translation>Dopasuj napisy do mowy	Y</translation>
     </message>
+    <message>
+        <source>Save fitted subtitles as...</source>
+        <translation>Zapisz dopasowane napisy jako...</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -471,8 +498,16 @@
         <translation>Dopasuj do mowy</translation>
     </message>
     <message>
-        <source>Fits the subtitles to the movie&apos;s speech, or undoes the fit (Y)</source>
-        <translation>Dopasowuje napisy do mowy w filmie albo cofa dopasowanie (Y)</translation>
+        <source>Reset</source>
+        <translation>Przywróć</translation>
+    </message>
+    <message>
+        <source>Gives the subtitles their own timing again (Y)</source>
+        <translation>Przywraca napisom ich własne czasy (Y)</translation>
+    </message>
+    <message>
+        <source>Fits the subtitles to the movie&apos;s speech (Y)</source>
+        <translation>Dopasowuje napisy do mowy w filmie (Y)</translation>
     </message>
 </context>
 <context>
