@@ -301,9 +301,8 @@ std::optional<int64_t> ParseSubStationTime(std::string_view text)
 
 std::optional<double> FindFrameRateLine(std::string_view head)
 {
-    constexpr int LinesLooked = 10;
     head = head.substr(0, std::min(head.find('\x1A'), SubtitleHeadBytes));
-    for (int n = 0; n < LinesLooked && !head.empty(); ++n) {
+    for (int n = 0; n < FrameRateLinesLooked && !head.empty(); ++n) {
         const size_t end = std::min(head.find_first_of("\r\n"), head.size());
         const std::string_view line = Trim(head.substr(0, end));
         head.remove_prefix(std::min(end + 1, head.size()));

@@ -40,8 +40,10 @@ std::optional<std::pair<int64_t, int64_t>> ParseCueTiming(std::string_view line)
 // A SubStation time "h:mm:ss.cc" in milliseconds; a time before zero ("-0:00:01.00") is zero.
 std::optional<int64_t> ParseSubStationTime(std::string_view text);
 
-// The frame-rate line among the first lines of a frame-based file's head: "{1}{1}23.976" (or
-// with 0 for the frames, blanks allowed), before the first line that shows a subtitle.
+// The frame-rate line among the first FrameRateLinesLooked lines of a frame-based file's head:
+// "{1}{1}23.976" (or with 0 for the frames, blanks allowed), before the first line that shows a
+// subtitle.
+constexpr int FrameRateLinesLooked = 10;
 std::optional<double> FindFrameRateLine(std::string_view head);
 
 // The frame rate of a MicroDVD frame-rate line's text ("23.976" of "{1}{1}23.976"); none when

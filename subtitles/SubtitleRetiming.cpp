@@ -50,12 +50,14 @@ std::string RetimeSubtitleFile(const std::string& path, const TextEncodingChoice
         return static_cast<int32_t>(std::clamp(stretched + timing.DelayFrames, 0.0, 2147483647.0));
     };
     bool rateLineFound = false;
+    int lineNumber = -1;
 
     SubtitleReader file;
     file.Open(path, encoding);
     std::string text;
     std::string line;
     while (!file.Eof()) {
+        ++lineNumber;
         if (file.ReadLine(line, SubtitleReader::Clock::time_point::max()) !=
             SubtitleReader::LineStatus::Complete)
             continue; // a line too long to be shown, which the player passes over too
@@ -67,9 +69,10 @@ std::string RetimeSubtitleFile(const std::string& path, const TextEncodingChoice
                 parsed = ParseSubtitleLine(line);
             } catch (const ConvertError&) {
             }
-            // The frame-rate line ("{1}{1}23.976") keeps its frames and names the movie's rate.
-            if (parsed && head.FileFps > 0 && !rateLineFound && parsed->StartFrame == parsed->EndFrame &&
-                parsed->StartFrame <= 1 && ParseFrameRateText(parsed->Text)) {
+            // The frame-rate line ("{1}{1}23.976") keeps its frames and names the movie's rate:
+            // the first line that the head's search would take for one, among the lines it looks at.
+            if (parsed && head.FileFps > 0 && !rateLineFound && lineNumber < FrameRateLinesLooked &&
+                FindFrameRateLine(line)) {
                 rateLineFound = true;
                 text += line.substr(0, line.find('}', line.find('}', 1) + 2) + 1) +
                         FrameRateText(timing.MovieFps);

@@ -2,7 +2,7 @@
 // pieces, which must agree), the reader (with several read sizes, which must all agree; as UTF-16
 // with a mark, in a chosen encoding or in the guessed one), the format detection, every format's
 // cue reader and markup, the parser, ConvertFrameNumber, the display conversion and the engine's
-// ticks at several frame rates.
+// ticks at several frame rates, and the writing of the file with a fit's timing.
 #include <QByteArray>
 #include <QString>
 #include <sys/mman.h>
@@ -23,6 +23,7 @@
 #include "subtitles/SubtitleFormats.h"
 #include "subtitles/SubtitleMarkup.h"
 #include "subtitles/SubtitleParser.h"
+#include "subtitles/SubtitleRetiming.h"
 #include "subtitles/TextEncoding.h"
 
 namespace {
@@ -238,6 +239,21 @@ void RunEngine(const std::string& path, uint8_t control, const TextEncodingChoic
     Require(view.Messages <= 1);
 }
 
+// The file written with a fit's timing is in its own format: written again without any, it stays
+// as it is. (Unless it begins with bytes that read as a byte-order mark, which the reader takes.)
+void CheckRetiming(const std::string& path, const TextEncodingChoice& encoding, uint8_t control, uint8_t more)
+{
+    static const double Rates[] = {23.976, 25, 29.97};
+    static const double Stretches[] = {1, 25 / 23.976, 23.976 / 25};
+    const SubtitleTiming fit{Rates[control % 3], Stretches[more % 3], static_cast<int8_t>(more)};
+    const std::string written = RetimeSubtitleFile(path, encoding, fit);
+    if (written.starts_with("\xEF\xBB\xBF") || written.starts_with("\xFF\xFE") ||
+        written.starts_with("\xFE\xFF"))
+        return;
+    const MemoryFile again(written);
+    Require(RetimeSubtitleFile(again.Path, {"UTF-8", encoding.Locale}, {fit.MovieFps, 1, 0}) == written);
+}
+
 } // namespace
 
 // One decoder of every encoding stays open for the whole run: the C library unloads an
@@ -305,6 +321,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(total <= most);
     Require(ReadAll(file.Path, 1 + control % 7, encoding) == lines);
     CheckCueReaders(lines);
+    CheckRetiming(file.Path, encoding, control, more);
     RunEngine(file.Path, control, encoding);
     return 0;
 }
