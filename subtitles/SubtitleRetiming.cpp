@@ -77,7 +77,15 @@ std::string RetimeSubtitleFile(const std::string& path, const TextEncodingChoice
                 text += line.substr(0, line.find('}', line.find('}', 1) + 2) + 1) +
                         FrameRateText(timing.MovieFps);
             } else if (parsed) {
-                text += WithFrames(line, moveFrame(parsed->StartFrame), moveFrame(parsed->EndFrame));
+                const int32_t start = moveFrame(parsed->StartFrame);
+                const int32_t end = moveFrame(parsed->EndFrame);
+                std::string written = WithFrames(line, start, end);
+                // A line moved into the shape of a frame-rate line ("{0}{0}25") would be read as
+                // one. It shows nothing (it ends where it starts), and it shows nothing still when
+                // it ends before it starts.
+                if (start == end && FindFrameRateLine(written))
+                    written = WithFrames(line, start, end - 1);
+                text += written;
             } else {
                 text += line;
             }

@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "{ 100 }{200}One\n{10}{20}Two\n",
                      {23.976, 1.5, -20},
                      "{130}{280}One\n{0}{10}Two\n"},
+        // Moved to frame 0 at both ends, a line that shows nothing would read as a frame-rate line.
+        RetimingCase{"ALineMovedIntoTheShapeOfAFrameRateLineIsNotTakenForOne",
+                     "{2}{2}25\n{5}{0}5\n{100}{200}One\n",
+                     {25, 1, -2},
+                     "{0}{-1}25\n{3}{0}5\n{98}{198}One\n"},
         RetimingCase{"NotASubtitleFileStaysAsItIs", "just some text\r\n", {25, 2, 50}, "just some text\n"}),
     [](const testing::TestParamInfo<RetimingCase>& p) { return std::string(p.param.name); });
 
