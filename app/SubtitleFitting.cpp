@@ -211,10 +211,24 @@ void SubtitleFitting::SaveFitted()
             {fps, program_.Subtitles->Stretch(), program_.Form4->Delay()});
         // Written aside and put in place whole: a failure leaves a file that was there as it was.
         QSaveFile file(chosen);
+        const bool overFollowed = QFileInfo(chosen).canonicalFilePath() ==
+                                  QFileInfo(DisplayName(state.SubtitleFileName)).canonicalFilePath();
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-            !file.commit())
+            !file.commit()) {
             program_.Prompts->ShowError(
                 ErrorBoxText(tr("%1 cannot be written: %2").arg(chosen, file.errorString())));
+            return;
+        }
+        // Written over the file that plays, its own timing is now the fitted one, delay and all:
+        // kept on, the fit would move it a second time.
+        if (overFollowed) {
+            fitted_ = false;
+            emit FittedChanged(false);
+            program_.Subtitles->SetStretch(1);
+            program_.Form4->ShiftDelay(-program_.Form4->Delay());
+            program_.Subtitles->Rewind();
+            program_.Clock->SubtitlesChanged();
+        }
     });
 }

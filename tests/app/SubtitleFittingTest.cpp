@@ -153,8 +153,18 @@ TEST_F(SubtitleFittingTest, AFittedFileIsSavedWithItsNewTimingWhereTheUserSays)
     EXPECT_TRUE(prompts.Errors[0].contains(QStringLiteral("cannot be written")))
         << prompts.Errors[0].toStdString();
 
-    FitWithY(); // undone: nothing fitted to save
+    // Written over the file that plays: that file now has the fitted timing, and nothing is
+    // moved a second time.
+    prompts.Files.push_back(QString::fromStdString(program.State.SubtitleFileName));
+    program.Form2->SaveFitted->trigger();
+    EXPECT_FALSE(program.Fitting->Fitted());
     EXPECT_FALSE(program.Form2->SaveFitted->isEnabled());
+    EXPECT_EQ(program.Form4->Delay(), 0);
+    EXPECT_EQ(program.Subtitles->Stretch(), 1.0);
+    const TimeSpan fifth = talk.Lines[4];
+    program.Subtitles->Tick(static_cast<int32_t>((fifth.StartMs + fifth.EndMs) / 2 * 25 / 1000));
+    EXPECT_TRUE(program.Form2->Label1->text().contains(QStringLiteral("Line 5")))
+        << program.Form2->Label1->text().toStdString();
 }
 
 // A frame-based file counted at 29.97 frames a second on this movie of 25 runs past its end.
