@@ -22,6 +22,7 @@
 #include "app/TerminationSignals.h"
 #include "core/ErrorBox.h"
 #include "core/FilePaths.h"
+#include "core/PlayerOptions.h"
 #include "core/Translations.h"
 #include "panel/ControlPanel.h"
 #include "panel/Sounds.h"
@@ -56,16 +57,8 @@ int RunZarvio(int argc, char** argv)
     Program program;
     // The parameters are the process's arguments exactly as the shell passed them; Qt takes its
     // settings from the environment only, so a file named like a Qt option stays a parameter.
-    bool newWindow = false;
-    bool stats = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--new-window")
-            newWindow = true;
-        else if (std::string_view(argv[i]) == "--stats")
-            stats = true;
-        else
-            program.Params.emplace_back(argv[i]);
-    }
+    PlayerOptions options = SplitPlayerOptions(argc, argv);
+    program.Params = std::move(options.Params);
 
     // Qt connects to the session bus on whichever thread first asks, without a time limit; its
     // accessibility bridge asks on the UI thread as soon as a label gets its text. A bus that does
@@ -91,7 +84,7 @@ int RunZarvio(int argc, char** argv)
     // One player for the session: a start that names files while another runs hands them over
     // and ends before any window is made.
     std::unique_ptr<SingleInstance> single;
-    if (bus == SessionBus::Answers && !newWindow) {
+    if (bus == SessionBus::Answers && !options.NewWindow) {
         single = std::make_unique<SingleInstance>(QDBusConnection::sessionBus());
         const SingleInstance::Claim claim = single->ClaimName(BusCallLimitMs);
         const bool namesFiles = std::any_of(program.Params.begin(), program.Params.end(),
@@ -147,7 +140,7 @@ int RunZarvio(int argc, char** argv)
     const TerminationSignals stopRequests;
     parts.Start();
     const int status = QApplication::exec();
-    if (stats)
+    if (options.Stats)
         PrintPlaybackStats(*program.MediaPlayer1, std::cerr);
     return status;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/FilePaths.h"
+#include "core/PlayerOptions.h"
 #include "core/Translations.h"
 #include "core/Version.h"
 
@@ -53,12 +54,6 @@ std::string VersionText()
 }
 
 namespace {
-
-// An option the player takes along with its files.
-bool IsPlayerOption(std::string_view argument)
-{
-    return argument == "--new-window" || argument == "--stats";
-}
 
 // The texts above in the user's language. Qt's translations need its application object, which is
 // made here without a display and gone before the player makes its own.
