@@ -47,6 +47,14 @@ class SubtitleEngineTest : public testing::Test
 protected:
     void Load(const std::string& bytes) { Engine.Load(Folder.Write("movie.sub", bytes)); }
     bool TickAt(int32_t position) { return Engine.Tick(position); }
+    // Ticks until the engine has nothing left to do at `position`: a tick that loses its core for
+    // longer than its few milliseconds stops with work left, as it must, and the player ticks
+    // again (a sanitized run on a busy machine does that now and then).
+    void SettleAt(int32_t position)
+    {
+        for (int ticks = 0; ticks < 1000 && Engine.Tick(position); ++ticks) {
+        }
+    }
 
     TemporaryFolder Folder;
     PlayerState State;
@@ -281,13 +289,13 @@ TEST_F(SubtitleEngineTest, LoadTakesTheFirstLineInHandAndLeavesTheLabel)
 TEST_F(SubtitleEngineTest, EmptyFileOrMalformedFirstLineLoadsWithoutError)
 {
     Load("");
-    TickAt(10);
+    SettleAt(10);
     EXPECT_EQ(View.LabelWrites, 0);
 
     Load("no frames here\r\n{1}{20}x");
-    TickAt(10);
+    SettleAt(10);
     EXPECT_EQ(View.Label, "x");
-    TickAt(10);
+    SettleAt(10);
     EXPECT_EQ(View.Label, "x");
 }
 
