@@ -31,6 +31,7 @@ struct Program
 
     PlayerState State;
     std::vector<std::string> Params; // the process's arguments after the program's name, as bytes
+    std::string Picture = "auto";    // what draws the pictures: "auto", "software" or "opengl"
     UserPrompts* Prompts = nullptr;
 
     TMediaPlayer* MediaPlayer1 = nullptr; // the movie engine; no device open at start

@@ -20,7 +20,7 @@
 #include "playback/MovieOperations.h"
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
-#include "playback/SoftwareSurface.h"
+#include "playback/PictureChoice.h"
 #include "subtitles/SubtitleEngine.h"
 #include "subtitles/SubtitleSourceSwitch.h"
 #include "volume/MidiMixer.h"
@@ -28,7 +28,7 @@
 
 ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& errors) : program_(program)
 {
-    pictures_ = std::make_unique<SoftwareSurface>();
+    pictures_ = MakePictureSurface(program.Picture);
     player_ = std::make_unique<TMediaPlayer>(*pictures_);
     program.MediaPlayer1 = player_.get();
     mixer_ = CreateMidiMixer1(mixerApi, program.Prompts, errors);

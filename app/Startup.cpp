@@ -59,6 +59,7 @@ int RunZarvio(int argc, char** argv)
     // settings from the environment only, so a file named like a Qt option stays a parameter.
     PlayerOptions options = SplitPlayerOptions(argc, argv);
     program.Params = std::move(options.Params);
+    program.Picture = options.Picture;
 
     // Qt connects to the session bus on whichever thread first asks, without a time limit; its
     // accessibility bridge asks on the UI thread as soon as a label gets its text. A bus that does

@@ -20,10 +20,14 @@ constexpr int SlowFramesInARow = 8;
 
 } // namespace
 
-FrameRenderer::FrameRenderer(mpv_render_context* context, std::function<void()> rendered,
-                             std::function<void()> slow)
-    : context_(context), rendered_(std::move(rendered)), slow_(std::move(slow)), thread_([this] { Run(); })
-{}
+FrameRenderer::FrameRenderer(mpv_handle* mpv, std::unique_ptr<FrameDrawer> drawer,
+                             std::function<void()> rendered, std::function<void()> slow)
+    : drawer_(std::move(drawer)), rendered_(std::move(rendered)), slow_(std::move(slow)),
+      thread_([this, mpv] { Run(mpv); })
+{
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return started_; });
+}
 
 FrameRenderer::~FrameRenderer()
 {
@@ -118,14 +122,23 @@ bool FrameRenderer::WaitForPicture(std::unique_lock<std::mutex>& lock, QSize siz
     }) && !stop_;
 }
 
-void FrameRenderer::Run()
+void FrameRenderer::Run(mpv_handle* mpv)
 {
     pthread_setname_np(pthread_self(), "zarvio/render");
+    int error = 0;
+    mpv_render_context* const context = drawer_->Start(mpv, error);
+    // The engine calls the update callback at once from here, and it takes the lock.
+    if (context)
+        mpv_render_context_set_update_callback(context, &FrameRenderer::OnUpdate, this);
     std::unique_lock lock(mutex_);
+    context_ = context;
+    startError_ = context_ ? 0 : (error < 0 ? error : MPV_ERROR_UNSUPPORTED);
+    started_ = true;
+    done_.notify_all();
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || offered_ || !wanted_.isEmpty(); });
-        if (stop_)
-            return;
+        if (stop_ || !context_)
+            break;
         offered_ = false;
         const QSize wanted = std::exchange(wanted_, QSize());
         lock.unlock();
@@ -155,6 +168,12 @@ void FrameRenderer::Run()
         rendered_();
         lock.lock();
     }
+    lock.unlock();
+    if (context_) {
+        mpv_render_context_set_update_callback(context_, nullptr, nullptr);
+        drawer_->Finish(context_);
+        context_ = nullptr;
+    }
 }
 
 // Renders with the lock released, into the back picture, which then becomes the front one.
@@ -165,19 +184,7 @@ bool FrameRenderer::RenderLocked(std::unique_lock<std::mutex>& lock, QSize size)
     lock.unlock();
     if (picture.size() != size || !picture.isDetached())
         picture = QImage(size, QImage::Format_RGB32);
-    int sw[2] = {size.width(), size.height()};
-    std::size_t stride = static_cast<std::size_t>(picture.bytesPerLine());
-    int block = 0; // shown as soon as it is rendered; the engine offers each frame at its time
-    char format[] = "bgr0";
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_SW_SIZE, sw},
-        {MPV_RENDER_PARAM_SW_FORMAT, format},
-        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-        {MPV_RENDER_PARAM_SW_POINTER, picture.bits()},
-        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    const int rc = picture.isNull() ? MPV_ERROR_NOMEM : mpv_render_context_render(context_, params);
+    const int rc = picture.isNull() ? MPV_ERROR_NOMEM : drawer_->Draw(context_, picture);
     lock.lock();
     if (rc < 0) {
         failure_ = rc;

@@ -6,23 +6,37 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "playback/FrameDrawer.h"
+
+struct mpv_handle;
 struct mpv_render_context;
 
 // Converts and scales the engine's frames on a thread of its own, so a frame that is slow to
 // render (a large picture, a busy machine) never holds the UI thread; the UI thread only copies
 // the finished picture. Every frame the engine offers is taken, shown or not, or the engine's
-// clock stalls. The engine's render functions are only ever called from this thread.
+// clock stalls. The engine's render context is made, used and freed on this thread only, by the
+// drawer, so that an OpenGL context can be current there throughout.
 class FrameRenderer
 {
 public:
-    // `rendered` is called on the renderer's thread after each picture is finished; it must only
-    // wake the UI thread. `slow` is called there once, when frames keep taking more than half their
-    // time to render: the conversion should then use more threads. Neither may wait for the engine.
-    FrameRenderer(mpv_render_context* context, std::function<void()> rendered, std::function<void()> slow);
-    ~FrameRenderer(); // waits for a render under way, so the context may be freed afterwards
+    // Makes the render context for `mpv` with `drawer` and waits until it is made (see
+    // StartError). `rendered` is called on the renderer's thread after each picture is finished;
+    // it must only wake the UI thread. `slow` is called there once, when frames keep taking more
+    // than half their time to render: the conversion should then use more threads. Neither may
+    // wait for the engine.
+    FrameRenderer(mpv_handle* mpv, std::unique_ptr<FrameDrawer> drawer, std::function<void()> rendered,
+                  std::function<void()> slow);
+    // Waits for a render under way, then frees the render context: the engine's core may be
+    // destroyed afterwards.
+    ~FrameRenderer();
+
+    // 0 once the render context is made; the engine's error code when it could not be, and the
+    // renderer then does nothing.
+    int StartError() const { return startError_; }
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
@@ -48,14 +62,17 @@ public:
     int TakeFailure();
 
 private:
-    void Run();
+    void Run(mpv_handle* mpv);
     bool RenderLocked(std::unique_lock<std::mutex>& lock, QSize size);
     // Asks for the current frame at `size` and waits for it; false on timeout or when stopping.
     bool WaitForPicture(std::unique_lock<std::mutex>& lock, QSize size, int timeoutMs);
     static void CopyInto(const QImage& picture, unsigned char* pixels, QSize size, std::size_t stride,
                          const char* format);
 
-    mpv_render_context* context_;
+    std::unique_ptr<FrameDrawer> drawer_;
+    mpv_render_context* context_ = nullptr;
+    int startError_ = 0;
+    bool started_ = false;
     std::function<void()> rendered_;
     std::function<void()> slow_;
 

@@ -186,7 +186,6 @@ struct TMediaPlayer::Impl
 
     TMediaPlayer* q;
     mpv_handle* mpv = nullptr;
-    mpv_render_context* render = nullptr;
     std::unique_ptr<FrameRenderer> renderer; // renders every frame off the UI thread
     uint64_t generation = 0;                 // counts teardowns, so a wait notices that its device went away
 
@@ -324,19 +323,14 @@ struct TMediaPlayer::Impl
         Check(mpv_request_log_messages(mpv, "error"), "log messages");
         Check(mpv_initialize(mpv), "start");
 
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(surface.RenderApi())},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        Check(mpv_render_context_create(&render, mpv, params), "renderer");
-        renderer = std::make_unique<FrameRenderer>(
-            render, [owner = q] { Wake(owner, &Impl::frameWaiting); },
-            [handle = mpv] {
-                // Asked without waiting: the engine's core may itself be waiting for this frame.
-                int64_t threads = std::clamp<int64_t>(std::thread::hardware_concurrency(), 2, 4);
-                mpv_set_property_async(handle, 0, "zimg-threads", MPV_FORMAT_INT64, &threads);
-            });
-        mpv_render_context_set_update_callback(render, &FrameRenderer::OnUpdate, renderer.get());
+        StartRenderer();
+        // A way of drawing that cannot start (OpenGL on a desktop where it fails) leaves the
+        // software renderer to draw, rather than no movie.
+        if (renderer->StartError() < 0 && surface.FallBackToSoftware()) {
+            renderer.reset();
+            StartRenderer();
+        }
+        Check(renderer->StartError(), "renderer");
         mpv_set_wakeup_callback(mpv, &Impl::OnWakeUp, q);
         Check(mpv_observe_property(mpv, TimePosId, "time-pos", MPV_FORMAT_DOUBLE), "time-pos");
         Check(mpv_observe_property(mpv, EofReachedId, "eof-reached", MPV_FORMAT_FLAG), "eof-reached");
@@ -348,6 +342,19 @@ struct TMediaPlayer::Impl
         Check(mpv_observe_property(mpv, SubStartId, "sub-start", MPV_FORMAT_DOUBLE), "sub-start");
         // Once the file's tracks are known and before its pictures are decoded, to turn them upright.
         Check(mpv_hook_add(mpv, 0, "on_preloaded", 0), "preload hook");
+    }
+
+    void StartRenderer()
+    {
+        for (const auto& [name, value] : surface.EngineOptions())
+            Check(mpv_set_property_string(mpv, name, value), name);
+        renderer = std::make_unique<FrameRenderer>(
+            mpv, surface.MakeDrawer(), [owner = q] { Wake(owner, &Impl::frameWaiting); },
+            [handle = mpv] {
+                // Asked without waiting: the engine's core may itself be waiting for this frame.
+                int64_t threads = std::clamp<int64_t>(std::thread::hardware_concurrency(), 2, 4);
+                mpv_set_property_async(handle, 0, "zimg-threads", MPV_FORMAT_INT64, &threads);
+            });
     }
 
     void SetOption(const char* name, const char* value)
@@ -372,7 +379,7 @@ struct TMediaPlayer::Impl
         throw MediaPlayerError(message.toStdString(), reason);
     }
 
-    // Teardown order: callbacks off, the rendering thread stopped, the render context freed, then
+    // Teardown order: callbacks off, the rendering thread stopped and the render context freed, then
     // the core destroyed.
     void TearDown()
     {
@@ -383,12 +390,7 @@ struct TMediaPlayer::Impl
         }
         if (mpv)
             mpv_set_wakeup_callback(mpv, nullptr, nullptr);
-        if (render) {
-            mpv_render_context_set_update_callback(render, nullptr, nullptr);
-            renderer.reset();
-            mpv_render_context_free(render);
-            render = nullptr;
-        }
+        renderer.reset(); // its thread frees the render context
         if (mpv) {
             mpv_terminate_destroy(mpv);
             mpv = nullptr;

@@ -5,6 +5,11 @@
 #include <QSize>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "playback/FrameDrawer.h"
 
 class QWidget;
 
@@ -24,8 +29,13 @@ public:
 
     virtual ~PictureSurface() = default;
 
-    // The engine's render API the surface draws through ("sw" for software).
-    virtual const char* RenderApi() const = 0;
+    // How the engine's frames are drawn for this surface, one drawer for each engine made.
+    virtual std::unique_ptr<FrameDrawer> MakeDrawer() = 0;
+    // Engine properties this way of drawing wants, set before a movie is opened.
+    virtual std::vector<std::pair<const char*, const char*>> EngineOptions() const { return {}; }
+    // The drawer made could not start: true when the surface now makes drawers of the software
+    // renderer instead (having said so), false when it has no other way.
+    virtual bool FallBackToSoftware() { return false; }
 
     // Shows the picture drawn by `renderer` in `window`'s client area at `rect` (an empty rect
     // shows nothing); called again whenever the window or the rect changes.

@@ -1,7 +1,8 @@
 #include "playback/SoftwareSurface.h"
 
 #include <QWindow>
-#include <mpv/render.h>
+
+#include "playback/SoftwareDrawer.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ SoftwareSurface::~SoftwareSurface()
     Hide();
 }
 
-const char* SoftwareSurface::RenderApi() const
+std::unique_ptr<FrameDrawer> SoftwareSurface::MakeDrawer()
 {
-    return MPV_RENDER_API_TYPE_SW;
+    return std::make_unique<SoftwareDrawer>();
 }
 
 void SoftwareSurface::Show(QWidget* window, QRect rect, Renderer renderer)

@@ -15,7 +15,7 @@ public:
     SoftwareSurface(const SoftwareSurface&) = delete;
     SoftwareSurface& operator=(const SoftwareSurface&) = delete;
 
-    const char* RenderApi() const override;
+    std::unique_ptr<FrameDrawer> MakeDrawer() override;
     void Show(QWidget* window, QRect rect, Renderer renderer) override;
     void Hide() override;
     bool ShowFrame() override;

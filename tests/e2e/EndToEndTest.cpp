@@ -481,6 +481,30 @@ TEST_F(EndToEnd, AFileAloneOnTheCommandLinePlaysAndTheKeysDriveIt)
     EXPECT_TRUE(WaitUntil([&] { return WaitForWindow("Zarvio - e2e.avi", 2000).size() == QSize(320, 313); }));
 }
 
+// Drawn through OpenGL (Mesa's llvmpipe draws under Xvfb), the movie plays in its window with its
+// subtitle in the band, as drawn by the software renderer.
+TEST_F(EndToEnd, WithOpenGlAskedForTheWindowShowsTheFramesAsTheyPlay)
+{
+    Start({"--picture=opengl", "windowed", movie, subtitles});
+    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    ASSERT_EQ(window.size(), QSize(320, 240 + 73));
+    const QRect picture(window.topLeft(), QSize(320, 240));
+    const QRect band(window.left(), window.top() + 240, 320, 73);
+    int first = -1;
+    int last = -1;
+    ASSERT_TRUE(WaitUntil([&] {
+        last = ReadFrameNumber(Screenshot(), picture);
+        if (first < 0)
+            first = last;
+        return first >= 0 && last > first + 10;
+    })) << "frames "
+        << first << " to " << last;
+    EXPECT_GT(WhitePixels(Screenshot(), band), 30);
+    EndProgram(zarvio);
+    const QString said = QString::fromUtf8(zarvio.readAllStandardError());
+    EXPECT_FALSE(said.contains(QStringLiteral("software renderer"))) << said.toStdString();
+}
+
 // With --stats the program says at exit what it drew, dropped and spent.
 TEST_F(EndToEnd, WithStatsThePlayersFiguresArePrintedAtExit)
 {
