@@ -701,6 +701,10 @@
 <context>
     <name>Usage</name>
     <message>
+        <source>zarvio: unknown option %1</source>
+        <translation>zarvio: unbekannte Option %1</translation>
+    </message>
+    <message>
         <source>Usage: zarvio [--new-window] [--stats] [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
        zarvio [--new-window] [--stats] &lt;file&gt;...
        zarvio --help | -h | --version
@@ -730,6 +734,10 @@ player.
 
   --new-window  play in a player of its own, not in the one that runs
   --stats       print at exit the frames drawn and dropped and the CPU time used
+  --picture=auto|software|opengl
+                what draws the pictures: a graphics processor through OpenGL, or
+                the processor alone; auto, the default, takes OpenGL where a
+                graphics processor draws it
   -h, --help    print this text and exit
   --version     print the program&apos;s version and exit
 
@@ -766,15 +774,15 @@ laufenden Player.
 
   --new-window  in einem eigenen Player spielen, nicht im laufenden
   --stats       beim Beenden die gezeigten und verworfenen Bilder und die CPU-Zeit ausgeben
+  --picture=auto|software|opengl
+                was die Bilder zeichnet: ein Grafikprozessor über OpenGL oder
+                der Prozessor allein; auto, die Vorgabe, nimmt OpenGL, wo ein
+                Grafikprozessor es zeichnet
   -h, --help    diesen Text ausgeben und beenden
   --version     die Version des Programms ausgeben und beenden
 
 Tasten: siehe den Abschnitt KEYS der Handbuchseite, zarvio(1).
 </translation>
-    </message>
-    <message>
-        <source>zarvio: unknown option %1</source>
-        <translation>zarvio: unbekannte Option %1</translation>
     </message>
 </context>
 </TS>

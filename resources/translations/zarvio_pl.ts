@@ -702,6 +702,10 @@
 <context>
     <name>Usage</name>
     <message>
+        <source>zarvio: unknown option %1</source>
+        <translation>zarvio: nieznana opcja %1</translation>
+    </message>
+    <message>
         <source>Usage: zarvio [--new-window] [--stats] [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
        zarvio [--new-window] [--stats] &lt;file&gt;...
        zarvio --help | -h | --version
@@ -731,6 +735,10 @@ player.
 
   --new-window  play in a player of its own, not in the one that runs
   --stats       print at exit the frames drawn and dropped and the CPU time used
+  --picture=auto|software|opengl
+                what draws the pictures: a graphics processor through OpenGL, or
+                the processor alone; auto, the default, takes OpenGL where a
+                graphics processor draws it
   -h, --help    print this text and exit
   --version     print the program&apos;s version and exit
 
@@ -766,15 +774,15 @@ odtwarzaczu.
 
   --new-window  odtwarzaj we własnym odtwarzaczu, nie w tym, który działa
   --stats       wypisz przy wyjściu liczbę klatek pokazanych i pominiętych oraz czas CPU
+  --picture=auto|software|opengl
+                co rysuje obraz: procesor graficzny przez OpenGL albo sam
+                procesor; auto, domyślnie, wybiera OpenGL tam, gdzie rysuje go
+                procesor graficzny
   -h, --help    wypisz ten tekst i zakończ
   --version     wypisz wersję programu i zakończ
 
 Klawisze: zob. sekcję KEYS strony podręcznika, zarvio(1).
 </translation>
-    </message>
-    <message>
-        <source>zarvio: unknown option %1</source>
-        <translation>zarvio: nieznana opcja %1</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Usage.h"
+#include "core/PlayerOptions.h"
 #include "core/Version.h"
 
 namespace {
@@ -76,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"windowed", "movie.avi", "movie.sub", "--new-window"}, std::nullopt, ""},
         Case{{"--stats", "windowed", "movie.avi"}, std::nullopt, ""}, Case{{"--movie.avi"}, std::nullopt, ""},
         Case{{"--new-window", "--movie.avi", "movie.sub"}, std::nullopt, ""},
+        Case{{"--picture=opengl", "windowed", "movie.avi"}, std::nullopt, ""},
+        Case{{"movie.avi", "--picture=software"}, std::nullopt, ""},
         // A single dash is no option here: it stays a size word or a file.
         Case{{"-help"}, std::nullopt, ""}, Case{{"-V"}, std::nullopt, ""},
         // Unknown options, and the requests where they are not alone.
@@ -83,14 +86,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--version=1"}, 2, "", "--version=1"}, Case{{"--"}, 2, "", "--"},
         Case{{"--folder"}, 2, "", "--folder"}, Case{{"--movie.avi", "--bogus"}, 2, "", "--bogus"},
         Case{{"--help", "movie.avi"}, 2, "", "--help"}, Case{{"windowed", "--help"}, 2, "", "--help"},
-        Case{{"--version", "x"}, 2, "", "--version"}));
+        Case{{"--version", "x"}, 2, "", "--version"}, Case{{"--picture=fast"}, 2, "", "--picture=fast"},
+        Case{{"--picture", "opengl"}, 2, "", "--picture"}));
+
+// The player's options come out of the command line wherever they stand; the rest stays in order.
+TEST(PlayerOptions, AreTakenFromAnywhereAndTheParametersKeepTheirOrder)
+{
+    const char* const argv[] = {"zarvio",      "windowed", "--picture=opengl", "movie.avi", "--stats",
+                                "--picture=x", "s"};
+    const PlayerOptions options = SplitPlayerOptions(7, argv);
+    EXPECT_FALSE(options.NewWindow);
+    EXPECT_TRUE(options.Stats);
+    EXPECT_EQ(options.Picture, "opengl");
+    EXPECT_EQ(options.Params, (std::vector<std::string>{"windowed", "movie.avi", "--picture=x", "s"}));
+    EXPECT_EQ(SplitPlayerOptions(1, argv).Picture, "auto");
+}
 
 TEST(UsageText, NamesEveryFormAndThePlaceOfTheKeys)
 {
     const std::string usage = UsageText();
     for (const char* part : {"zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]",
                              "zarvio [--new-window] [--stats] <file>...", "fullscreen", "windowed", "--stats",
-                             "--version", "zarvio(1)"})
+                             "--picture=auto|software|opengl", "--version", "zarvio(1)"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
