@@ -299,40 +299,45 @@ std::optional<int64_t> ParseSubStationTime(std::string_view text)
     return beforeZero ? 0 : *time;
 }
 
+HeadLine ClassifyHeadLine(std::string_view line)
+{
+    line = Trim(line);
+    if (line.empty())
+        return {};
+    // "{a}{b}text" with a and b numbers, blanks allowed inside the braces.
+    std::string_view rest = line.substr(1);
+    int64_t frames[2] = {};
+    for (int64_t& frame : frames) {
+        const size_t close = rest.find('}');
+        std::string_view number =
+            close == std::string_view::npos ? std::string_view() : Trim(rest.substr(0, close));
+        const std::optional<int64_t> value = TakeNumber(number);
+        if (!value || !number.empty())
+            return {};
+        frame = *value;
+        rest.remove_prefix(std::min(close + 2, rest.size()));
+    }
+    if (frames[0] == frames[1] && frames[0] <= 1) {
+        // The text begins right after the second brace; rest skipped one more character.
+        const size_t textAt = line.find('}', line.find('}') + 2) + 1;
+        if (const std::optional<double> rate = ParseFrameRateText(line.substr(textAt)))
+            return {HeadLine::Kind::FrameRate, *rate};
+    }
+    if (frames[1] > frames[0])
+        return {HeadLine::Kind::Showing, 0};
+    return {};
+}
+
 std::optional<double> FindFrameRateLine(std::string_view head)
 {
     head = head.substr(0, std::min(head.find('\x1A'), SubtitleHeadBytes));
     for (int n = 0; n < FrameRateLinesLooked && !head.empty(); ++n) {
         const size_t end = std::min(head.find_first_of("\r\n"), head.size());
-        const std::string_view line = Trim(head.substr(0, end));
+        const HeadLine line = ClassifyHeadLine(head.substr(0, end));
         head.remove_prefix(std::min(end + 1, head.size()));
-        if (line.empty())
-            continue;
-        // "{a}{b}text" with a and b numbers, blanks allowed inside the braces.
-        std::string_view rest = line.substr(1);
-        int64_t frames[2] = {};
-        bool framed = true;
-        for (int64_t& frame : frames) {
-            const size_t close = rest.find('}');
-            std::string_view number =
-                close == std::string_view::npos ? std::string_view() : Trim(rest.substr(0, close));
-            const std::optional<int64_t> value = TakeNumber(number);
-            if (!value || !number.empty()) {
-                framed = false;
-                break;
-            }
-            frame = *value;
-            rest.remove_prefix(std::min(close + 2, rest.size()));
-        }
-        if (!framed)
-            continue;
-        if (frames[0] == frames[1] && frames[0] <= 1) {
-            // The text begins right after the second brace; rest skipped one more character.
-            const size_t textAt = line.find('}', line.find('}') + 2) + 1;
-            if (const std::optional<double> rate = ParseFrameRateText(line.substr(textAt)))
-                return rate;
-        }
-        if (frames[1] > frames[0])
+        if (line.kind == HeadLine::Kind::FrameRate)
+            return line.rate;
+        if (line.kind == HeadLine::Kind::Showing)
             return std::nullopt; // a subtitle that shows: the rate line would have come before
     }
     return std::nullopt;

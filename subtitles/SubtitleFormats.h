@@ -46,6 +46,16 @@ std::optional<int64_t> ParseSubStationTime(std::string_view text);
 constexpr int FrameRateLinesLooked = 10;
 std::optional<double> FindFrameRateLine(std::string_view head);
 
+// How that search takes one line: a frame-rate line (with its rate), a line that shows a subtitle
+// (the search ends there), or another line, which it passes over.
+struct HeadLine
+{
+    enum class Kind { Other, FrameRate, Showing };
+    Kind kind = Kind::Other;
+    double rate = 0;
+};
+HeadLine ClassifyHeadLine(std::string_view line);
+
 // The frame rate of a MicroDVD frame-rate line's text ("23.976" of "{1}{1}23.976"); none when
 // the text is not a plain decimal number between 1 and 1000.
 std::optional<double> ParseFrameRateText(std::string_view text);

@@ -77,6 +77,29 @@ INSTANTIATE_TEST_SUITE_P(
         RetimingCase{"NotASubtitleFileStaysAsItIs", "just some text\r\n", {25, 2, 50}, "just some text\n"}),
     [](const testing::TestParamInfo<RetimingCase>& p) { return std::string(p.param.name); });
 
+// Written with a fit's timing, then again without one, a file stays as the first writing left it:
+// among frame-based lines, no line becomes a frame-rate line or stops being one on the way.
+TEST(RetimedFile, WrittenAgainWithoutAFitStaysAsItIs)
+{
+    const std::pair<const char*, SubtitleTiming> cases[] = {
+        // A line moved into the shape of a frame-rate line.
+        {"{2}{2}25\n{5}{0}5\n{100}{200}One\n", {25, 1, -2}},
+        // The rate line after a line that starts before 0, which the search for it passes over;
+        // moved, that line starts at 0 and ends the search.
+        {"{-300}{300}x\n{0}{0}5\n{600}{700}y\n", {25, 1, 0}},
+        // Blanks before a frame-rate-shaped line the player cannot read, after a line that moves
+        // to show nothing.
+        {"{-10}{-5}x\n{3}{5}y\n {1}{1}25\n", {25, 1, -5}},
+        {"1\n00:00:01,5 --> 00:00:02,000\nHi\n", {25, 25 / 23.976, 7}},
+    };
+    for (const auto& [bytes, timing] : cases) {
+        TemporaryFolder folder;
+        const std::string written = RetimeSubtitleFile(folder.Write("file", bytes), {}, timing);
+        EXPECT_EQ(RetimeSubtitleFile(folder.Write("again", written), {}, {timing.MovieFps, 1, 0}), written)
+            << bytes;
+    }
+}
+
 // What the player shows of the written file without any delay is what it showed of the original
 // with the fit: for every format, within the precision the format writes.
 TEST(RetimedFile, PlaysAsTheOriginalDidWithItsFit)
