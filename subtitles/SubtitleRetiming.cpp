@@ -53,8 +53,10 @@ public:
         std::string written;
         int32_t start = 0;
         if (rateLine) {
-            written =
+            // Its frames are written as every other line's are, so that it reads the same again.
+            const std::string renamed =
                 line.substr(0, line.find('}', line.find('}', 1) + 2) + 1) + FrameRateText(timing_.MovieFps);
+            written = parsed ? WithFrames(renamed, parsed->StartFrame, parsed->EndFrame) : renamed;
         } else if (parsed) {
             start = Moved(parsed->StartFrame);
             written = WithFrames(line, start, Moved(parsed->EndFrame));

@@ -90,6 +90,9 @@ TEST(RetimedFile, WrittenAgainWithoutAFitStaysAsItIs)
         // Blanks before a frame-rate-shaped line the player cannot read, after a line that moves
         // to show nothing.
         {"{-10}{-5}x\n{3}{5}y\n {1}{1}25\n", {25, 1, -5}},
+        // A frame-rate line written with "00" for a frame, after a line that moves into showing
+        // and so ends the search: read again, it is an ordinary line.
+        {"{-1}{0}y\n{00}{00}14\n", {25, 1, 3}},
         {"1\n00:00:01,5 --> 00:00:02,000\nHi\n", {25, 25 / 23.976, 7}},
     };
     for (const auto& [bytes, timing] : cases) {
