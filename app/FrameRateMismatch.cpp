@@ -1,7 +1,6 @@
 #include "app/FrameRateMismatch.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -61,9 +60,7 @@ void FrameRateMismatch::Check()
     std::vector<TimeSpan> cues;
     try {
         movieMs = std::llround(program_.MediaPlayer1->Length() * 1000.0 / fps);
-        cues = ReadCueSpans(state.SubtitleFileName,
-                            {program_.Subtitles->TextEncodingName(), QLocale::system().name().toStdString()},
-                            fps);
+        cues = ReadCueSpans(state.SubtitleFileName, program_.Subtitles->TextEncoding(), fps);
     } catch (const std::exception&) {
         return; // the engine has said what is wrong with the file, and the check is only a help
     }

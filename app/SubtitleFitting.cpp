@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
 #include <cmath>
 #include <cstdlib>
@@ -96,7 +95,7 @@ void SubtitleFitting::Start()
     SpeechFitter::Request request;
     request.Movie = state.MovieFileName;
     request.Subtitles = state.SubtitleFileName;
-    request.Encoding = {program_.Subtitles->TextEncodingName(), QLocale::system().name().toStdString()};
+    request.Encoding = program_.Subtitles->TextEncoding();
     request.MovieFps = fps;
     fitter_.Start(request);
     program_.Form1->ShowSubtitleName(tr("fitting to speech... %1%").arg(0));
@@ -205,10 +204,9 @@ void SubtitleFitting::SaveFitted()
     if (chosen.isEmpty())
         return;
     RunHandler(*program_.Prompts, [&] {
-        const std::string text = RetimeSubtitleFile(
-            state.SubtitleFileName,
-            {program_.Subtitles->TextEncodingName(), QLocale::system().name().toStdString()},
-            {fps, program_.Subtitles->Stretch(), program_.Form4->Delay()});
+        const std::string text =
+            RetimeSubtitleFile(state.SubtitleFileName, program_.Subtitles->TextEncoding(),
+                               {fps, program_.Subtitles->Stretch(), program_.Form4->Delay()});
         // Written aside and put in place whole: a failure leaves a file that was there as it was.
         QSaveFile file(chosen);
         const bool overFollowed = QFileInfo(chosen).canonicalFilePath() ==
@@ -221,14 +219,10 @@ void SubtitleFitting::SaveFitted()
             return;
         }
         // Written over the file that plays, its own timing is now the fitted one, delay and all:
-        // kept on, the fit would move it a second time.
+        // kept on, the fit would move it a second time, so it goes, and the delay with it.
         if (overFollowed) {
-            fitted_ = false;
-            emit FittedChanged(false);
-            program_.Subtitles->SetStretch(1);
-            program_.Form4->ShiftDelay(-program_.Form4->Delay());
-            program_.Subtitles->Rewind();
-            program_.Clock->SubtitlesChanged();
+            delayBefore_ = 0;
+            Undo();
         }
     });
 }

@@ -302,7 +302,7 @@ void SubtitleEngine::LoadFile(bool rewind)
     const bool reported = rewind && track_.LongLineReported;
     track_ = SubtitleTrack();
     track_.LongLineReported = reported;
-    const TextEncodingChoice encoding{encoding_, QLocale::system().name().toStdString()};
+    const TextEncodingChoice encoding = TextEncoding();
     const SubtitleFileHead head = ReadSubtitleFileHead(path_, encoding);
     track_.Format = head.Format;
     track_.FileFps = head.FileFps;
@@ -406,6 +406,11 @@ void SubtitleEngine::Reframe()
         track_.Usable = track_.HasCue;
     if (track_.Usable)
         SetFrames(hand_);
+}
+
+TextEncodingChoice SubtitleEngine::TextEncoding() const
+{
+    return {encoding_, QLocale::system().name().toStdString()};
 }
 
 void SubtitleEngine::SetDelay(int32_t frames)

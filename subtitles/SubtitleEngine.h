@@ -66,6 +66,9 @@ public:
     void SetTextEncoding(const std::string& name);
     // The encoding chosen; empty while each file's is guessed.
     const std::string& TextEncodingName() const { return encoding_; }
+    // The encoding choice the engine reads subtitle files with: the one chosen, helped by the
+    // user's locale when it is guessed. Whatever else reads the file reads it alike.
+    TextEncodingChoice TextEncoding() const;
 
     // After a backward seek: loads the file of the last load again from its first line. The
     // caller checks that SubtitleFileName is not empty. Errors of Load propagate; messages already

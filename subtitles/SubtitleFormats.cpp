@@ -476,8 +476,10 @@ bool SubStationEvents::Follow(std::string_view line)
     return true;
 }
 
-std::optional<std::vector<std::string_view>> SubStationEvents::DialogueFields(std::string_view line) const
+std::optional<SubStationDialogue> SubStationEvents::Feed(std::string_view line)
 {
+    if (Follow(line))
+        return std::nullopt;
     const std::string_view trimmed = Trim(line);
     const size_t timeFields = fieldCount_ > 0 ? fieldCount_ - 1 : 0;
     if (!inEvents_ || !StartsWithNoCase(trimmed, "dialogue:") || startField_ >= timeFields ||
@@ -486,7 +488,8 @@ std::optional<std::vector<std::string_view>> SubStationEvents::DialogueFields(st
     // The text is the last field and may hold commas: it is what follows the other fields.
     const size_t fieldsAt = static_cast<size_t>(trimmed.data() - line.data()) + 9;
     std::string_view rest = line.substr(fieldsAt);
-    std::vector<std::string_view> fields;
+    SubStationDialogue dialogue;
+    std::vector<std::string_view>& fields = dialogue.Fields;
     while (fields.size() + 1 < fieldCount_) {
         const size_t comma = rest.find(',');
         if (comma == std::string_view::npos)
@@ -495,24 +498,26 @@ std::optional<std::vector<std::string_view>> SubStationEvents::DialogueFields(st
         rest.remove_prefix(comma + 1);
     }
     fields.push_back(rest);
-    return fields;
+    const std::optional<int64_t> start = ParseSubStationTime(fields[startField_]);
+    const std::optional<int64_t> end = ParseSubStationTime(fields[endField_]);
+    if (!start || !end)
+        return std::nullopt;
+    dialogue.StartField = startField_;
+    dialogue.EndField = endField_;
+    dialogue.StartMs = *start;
+    dialogue.EndMs = *end;
+    return dialogue;
 }
 
 std::optional<TimedCue> TimedCueReader::FeedSubStationLine(std::string_view line)
 {
-    if (events_.Follow(line))
+    const std::optional<SubStationDialogue> dialogue = events_.Feed(line);
+    if (!dialogue)
         return std::nullopt;
-    const std::optional<std::vector<std::string_view>> fields = events_.DialogueFields(line);
-    if (!fields)
-        return std::nullopt;
-    const std::optional<int64_t> start = ParseSubStationTime((*fields)[events_.StartField()]);
-    const std::optional<int64_t> end = ParseSubStationTime((*fields)[events_.EndField()]);
-    if (!start || !end)
-        return std::nullopt;
-    const std::string_view text = fields->back();
+    const std::string_view text = dialogue->Fields.back();
     TimedCue cue;
-    cue.StartMs = *start;
-    cue.EndMs = *end;
+    cue.StartMs = dialogue->StartMs;
+    cue.EndMs = dialogue->EndMs;
     cue.TimingLine = std::string(line.substr(0, static_cast<size_t>(text.data() - line.data())));
     cue.Text = std::string(text.substr(0, CueTextLimit));
     return cue;
@@ -591,23 +596,18 @@ std::string CueTimeWriter::Rewrite(std::string_view line)
                std::string(line.substr(startEnd, endAt - startEnd)) + Time(end) + std::string(rest);
     }
     case SubtitleFormat::SubStation: {
-        if (events_.Follow(line))
+        const std::optional<SubStationDialogue> dialogue = events_.Feed(line);
+        if (!dialogue)
             return std::string(line);
-        const std::optional<std::vector<std::string_view>> fields = events_.DialogueFields(line);
-        if (!fields)
-            return std::string(line);
-        const std::optional<int64_t> start = ParseSubStationTime((*fields)[events_.StartField()]);
-        const std::optional<int64_t> end = ParseSubStationTime((*fields)[events_.EndField()]);
-        if (!start || !end)
-            return std::string(line);
-        std::string result(line.substr(0, offset(fields->front())));
-        for (size_t n = 0; n + 1 < fields->size(); ++n) {
-            result += n == events_.StartField() ? Time(*start)
-                      : n == events_.EndField() ? Time(*end)
-                                                : std::string((*fields)[n]);
+        const std::vector<std::string_view>& fields = dialogue->Fields;
+        std::string result(line.substr(0, offset(fields.front())));
+        for (size_t n = 0; n + 1 < fields.size(); ++n) {
+            result += n == dialogue->StartField ? Time(dialogue->StartMs)
+                      : n == dialogue->EndField ? Time(dialogue->EndMs)
+                                                : std::string(fields[n]);
             result += ',';
         }
-        return result + std::string(fields->back());
+        return result + std::string(fields.back());
     }
     case SubtitleFormat::Mpl2:
     case SubtitleFormat::TMPlayer: {

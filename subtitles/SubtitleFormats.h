@@ -99,21 +99,31 @@ struct TimedCue
     std::string Text;
 };
 
+// A Dialogue line of a SubStation file's [Events] section: its fields, the text last with its
+// commas, which of them hold the times, and the times.
+struct SubStationDialogue
+{
+    std::vector<std::string_view> Fields;
+    size_t StartField = 0;
+    size_t EndField = 0;
+    int64_t StartMs = 0;
+    int64_t EndMs = 0;
+};
+
 // Where the lines of a SubStation file's [Events] section keep their times, as its Format line
 // names the fields; fed the file's lines one by one in file order.
 class SubStationEvents
 {
 public:
-    // Follows a section header or a Format line; true when the line was one of those.
-    bool Follow(std::string_view line);
-    // The fields of a Dialogue line of the [Events] section, the text last with its commas; none
-    // for any other line, and for a line with too few fields. Events are read only when their
-    // times come before the text (a Format line that ends in Start or End has no text field).
-    std::optional<std::vector<std::string_view>> DialogueFields(std::string_view line) const;
-    size_t StartField() const { return startField_; }
-    size_t EndField() const { return endField_; }
+    // Follows a section header or a Format line, and reads a Dialogue line of the [Events]
+    // section. None for any other line, for a line with too few fields or times that do not read,
+    // and when the times do not come before the text (a Format line that ends in Start or End has
+    // no text field).
+    std::optional<SubStationDialogue> Feed(std::string_view line);
 
 private:
+    bool Follow(std::string_view line);
+
     bool inEvents_ = false;
     size_t fieldCount_ = 10;
     size_t startField_ = 1;
