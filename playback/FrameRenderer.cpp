@@ -67,6 +67,12 @@ uint64_t FrameRenderer::FramesTaken() const
     return framesTaken_;
 }
 
+QSize FrameRenderer::PictureSize() const
+{
+    std::lock_guard lock(mutex_);
+    return front_.size();
+}
+
 int FrameRenderer::TakeFailure()
 {
     std::lock_guard lock(mutex_);
@@ -79,7 +85,7 @@ bool FrameRenderer::Copy(unsigned char* pixels, QSize size, std::size_t stride, 
     if (front_.isNull())
         return false;
     if (front_.size() == size) {
-        CopyInto(front_, pixels, size, stride, format);
+        CopyOut(lock, pixels, size, stride, format);
         return true;
     }
     // The window changed size. A picture of a usual size is rendered at the new one in a few
@@ -87,7 +93,7 @@ bool FrameRenderer::Copy(unsigned char* pixels, QSize size, std::size_t stride, 
     // old one is drawn scaled rather than a black flash.
     target_ = size;
     if (WaitForPicture(lock, size, ResizeWaitMs)) {
-        CopyInto(front_, pixels, size, stride, format);
+        CopyOut(lock, pixels, size, stride, format);
         return true;
     }
     const QImage old = front_; // shared, not copied: the renderer swaps in a new image, never writes this one
@@ -107,8 +113,18 @@ bool FrameRenderer::RenderNow(unsigned char* pixels, QSize size, std::size_t str
     std::unique_lock lock(mutex_);
     if (!WaitForPicture(lock, size, timeoutMs))
         return false;
-    CopyInto(front_, pixels, size, stride, format);
+    CopyOut(lock, pixels, size, stride, format);
     return true;
+}
+
+// The copy, a whole picture's worth of memory, is made with the lock released: the engine's thread
+// takes the lock to offer the next frame, and must not wait behind a copy that has lost its core.
+void FrameRenderer::CopyOut(std::unique_lock<std::mutex>& lock, unsigned char* pixels, QSize size,
+                            std::size_t stride, const char* format)
+{
+    const QImage picture = front_; // shared, not copied: while it is held, the renderer draws into another
+    lock.unlock();
+    CopyInto(picture, pixels, size, stride, format);
 }
 
 bool FrameRenderer::WaitForPicture(std::unique_lock<std::mutex>& lock, QSize size, int timeoutMs)
@@ -166,6 +182,7 @@ void FrameRenderer::Run(mpv_handle* mpv)
         if (tellSlow)
             slow_();
         rendered_();
+        PrepareNext(size);
         lock.lock();
     }
     lock.unlock();
@@ -193,6 +210,22 @@ bool FrameRenderer::RenderLocked(std::unique_lock<std::mutex>& lock, QSize size)
     }
     back_ = std::exchange(front_, std::move(picture));
     return true;
+}
+
+// The first writes to a picture's memory cost as much as rendering into it (the system maps its pages
+// one by one). At a new size the next picture is therefore made now, while this one is shown,
+// rather than when the next frame is due.
+void FrameRenderer::PrepareNext(QSize size)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (back_.size() == size)
+            return;
+    }
+    QImage next(size, QImage::Format_RGB32);
+    next.fill(Qt::black);
+    std::lock_guard lock(mutex_);
+    back_ = std::move(next);
 }
 
 void FrameRenderer::CopyInto(const QImage& picture, unsigned char* pixels, QSize size, std::size_t stride,

@@ -59,13 +59,19 @@ public:
     // How many frames offered by the engine have been rendered, and the engine's last render
     // failure (0 for none), for the UI thread to read after `rendered`.
     uint64_t FramesTaken() const;
+    // The size of the newest picture; empty before the first.
+    QSize PictureSize() const;
     int TakeFailure();
 
 private:
     void Run(mpv_handle* mpv);
     bool RenderLocked(std::unique_lock<std::mutex>& lock, QSize size);
+    // Makes the picture the next render draws into, at `size`, when it has another size.
+    void PrepareNext(QSize size);
     // Asks for the current frame at `size` and waits for it; false on timeout or when stopping.
     bool WaitForPicture(std::unique_lock<std::mutex>& lock, QSize size, int timeoutMs);
+    void CopyOut(std::unique_lock<std::mutex>& lock, unsigned char* pixels, QSize size, std::size_t stride,
+                 const char* format);
     static void CopyInto(const QImage& picture, unsigned char* pixels, QSize size, std::size_t stride,
                          const char* format);
 

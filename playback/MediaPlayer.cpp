@@ -72,6 +72,13 @@ constexpr uint64_t SubtitleTextReply = uint64_t{1} << 32;
 constexpr int SoundReconnectMs = 250;
 // How many of those ticks pass between tries at a sound server that cannot be probed: 5 s.
 constexpr int BlindReconnectTicks = 20;
+// Play waits at most this long for the movie's first picture to be on the screen at its size (a
+// window that is never shown, or minimized, must not hold the movie for good).
+constexpr int FirstPictureWaitMs = 1000;
+// Frames are taken at a token size once the picture has been off the screen this long: a window
+// is briefly unexposed whenever it changes state (fullscreen, a new layout), and every change of
+// size makes the conversion start over at a frame's cost.
+constexpr int TokenSizeAfterMs = 500;
 
 // Everything the engine reads comes from the file alone: no configuration, scripts, network
 // helpers, neighbouring subtitle or sound files, or references to other files.
@@ -182,6 +189,11 @@ struct TMediaPlayer::Impl
     Impl(TMediaPlayer* owner, PictureSurface& pictures) : q(owner), surface(pictures)
     {
         QObject::connect(&soundReconnect, &QTimer::timeout, owner, [this] { ReconnectSound(); });
+        firstPictureWait.setSingleShot(true);
+        QObject::connect(&firstPictureWait, &QTimer::timeout, owner, [this] {
+            pictureShown = true; // waited long enough: the movie plays on whatever the window does
+            StopHolding();
+        });
     }
 
     TMediaPlayer* q;
@@ -214,6 +226,14 @@ struct TMediaPlayer::Impl
     bool pictureLost = false; // the movie has a picture track but no picture could be decoded
     QTimer soundReconnect;
     int blindReconnectTicks = 0;
+    // The engine's clock starts once the picture is on the screen at its size: the first picture at
+    // a new size costs the conversion several frames' time (a 4K picture some 40 ms of a core), and
+    // paid while the clock runs, it makes the engine drop the frames behind it.
+    QSize shownSize;           // the size, in device pixels, the picture is shown at
+    bool pictureShown = false; // a picture of this movie was on the screen at that size
+    bool holding = false;      // Playing, with the engine paused until then
+    QTimer firstPictureWait;
+    QElapsedTimer offScreen;  // since when the picture has not been on the screen
     FrameTotals closedTotals; // the frames of the movies closed so far
 
     // What the engine has announced since the device was created.
@@ -268,6 +288,10 @@ struct TMediaPlayer::Impl
         if (mode == to)
             return;
         mode = to;
+        if (to != Mode::Playing) {
+            holding = false; // the engine stays paused
+            firstPictureWait.stop();
+        }
         WatchForSoundServer();
         emit q->ModeChanged(to);
     }
@@ -416,6 +440,10 @@ struct TMediaPlayer::Impl
         reportedPosition = -1;
         pictureLost = false;
         soundReconnect.stop();
+        shownSize = QSize();
+        pictureShown = holding = false;
+        firstPictureWait.stop();
+        offScreen.invalidate();
         if (waitLoop)
             waitLoop->quit();
     }
@@ -694,12 +722,43 @@ struct TMediaPlayer::Impl
         CheckWait();
     }
 
-    // A picture not on the screen still had its frame taken; from now on frames are taken at a
-    // token size until the surface asks for its own again.
+    // A picture not on the screen still had its frame taken; once it stays off the screen, frames
+    // are taken at a token size until the surface asks for its own again.
     void ShowRendered()
     {
-        if (renderer && !surface.ShowFrame())
-            renderer->SetTarget(QSize());
+        if (!renderer)
+            return;
+        if (!surface.ShowFrame()) {
+            if (!offScreen.isValid())
+                offScreen.start();
+            else if (offScreen.elapsed() >= TokenSizeAfterMs)
+                renderer->SetTarget(QSize());
+            return;
+        }
+        offScreen.invalidate();
+        if (!pictureShown && !shownSize.isEmpty() && renderer->PictureSize() == shownSize) {
+            pictureShown = true;
+            StopHolding();
+        }
+    }
+
+    // Play: the engine runs now, or once its picture is on the screen.
+    void Run()
+    {
+        SetMode(Mode::Playing);
+        if (!hasVideo || pictureShown) {
+            SetPause(false);
+            return;
+        }
+        holding = true;
+        firstPictureWait.start(FirstPictureWaitMs);
+    }
+
+    void StopHolding()
+    {
+        firstPictureWait.stop();
+        if (std::exchange(holding, false) && mode == Mode::Playing)
+            SetPause(false);
     }
 
     bool CopyPicture(unsigned char* pixels, QSize size, std::size_t stride, const char* format, int waitMs)
@@ -716,8 +775,9 @@ struct TMediaPlayer::Impl
         if (!open || !hasVideo || !display)
             return;
         const QSize size = rect.width() == 0 && rect.height() == 0 ? native : rect.size();
+        shownSize = size * display->devicePixelRatioF();
         if (renderer)
-            renderer->SetTarget(size * display->devicePixelRatioF());
+            renderer->SetTarget(shownSize);
         surface.Show(display, QRect(rect.topLeft(), size),
                      [this](unsigned char* pixels, QSize at, std::size_t stride, const char* format,
                             int waitMs) { return CopyPicture(pixels, at, stride, format, waitMs); });
@@ -926,8 +986,7 @@ void TMediaPlayer::Play()
     else if (d_->eof || d_->parkedAtEnd)
         return; // at the end without rewinding there is nothing left to play
     d_->parkedAtEnd = false;
-    d_->SetPause(false);
-    d_->SetMode(Mode::Playing);
+    d_->Run();
 }
 
 void TMediaPlayer::Pause()
@@ -937,8 +996,7 @@ void TMediaPlayer::Pause()
         d_->SetPause(true);
         d_->SetMode(Mode::Paused);
     } else if (d_->mode == Mode::Paused) {
-        d_->SetPause(false);
-        d_->SetMode(Mode::Playing);
+        d_->Run();
     }
 }
 

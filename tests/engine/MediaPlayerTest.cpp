@@ -435,6 +435,37 @@ TEST_F(EngineTest, PlayingRendersIntoTheWindowAndGrabsStillShowTheFrame)
     EXPECT_EQ(ReadFrameNumber(window.grab().toImage(), QRect(20, 10, 240, 180)), shown);
 }
 
+// Play on a movie whose window is not on the screen yet (the program plays, then shows the window)
+// starts the clock once the picture is there at its size; a window that never shows holds it for a
+// moment only.
+TEST_F(EngineTest, PlayStartsTheClockOnceThePictureIsOnTheScreen)
+{
+    QWidget later;
+    later.resize(400, 300);
+    player.SetDisplay(&later);
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100));
+    player.SetDisplayRect(QRect(0, 0, 320, 240));
+    player.Play();
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing);
+    EXPECT_TRUE(PositionStays());
+    EXPECT_EQ(player.Position(), 0);
+
+    later.show();
+    ASSERT_TRUE(WaitForPositionPast(0));
+    player.Pause();
+    ASSERT_TRUE(WaitUntilStill());
+    EXPECT_EQ(ShownFrame(player), player.Position());
+
+    QWidget never;
+    never.resize(400, 300);
+    player.SetDisplay(&never);
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100));
+    player.Play();
+    EXPECT_TRUE(WaitForPositionPast(5));
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing);
+    player.SetDisplay(&window);
+}
+
 // On a screen of twice the pixels the picture is rendered at the screen's pixels, and as at 1x
 // straight into the window's backing store. Run by engine.high_density, under QT_SCALE_FACTOR=2.
 TEST_F(EngineTest, OnAFinerScreenRendersTheScreensPixelsIntoTheWindow)
