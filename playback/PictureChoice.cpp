@@ -1,5 +1,6 @@
 #include "playback/PictureChoice.h"
 
+#include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -42,10 +43,20 @@ QString OpenGlRendererName()
     return renderer;
 }
 
+bool HasGraphicsDevice(const QString& devices)
+{
+    const auto any = [](const QString& folder, const QStringList& names) {
+        return !QDir(folder).entryList(names, QDir::Files | QDir::System).isEmpty();
+    };
+    return any(devices + QStringLiteral("/dri"), {QStringLiteral("card*"), QStringLiteral("renderD*")}) ||
+           any(devices, {QStringLiteral("nvidia*")});
+}
+
 std::unique_ptr<PictureSurface> MakePictureSurface(const std::string& asked)
 {
     QString said;
-    const bool openGl = asked != "software" && ChooseOpenGl(asked, OpenGlRendererName(), said);
+    const bool openGl = asked != "software" && (asked != "auto" || HasGraphicsDevice()) &&
+                        ChooseOpenGl(asked, OpenGlRendererName(), said);
     if (!said.isEmpty())
         std::cerr << said.toStdString() << '\n';
     if (openGl)

@@ -22,5 +22,11 @@ bool ChooseOpenGl(const std::string& asked, const QString& renderer, QString& sa
 // The renderer of the OpenGL contexts this desktop makes; empty when none can be made. UI thread.
 QString OpenGlRendererName();
 
+// Whether the machine has a graphics processor OpenGL could draw with: a device of the kernel's
+// graphics drivers (dri/card*, dri/renderD*) or of NVIDIA's own (nvidia*) under `devices`.
+// Without one every OpenGL draws on the processor, and "auto" need not load the desktop's OpenGL
+// (some 50 MB, and a tenth of a second of the processor at every start) to hear so.
+bool HasGraphicsDevice(const QString& devices = QStringLiteral("/dev"));
+
 // The surface for what was asked, the desktop's renderer looked up only when it matters.
 std::unique_ptr<PictureSurface> MakePictureSurface(const std::string& asked);

@@ -2,6 +2,7 @@
 // frames the software renderer draws, and the choice between the two.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cmath>
@@ -123,6 +124,38 @@ TEST(OpenGlPictures, ADrawerThatCannotStartLeavesTheSoftwareRendererToDraw)
     EXPECT_TRUE(surface.failed);
     const QImage drawn = pictures.At(17);
     EXPECT_EQ(ReadFrameNumber(drawn, drawn.rect()), 17);
+}
+
+// A graphics processor is known by its device; without one "auto" takes the software renderer
+// without asking OpenGL.
+TEST(PictureChoice, AGraphicsProcessorIsKnownByItsDevice)
+{
+    const struct
+    {
+        const char* files;
+        bool device;
+    } cases[] = {
+        {"", false},
+        {"dri/", false},
+        {"dri/renderD128", true},
+        {"dri/card0", true},
+        {"dri/by-path/", false},
+        {"nvidia0 nvidiactl", true},
+        {"null zero fb0", false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir devices;
+        for (const QString& file : QString::fromLatin1(c.files).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString path = devices.filePath(file);
+            QDir().mkpath(QFileInfo(path).path());
+            if (!file.endsWith(QLatin1Char('/')))
+                QFile(path).open(QIODevice::WriteOnly);
+        }
+        EXPECT_EQ(HasGraphicsDevice(devices.path()), c.device) << c.files;
+    }
+    if (!HasGraphicsDevice()) {
+        EXPECT_EQ(dynamic_cast<OpenGlSurface*>(MakePictureSurface("auto").get()), nullptr);
+    }
 }
 
 // What draws the pictures, for what was asked and the desktop's OpenGL renderer.
