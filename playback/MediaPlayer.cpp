@@ -743,7 +743,7 @@ struct TMediaPlayer::Impl
     }
 
     // Play: the engine runs now, or once its picture is on the screen.
-    void Run()
+    void StartPlaying()
     {
         SetMode(Mode::Playing);
         if (!hasVideo || pictureShown) {
@@ -986,7 +986,7 @@ void TMediaPlayer::Play()
     else if (d_->eof || d_->parkedAtEnd)
         return; // at the end without rewinding there is nothing left to play
     d_->parkedAtEnd = false;
-    d_->Run();
+    d_->StartPlaying();
 }
 
 void TMediaPlayer::Pause()
@@ -996,7 +996,7 @@ void TMediaPlayer::Pause()
         d_->SetPause(true);
         d_->SetMode(Mode::Paused);
     } else if (d_->mode == Mode::Paused) {
-        d_->Run();
+        d_->StartPlaying();
     }
 }
 
