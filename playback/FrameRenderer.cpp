@@ -178,11 +178,13 @@ void FrameRenderer::Run(mpv_handle* mpv)
         slowFrames_ = fresh && framePeriod_ > 0 && took.count() > framePeriod_ / 2 ? slowFrames_ + 1 : 0;
         const bool tellSlow = !toldSlow_ && slowFrames_ >= SlowFramesInARow;
         toldSlow_ = toldSlow_ || tellSlow;
+        const bool newSize = back_.size() != size;
         lock.unlock();
         if (tellSlow)
             slow_();
         rendered_();
-        PrepareNext(size);
+        if (newSize)
+            PrepareNext(size);
         lock.lock();
     }
     lock.unlock();
@@ -217,11 +219,6 @@ bool FrameRenderer::RenderLocked(std::unique_lock<std::mutex>& lock, QSize size)
 // rather than when the next frame is due.
 void FrameRenderer::PrepareNext(QSize size)
 {
-    {
-        std::lock_guard lock(mutex_);
-        if (back_.size() == size)
-            return;
-    }
     QImage next(size, QImage::Format_RGB32);
     next.fill(Qt::black);
     std::lock_guard lock(mutex_);

@@ -66,7 +66,7 @@ public:
 private:
     void Run(mpv_handle* mpv);
     bool RenderLocked(std::unique_lock<std::mutex>& lock, QSize size);
-    // Makes the picture the next render draws into, at `size`, when it has another size.
+    // Makes the picture the next render draws into, at `size`.
     void PrepareNext(QSize size);
     // Asks for the current frame at `size` and waits for it; false on timeout or when stopping.
     bool WaitForPicture(std::unique_lock<std::mutex>& lock, QSize size, int timeoutMs);

@@ -192,7 +192,7 @@ struct TMediaPlayer::Impl
         firstPictureWait.setSingleShot(true);
         QObject::connect(&firstPictureWait, &QTimer::timeout, owner, [this] {
             pictureShown = true; // waited long enough: the movie plays on whatever the window does
-            StopHolding();
+            SetPause(false);
         });
     }
 
@@ -231,10 +231,9 @@ struct TMediaPlayer::Impl
     // paid while the clock runs, it makes the engine drop the frames behind it.
     QSize shownSize;           // the size, in device pixels, the picture is shown at
     bool pictureShown = false; // a picture of this movie was on the screen at that size
-    bool holding = false;      // Playing, with the engine paused until then
-    QTimer firstPictureWait;
-    QElapsedTimer offScreen;  // since when the picture has not been on the screen
-    FrameTotals closedTotals; // the frames of the movies closed so far
+    QTimer firstPictureWait;   // runs while Playing waits for the first picture, the engine paused
+    QElapsedTimer offScreen;   // since when the picture has not been on the screen
+    FrameTotals closedTotals;  // the frames of the movies closed so far
 
     // What the engine has announced since the device was created.
     bool fileLoaded = false;
@@ -288,10 +287,8 @@ struct TMediaPlayer::Impl
         if (mode == to)
             return;
         mode = to;
-        if (to != Mode::Playing) {
-            holding = false; // the engine stays paused
-            firstPictureWait.stop();
-        }
+        if (to != Mode::Playing)
+            firstPictureWait.stop(); // the engine stays paused
         WatchForSoundServer();
         emit q->ModeChanged(to);
     }
@@ -441,7 +438,7 @@ struct TMediaPlayer::Impl
         pictureLost = false;
         soundReconnect.stop();
         shownSize = QSize();
-        pictureShown = holding = false;
+        pictureShown = false;
         firstPictureWait.stop();
         offScreen.invalidate();
         if (waitLoop)
@@ -738,7 +735,10 @@ struct TMediaPlayer::Impl
         offScreen.invalidate();
         if (!pictureShown && !shownSize.isEmpty() && renderer->PictureSize() == shownSize) {
             pictureShown = true;
-            StopHolding();
+            if (firstPictureWait.isActive()) {
+                firstPictureWait.stop();
+                SetPause(false);
+            }
         }
     }
 
@@ -750,15 +750,7 @@ struct TMediaPlayer::Impl
             SetPause(false);
             return;
         }
-        holding = true;
         firstPictureWait.start(FirstPictureWaitMs);
-    }
-
-    void StopHolding()
-    {
-        firstPictureWait.stop();
-        if (std::exchange(holding, false) && mode == Mode::Playing)
-            SetPause(false);
     }
 
     bool CopyPicture(unsigned char* pixels, QSize size, std::size_t stride, const char* format, int waitMs)
