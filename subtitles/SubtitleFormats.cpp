@@ -631,7 +631,14 @@ std::string CueTimeWriter::Rewrite(std::string_view line)
 
 std::string CueTimeWriter::Time(int64_t milliseconds) const
 {
-    const int64_t moved = std::max<int64_t>(0, move_(milliseconds));
+    // A time moved past the greatest one its format can write (TMPlayer's two digits of hours,
+    // nine digits of any number) is written as that one: beyond it, the line would no longer read
+    // as a cue, nor, when it is the first, the file as one of its format.
+    constexpr int64_t NineDigits = 999'999'999;
+    const int64_t greatest = format_ == SubtitleFormat::TMPlayer ? (99 * 3600 + 59 * 60 + 59) * 1000
+                             : format_ == SubtitleFormat::Mpl2   ? NineDigits * 100
+                                                                 : NineDigits * 3600 * 1000 + 999;
+    const int64_t moved = std::clamp<int64_t>(move_(milliseconds), 0, greatest);
     char text[48];
     const auto clock = [&text](int64_t hours, int64_t minutes, int64_t seconds, const char* format,
                                int64_t fraction) {

@@ -94,6 +94,11 @@ TEST(RetimedFile, WrittenAgainWithoutAFitStaysAsItIs)
         // and so ends the search: read again, it is an ordinary line.
         {"{-1}{0}y\n{00}{00}14\n", {25, 1, 3}},
         {"1\n00:00:01,5 --> 00:00:02,000\nHi\n", {25, 25 / 23.976, 7}},
+        // Times stretched past the most each format writes: the first line must still read as a
+        // cue, or the file is taken for another format.
+        {"98:00:01:x\n{-62}{300}y\n", {23.976, 25 / 23.976, 49}},
+        {"[999999990][999999999]x\n{-62}{300}y\n", {25, 25 / 23.976, 0}},
+        {"999999990:00:00,000 --> 999999999:00:00,000\nx\n\n{-62}{300}y\n", {25, 25 / 23.976, 0}},
     };
     for (const auto& [bytes, timing] : cases) {
         TemporaryFolder folder;
