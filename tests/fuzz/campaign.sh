@@ -1,7 +1,11 @@
 #!/bin/sh
 # A long campaign of the subtitle fuzzer: EXECUTIONS in all (default 10 million), shared among
-# WORKERS processes (default: one per core) on one corpus, at the lowest priority.
-#   tests/fuzz/campaign.sh [EXECUTIONS] [WORKERS]
+# WORKERS processes (default: one per core) on one corpus, at the lowest priority, on inputs of at
+# most MAX_LEN bytes (default 1024).
+#   tests/fuzz/campaign.sh [EXECUTIONS] [WORKERS] [MAX_LEN]
+# Inputs of up to 1024 bytes hold every format's head, a few dozen cues and enough text for the
+# encoding's guess, and run about twice as fast here as the 4096 bytes of the short runs; seeds
+# longer than that are cut to it for the campaign (and kept whole among the seeds).
 # The campaign's build leaves out AddressSanitizer, which makes each execution about three times as
 # dear here; UndefinedBehaviorSanitizer and the standard library's bounds checks stay on. Every input
 # the campaign kept is then run again in the AddressSanitizer build, and the seeds in the repository
@@ -12,6 +16,7 @@ set -eu
 executions=${1:-10000000}
 top=$(cd "$(dirname "$0")/../.." && pwd)
 workers=${2:-$(nproc)}
+max_len=${3:-1024}
 build=$top/build-fuzz-campaign
 checked=${ZARVIO_FUZZ_BUILD_DIR:-$top/build-fuzz-subtitles}
 run=${ZARVIO_FUZZ_CAMPAIGN_DIR:-$build/run}
@@ -37,14 +42,14 @@ rm -f fuzz-*.log
 start=$(date +%s)
 status=0
 nice -n 19 "$build/tests/fuzz/subtitles_fuzzer" -jobs="$workers" -workers="$workers" \
-    -runs=$(((executions + workers - 1) / workers)) -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    -runs=$(((executions + workers - 1) / workers)) -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$run/" corpus "$seeds" >campaign.log 2>&1 || status=$?
 done_units=0
 for log in fuzz-*.log; do
     units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     done_units=$((done_units + ${units:-0}))
 done
-echo "campaign: $done_units executions by $workers workers in $(($(date +%s) - start)) s, status $status"
+echo "campaign: $done_units executions of inputs up to $max_len bytes by $workers workers in $(($(date +%s) - start)) s, status $status"
 ls "$run"/crash-* "$run"/timeout-* "$run"/oom-* 2>/dev/null && exit 1
 [ "$status" -eq 0 ] || exit "$status"
 
