@@ -1,6 +1,7 @@
 #include "playback/FrameRenderer.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mpv/render.h>
@@ -17,6 +18,19 @@ constexpr int ResizeWaitMs = 40;
 
 // One slow frame is a busy moment; this many in a row is a picture too large for one thread.
 constexpr int SlowFramesInARow = 8;
+
+// Frames are drawn straight into the UI thread's paint, which waits for them, once this many in a
+// row took under a third of their time and under InPlaceMaxMs; one that takes over half its time
+// ends it. The UI thread then never waits long, and a frame whose paint comes late still has
+// time to be rendered for copying.
+constexpr int QuickFramesInARow = 8;
+constexpr double InPlaceMaxMs = 12;
+// The longest a fresh frame waits for its paint.
+constexpr double PaintWaitMaxMs = 8;
+
+// How long a paint waits for the thread to start drawing into its pixels before it copies the
+// picture it has: the thread may be rendering a frame of its own.
+constexpr int InPlaceStartWaitMs = 40;
 
 } // namespace
 
@@ -67,6 +81,12 @@ uint64_t FrameRenderer::FramesTaken() const
     return framesTaken_;
 }
 
+uint64_t FrameRenderer::FramesInPlace() const
+{
+    std::lock_guard lock(mutex_);
+    return framesInPlace_;
+}
+
 QSize FrameRenderer::PictureSize() const
 {
     std::lock_guard lock(mutex_);
@@ -84,13 +104,21 @@ bool FrameRenderer::Copy(unsigned char* pixels, QSize size, std::size_t stride, 
     std::unique_lock lock(mutex_);
     if (front_.isNull())
         return false;
-    if (front_.size() == size) {
+    const bool opaque = std::strcmp(format, "bgra") == 0;
+    if (quick_ && size == target_ && size == front_.size() && (paintAwaited_ || frontBehind_) &&
+        DrawInPlace(lock, {pixels, size, stride, opaque}))
+        return true;
+    if (paintAwaited_) {
+        paintAwaited_ = false; // not drawn here: the thread renders it for copying
+        wake_.notify_one();
+    }
+    if (front_.size() == size && !frontBehind_) {
         CopyOut(lock, pixels, size, stride, format);
         return true;
     }
-    // The window changed size. A picture of a usual size is rendered at the new one in a few
-    // milliseconds, so it is waited for briefly; a larger one follows later, and until then the
-    // old one is drawn scaled rather than a black flash.
+    // The window changed size, or the newest frame went into an earlier paint only. A picture of a
+    // usual size is rendered at the new one in a few milliseconds, so it is waited for briefly; a
+    // larger one follows later, and until then the old one is drawn scaled rather than a black flash.
     target_ = size;
     if (WaitForPicture(lock, size, ResizeWaitMs)) {
         CopyOut(lock, pixels, size, stride, format);
@@ -102,9 +130,25 @@ bool FrameRenderer::Copy(unsigned char* pixels, QSize size, std::size_t stride, 
     QPainter painter(&view);
     painter.drawImage(QRect(QPoint(0, 0), size), old);
     painter.end();
-    if (std::strcmp(format, "bgra") == 0)
-        CopyInto(view, pixels, size, stride, format); // sets the alpha bytes
+    if (opaque)
+        MakeOpaque(pixels, size, stride);
     return true;
+}
+
+bool FrameRenderer::DrawInPlace(std::unique_lock<std::mutex>& lock, const InPlaceRequest& request)
+{
+    request_ = request;
+    inPlace_ = InPlace::Asked;
+    const uint64_t before = inPlaceServed_;
+    wake_.notify_one();
+    if (!done_.wait_for(lock, std::chrono::milliseconds(InPlaceStartWaitMs),
+                        [this] { return stop_ || inPlace_ != InPlace::Asked; })) {
+        inPlace_ = InPlace::None; // the thread is busy elsewhere: the picture it has is copied
+        return false;
+    }
+    // Once the thread draws into the pixels, the paint must not go on without it.
+    done_.wait(lock, [&] { return stop_ || inPlaceServed_ != before; });
+    return inPlaceServed_ != before && inPlaceDrawn_;
 }
 
 bool FrameRenderer::RenderNow(unsigned char* pixels, QSize size, std::size_t stride, const char* format,
@@ -152,15 +196,36 @@ void FrameRenderer::Run(mpv_handle* mpv)
     started_ = true;
     done_.notify_all();
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || offered_ || !wanted_.isEmpty(); });
+        wake_.wait(lock,
+                   [this] { return stop_ || offered_ || !wanted_.isEmpty() || inPlace_ == InPlace::Asked; });
         if (stop_ || !context_)
             break;
         offered_ = false;
-        const QSize wanted = std::exchange(wanted_, QSize());
         lock.unlock();
         // The engine asks for this after every update callback, and it says whether a new frame waits.
         const bool fresh = (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME) != 0;
         lock.lock();
+        bool counted = false;
+        if (fresh && inPlace_ == InPlace::None && wanted_.isEmpty() && OffersToPaint()) {
+            // Taken now, whoever draws it: the UI thread's paint, or this thread when it is late.
+            ++framesTaken_;
+            counted = true;
+            paintAwaited_ = true;
+            lock.unlock();
+            rendered_();
+            lock.lock();
+            wake_.wait_for(lock, std::chrono::milliseconds(PaintWaitMs()), [this] {
+                return stop_ || inPlace_ == InPlace::Asked || !paintAwaited_ || !wanted_.isEmpty();
+            });
+            paintAwaited_ = false;
+            if (stop_)
+                break;
+        }
+        if (inPlace_ == InPlace::Asked) {
+            ServeInPlace(lock, fresh, counted);
+            continue;
+        }
+        const QSize wanted = std::exchange(wanted_, QSize());
         if (!fresh && wanted.isEmpty())
             continue;
         QSize size = wanted.isEmpty() ? target_ : wanted;
@@ -169,15 +234,14 @@ void FrameRenderer::Run(mpv_handle* mpv)
         const auto start = std::chrono::steady_clock::now();
         // A failure is told too, so the UI thread notes it.
         if (RenderLocked(lock, size)) {
-            if (fresh)
+            if (fresh && !counted)
                 ++framesTaken_;
+            frontBehind_ = false;
             ++generation_;
             done_.notify_all();
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        slowFrames_ = fresh && framePeriod_ > 0 && took.count() > framePeriod_ / 2 ? slowFrames_ + 1 : 0;
-        const bool tellSlow = !toldSlow_ && slowFrames_ >= SlowFramesInARow;
-        toldSlow_ = toldSlow_ || tellSlow;
+        const bool tellSlow = NoteRenderTime(fresh, took.count());
         const bool newSize = back_.size() != size;
         lock.unlock();
         if (tellSlow)
@@ -193,6 +257,67 @@ void FrameRenderer::Run(mpv_handle* mpv)
         drawer_->Finish(context_);
         context_ = nullptr;
     }
+}
+
+// Only at the size the last picture has: a paint at another size asks for a picture at that size.
+bool FrameRenderer::OffersToPaint() const
+{
+    return quick_ && framePeriod_ > 0 && !target_.isEmpty() && front_.size() == target_;
+}
+
+int FrameRenderer::PaintWaitMs() const
+{
+    return std::clamp(static_cast<int>(framePeriod_ * 1000 / 4), 1, static_cast<int>(PaintWaitMaxMs));
+}
+
+// The pixels are the UI thread's, which waits for them; they are written where they are.
+void FrameRenderer::ServeInPlace(std::unique_lock<std::mutex>& lock, bool fresh, bool counted)
+{
+    const InPlaceRequest request = request_;
+    inPlace_ = InPlace::Drawing;
+    lock.unlock();
+    QImage picture(request.pixels, request.size.width(), request.size.height(),
+                   static_cast<qsizetype>(request.stride), QImage::Format_RGB32);
+    const auto start = std::chrono::steady_clock::now();
+    const int rc = drawer_->Draw(context_, picture);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (rc >= 0 && request.opaque)
+        MakeOpaque(request.pixels, request.size, request.stride);
+    lock.lock();
+    if (rc < 0) {
+        failure_ = rc;
+    } else {
+        if (fresh && !counted)
+            ++framesTaken_;
+        ++framesInPlace_;
+        frontBehind_ = true;
+    }
+    inPlaceDrawn_ = rc >= 0;
+    inPlace_ = InPlace::None;
+    ++inPlaceServed_;
+    done_.notify_all();
+    if (NoteRenderTime(fresh, took.count())) {
+        lock.unlock();
+        slow_();
+        lock.lock();
+    }
+}
+
+bool FrameRenderer::NoteRenderTime(bool fresh, double seconds)
+{
+    if (!fresh || framePeriod_ <= 0)
+        return false;
+    slowFrames_ = seconds > framePeriod_ / 2 ? slowFrames_ + 1 : 0;
+    const bool tellSlow = !toldSlow_ && slowFrames_ >= SlowFramesInARow;
+    toldSlow_ = toldSlow_ || tellSlow;
+    if (seconds > framePeriod_ / 2) {
+        quickFrames_ = 0;
+        quick_ = false;
+    } else if (seconds < framePeriod_ / 3 && seconds * 1000 < InPlaceMaxMs) {
+        quickFrames_ = std::min(quickFrames_ + 1, QuickFramesInARow);
+        quick_ = quick_ || quickFrames_ >= QuickFramesInARow;
+    }
+    return tellSlow;
 }
 
 // Renders with the lock released, into the back picture, which then becomes the front one.
@@ -225,6 +350,17 @@ void FrameRenderer::PrepareNext(QSize size)
     back_ = std::move(next);
 }
 
+namespace {
+
+void MakeRowOpaque(unsigned char* row, int width)
+{
+    auto* pixel = reinterpret_cast<uint32_t*>(row);
+    for (int x = 0; x < width; ++x)
+        pixel[x] |= 0xFF000000u;
+}
+
+} // namespace
+
 void FrameRenderer::CopyInto(const QImage& picture, unsigned char* pixels, QSize size, std::size_t stride,
                              const char* format)
 {
@@ -235,10 +371,13 @@ void FrameRenderer::CopyInto(const QImage& picture, unsigned char* pixels, QSize
         const uchar* from = picture.constScanLine(y);
         if (to != from)
             std::memmove(to, from, rowBytes);
-        if (opaque) {
-            auto* row = reinterpret_cast<uint32_t*>(to);
-            for (int x = 0; x < size.width(); ++x)
-                row[x] |= 0xFF000000u;
-        }
+        if (opaque)
+            MakeRowOpaque(to, size.width());
     }
+}
+
+void FrameRenderer::MakeOpaque(unsigned char* pixels, QSize size, std::size_t stride)
+{
+    for (int y = 0; y < size.height(); ++y)
+        MakeRowOpaque(pixels + static_cast<std::size_t>(y) * stride, size.width());
 }

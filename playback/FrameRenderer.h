@@ -20,6 +20,11 @@ struct mpv_render_context;
 // the finished picture. Every frame the engine offers is taken, shown or not, or the engine's
 // clock stalls. The engine's render context is made, used and freed on this thread only, by the
 // drawer, so that an OpenGL context can be current there throughout.
+//
+// Where frames render well inside their time, the copy is left out: the UI thread is told of a
+// new frame first, and its paint has the thread draw it straight into the window's pixels while
+// it waits. A paint that does not come in time (a busy UI thread, a window off the screen) leaves
+// the frame to be rendered and copied as above, so the engine's clock never waits for the UI.
 class FrameRenderer
 {
 public:
@@ -49,9 +54,10 @@ public:
     // How long each frame is shown, in seconds; 0 while unknown.
     void SetFramePeriod(double seconds);
 
-    // Copies the newest picture into `pixels` (rows `stride` bytes apart, "bgr0" or "bgra"). When
-    // the newest picture has another size it is asked for at this one and waited for briefly; if it
-    // takes longer, the old one is drawn scaled meanwhile. False when there is none yet. UI thread.
+    // Writes the newest picture into `pixels` (rows `stride` bytes apart, "bgr0" or "bgra"): drawn
+    // there by the thread while this waits, or copied. When the newest picture has another size it
+    // is asked for at this one and waited for briefly; if it takes longer, the old one is drawn
+    // scaled meanwhile. False when there is none yet. UI thread.
     bool Copy(unsigned char* pixels, QSize size, std::size_t stride, const char* format);
     // Renders the current frame at `size` and copies it, waiting up to `timeoutMs` for it.
     bool RenderNow(unsigned char* pixels, QSize size, std::size_t stride, const char* format, int timeoutMs);
@@ -59,12 +65,34 @@ public:
     // How many frames offered by the engine have been rendered, and the engine's last render
     // failure (0 for none), for the UI thread to read after `rendered`.
     uint64_t FramesTaken() const;
+    // How many of them were drawn straight into the UI thread's pixels.
+    uint64_t FramesInPlace() const;
     // The size of the newest picture; empty before the first.
     QSize PictureSize() const;
     int TakeFailure();
 
 private:
+    enum class InPlace { None, Asked, Drawing };
+    struct InPlaceRequest
+    {
+        unsigned char* pixels = nullptr;
+        QSize size;
+        std::size_t stride = 0;
+        bool opaque = false; // "bgra": the fourth byte is set after drawing
+    };
+
     void Run(mpv_handle* mpv);
+    // Whether the next fresh frame is offered to the UI thread's paint rather than rendered here.
+    bool OffersToPaint() const;
+    // How long a fresh frame waits for the paint that draws it, in milliseconds.
+    int PaintWaitMs() const;
+    // UI thread: asks for the current frame in `request`'s pixels and waits until it is there.
+    // False when it could not be drawn, or the thread did not start on it in time.
+    bool DrawInPlace(std::unique_lock<std::mutex>& lock, const InPlaceRequest& request);
+    // Renderer's thread: draws the current frame into the asked pixels; `fresh` says it is a new one.
+    void ServeInPlace(std::unique_lock<std::mutex>& lock, bool fresh, bool counted);
+    // Notes how long a render took; true when the UI thread should now be told the frames are slow.
+    bool NoteRenderTime(bool fresh, double seconds);
     bool RenderLocked(std::unique_lock<std::mutex>& lock, QSize size);
     // Makes the picture the next render draws into, at `size`.
     void PrepareNext(QSize size);
@@ -74,6 +102,7 @@ private:
                  const char* format);
     static void CopyInto(const QImage& picture, unsigned char* pixels, QSize size, std::size_t stride,
                          const char* format);
+    static void MakeOpaque(unsigned char* pixels, QSize size, std::size_t stride);
 
     std::unique_ptr<FrameDrawer> drawer_;
     mpv_render_context* context_ = nullptr;
@@ -96,6 +125,15 @@ private:
     double framePeriod_ = 0;
     int slowFrames_ = 0; // frames in a row that took more than half their time
     bool toldSlow_ = false;
+    int quickFrames_ = 0;       // frames in a row that took well under their time
+    bool quick_ = false;        // frames are drawn straight into the UI thread's paint
+    bool paintAwaited_ = false; // a fresh frame waits for the paint that draws it
+    bool frontBehind_ = false;  // the newest frame went straight into a paint; front_ is older
+    InPlace inPlace_ = InPlace::None;
+    InPlaceRequest request_;
+    bool inPlaceDrawn_ = false; // how the last request ended
+    uint64_t inPlaceServed_ = 0;
+    uint64_t framesInPlace_ = 0;
     int failure_ = 0;
     std::thread thread_; // last: started once everything above is ready
 };

@@ -407,6 +407,7 @@ struct TMediaPlayer::Impl
         ++generation;
         if (mpv) {
             closedTotals.drawn += static_cast<int64_t>(renders);
+            closedTotals.inPlace += renderer ? static_cast<int64_t>(renderer->FramesInPlace()) : 0;
             closedTotals.dropped += q->DroppedFrames();
         }
         if (mpv)
@@ -1123,6 +1124,7 @@ TMediaPlayer::FrameTotals TMediaPlayer::Totals() const
 {
     FrameTotals totals = d_->closedTotals;
     totals.drawn += static_cast<int64_t>(d_->renders);
+    totals.inPlace += d_->renderer ? static_cast<int64_t>(d_->renderer->FramesInPlace()) : 0;
     totals.dropped += DroppedFrames();
     return totals;
 }

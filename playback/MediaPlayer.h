@@ -133,6 +133,7 @@ public:
     {
         int64_t drawn = 0;
         int64_t dropped = 0;
+        int64_t inPlace = 0; // of those drawn, how many straight into the window's pixels, with no copy
     };
     FrameTotals Totals() const;
     QList<MovieTrack> Tracks() const;

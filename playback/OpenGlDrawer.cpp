@@ -4,6 +4,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <cstring>
 #include <mpv/render_gl.h>
 
 namespace {
@@ -69,12 +70,22 @@ int OpenGlDrawer::Draw(mpv_render_context* context, QImage& picture)
     QOpenGLFunctions* gl = context_->functions();
     gl->glBindFramebuffer(GL_FRAMEBUFFER, target_->handle());
     gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    // "bgr0" is BGRA in memory; OpenGL ES reads RGBA only.
+    // "bgr0" is BGRA in memory; OpenGL ES reads RGBA only. The pixels are read in rows of four bytes
+    // a pixel, so a picture with longer rows (a part of the window's pixels) is read elsewhere first.
     const bool es = context_->isOpenGLES();
-    gl->glReadPixels(0, 0, picture.width(), picture.height(), es ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE,
-                     picture.bits());
+    const bool packed = picture.bytesPerLine() == static_cast<qsizetype>(picture.width()) * 4;
+    if (!packed && readBack_.size() != picture.size())
+        readBack_ = QImage(picture.size(), QImage::Format_RGB32);
+    QImage& into = packed ? picture : readBack_;
+    gl->glReadPixels(0, 0, into.width(), into.height(), es ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE,
+                     into.bits());
     if (es)
-        picture.rgbSwap();
+        into.rgbSwap();
+    if (!packed) {
+        const auto rowBytes = static_cast<std::size_t>(picture.width()) * 4;
+        for (int y = 0; y < picture.height(); ++y)
+            std::memcpy(picture.scanLine(y), readBack_.constScanLine(y), rowBytes);
+    }
     return 0;
 }
 

@@ -29,4 +29,5 @@ private:
     std::unique_ptr<QOffscreenSurface> surface_;
     std::unique_ptr<QOpenGLContext> context_;
     std::unique_ptr<QOpenGLFramebufferObject> target_;
+    QImage readBack_; // for pictures whose rows are longer than their pixels
 };

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -415,7 +416,8 @@ TEST_F(EngineTest, DisplayRectanglePlacesAndScalesThePicture)
 }
 
 // While playing, frames are rendered straight into the window's backing store, which is what the
-// window system shows; a grab (which paints elsewhere) still gets the same frame.
+// window system shows, and frames that render quickly are drawn there with no copy. A repaint and a
+// grab (which paints elsewhere) of the paused movie still get the frame shown.
 TEST_F(EngineTest, PlayingRendersIntoTheWindowAndGrabsStillShowTheFrame)
 {
     OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100));
@@ -425,14 +427,39 @@ TEST_F(EngineTest, PlayingRendersIntoTheWindowAndGrabsStillShowTheFrame)
     const quint64 before = surface->DirectPaints();
     player.Play();
     EXPECT_TRUE(QTest::qWaitFor([&] { return surface->DirectPaints() > before + 3; }, EngineTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.Totals().inPlace > 3; }, EngineTimeoutMs));
     player.Pause();
     ASSERT_TRUE(WaitUntilStill());
 
     const int shown = player.Position();
-    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
-    EXPECT_EQ(ReadFrameNumber(onScreen, QRect(20, 10, 240, 180)), shown);
-    EXPECT_EQ(onScreen.pixelColor(300, 250), QColor(0, 0, 255));
+    for (const bool repainted : {false, true}) {
+        if (repainted)
+            window.repaint();
+        const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+        EXPECT_EQ(ReadFrameNumber(onScreen, QRect(20, 10, 240, 180)), shown) << repainted;
+        EXPECT_EQ(onScreen.pixelColor(300, 250), QColor(0, 0, 255));
+    }
     EXPECT_EQ(ReadFrameNumber(window.grab().toImage(), QRect(20, 10, 240, 180)), shown);
+}
+
+// A frame drawn straight into the window waits for the window's paint only briefly: while the UI
+// thread is held, the renderer takes the frames itself, so the engine drops none, and the next
+// paint shows the newest.
+TEST_F(EngineTest, AHeldUiThreadDoesNotHoldTheFrames)
+{
+    OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100));
+    player.SetDisplayRect(QRect(20, 10, 240, 180));
+    player.Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.Totals().inPlace > 3; }, EngineTimeoutMs));
+    const int64_t drawn = player.Totals().drawn;
+    QThread::msleep(600); // 15 frames' time
+    QCoreApplication::processEvents();
+    EXPECT_GE(player.Totals().drawn - drawn, 10);
+    EXPECT_EQ(player.DroppedFrames(), 0);
+    player.Pause();
+    ASSERT_TRUE(WaitUntilStill());
+    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage();
+    EXPECT_EQ(ReadFrameNumber(onScreen, QRect(20, 10, 240, 180)), player.Position());
 }
 
 // Play on a movie whose window is not on the screen yet (the program plays, then shows the window)
