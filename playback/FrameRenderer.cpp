@@ -20,10 +20,12 @@ constexpr int ResizeWaitMs = 40;
 constexpr int SlowFramesInARow = 8;
 
 // Frames are drawn straight into the UI thread's paint, which waits for them, once this many in a
-// row took under a third of their time and under InPlaceMaxMs; one that takes over half its time
-// ends it. The UI thread then never waits long, and a frame whose paint comes late still has
-// time to be rendered for copying.
-constexpr int QuickFramesInARow = 8;
+// row took under a third of their time and under InPlaceMaxMs; this many in a row over half their
+// time, or half as long again as InPlaceMaxMs, end it (one such frame is a busy moment). The UI
+// thread then never waits long, and a frame whose paint comes late still has time to be rendered
+// for copying.
+constexpr int QuickFramesInARow = 4;
+constexpr int LongFramesInARow = 3;
 constexpr double InPlaceMaxMs = 12;
 // The longest a fresh frame waits for its paint.
 constexpr double PaintWaitMaxMs = 8;
@@ -289,7 +291,8 @@ void FrameRenderer::ServeInPlace(std::unique_lock<std::mutex>& lock, bool fresh,
     } else {
         if (fresh && !counted)
             ++framesTaken_;
-        ++framesInPlace_;
+        if (fresh)
+            ++framesInPlace_;
         frontBehind_ = true;
     }
     inPlaceDrawn_ = rc >= 0;
@@ -310,12 +313,16 @@ bool FrameRenderer::NoteRenderTime(bool fresh, double seconds)
     slowFrames_ = seconds > framePeriod_ / 2 ? slowFrames_ + 1 : 0;
     const bool tellSlow = !toldSlow_ && slowFrames_ >= SlowFramesInARow;
     toldSlow_ = toldSlow_ || tellSlow;
-    if (seconds > framePeriod_ / 2) {
+    if (seconds > framePeriod_ / 2 || seconds * 1000 > InPlaceMaxMs * 1.5) {
         quickFrames_ = 0;
-        quick_ = false;
-    } else if (seconds < framePeriod_ / 3 && seconds * 1000 < InPlaceMaxMs) {
-        quickFrames_ = std::min(quickFrames_ + 1, QuickFramesInARow);
-        quick_ = quick_ || quickFrames_ >= QuickFramesInARow;
+        longFrames_ = std::min(longFrames_ + 1, LongFramesInARow);
+        quick_ = quick_ && longFrames_ < LongFramesInARow;
+    } else {
+        longFrames_ = 0;
+        if (seconds < framePeriod_ / 3 && seconds * 1000 < InPlaceMaxMs) {
+            quickFrames_ = std::min(quickFrames_ + 1, QuickFramesInARow);
+            quick_ = quick_ || quickFrames_ >= QuickFramesInARow;
+        }
     }
     return tellSlow;
 }

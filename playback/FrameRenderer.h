@@ -126,6 +126,7 @@ private:
     int slowFrames_ = 0; // frames in a row that took more than half their time
     bool toldSlow_ = false;
     int quickFrames_ = 0;       // frames in a row that took well under their time
+    int longFrames_ = 0;        // frames in a row that took too long to be waited for
     bool quick_ = false;        // frames are drawn straight into the UI thread's paint
     bool paintAwaited_ = false; // a fresh frame waits for the paint that draws it
     bool frontBehind_ = false;  // the newest frame went straight into a paint; front_ is older

@@ -188,10 +188,12 @@ int PlayThroughPlayer(const QString& clip, bool fullscreen)
     const int status = QApplication::exec();
     if (auto* surface = window.findChild<VideoSurface*>())
         std::fprintf(
-            stderr, "  Zarvio %s: %llu paints into the window's store, %llu through a buffer, %lld dropped\n",
+            stderr,
+            "  Zarvio %s: %llu paints into the window's store, %llu through a buffer, %lld frames "
+            "drawn there with no copy, %lld dropped\n",
             fullscreen ? "fullscreen" : "windowed", static_cast<unsigned long long>(surface->DirectPaints()),
             static_cast<unsigned long long>(surface->BufferedPaints()),
-            static_cast<long long>(player.DroppedFrames()));
+            static_cast<long long>(player.Totals().inPlace), static_cast<long long>(player.DroppedFrames()));
     return status;
 }
 
