@@ -16,19 +16,8 @@ constexpr QSize TokenSize(16, 16);
 // How long a paint at a new size waits for the picture at that size.
 constexpr int ResizeWaitMs = 40;
 
-// One slow frame is a busy moment; this many in a row is a picture too large for one thread.
-constexpr int SlowFramesInARow = 8;
-
-// Frames are drawn straight into the UI thread's paint, which waits for them, once this many in a
-// row took under a third of their time and under InPlaceMaxMs; this many in a row over half their
-// time, or half as long again as InPlaceMaxMs, end it (one such frame is a busy moment). The UI
-// thread then never waits long, and a frame whose paint comes late still has time to be rendered
-// for copying.
-constexpr int QuickFramesInARow = 4;
-constexpr int LongFramesInARow = 3;
-constexpr double InPlaceMaxMs = 12;
 // The longest a fresh frame waits for its paint.
-constexpr double PaintWaitMaxMs = 8;
+constexpr int PaintWaitMaxMs = 8;
 
 // How long a paint waits for the thread to start drawing into its pixels before it copies the
 // picture it has: the thread may be rendering a frame of its own.
@@ -107,7 +96,7 @@ bool FrameRenderer::Copy(unsigned char* pixels, QSize size, std::size_t stride, 
     if (front_.isNull())
         return false;
     const bool opaque = std::strcmp(format, "bgra") == 0;
-    if (quick_ && size == target_ && size == front_.size() && (paintAwaited_ || frontBehind_) &&
+    if (pace_.Quick() && size == target_ && size == front_.size() && (paintAwaited_ || frontBehind_) &&
         DrawInPlace(lock, {pixels, size, stride, opaque}))
         return true;
     if (paintAwaited_) {
@@ -243,7 +232,7 @@ void FrameRenderer::Run(mpv_handle* mpv)
             done_.notify_all();
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        const bool tellSlow = NoteRenderTime(fresh, took.count());
+        const bool tellSlow = fresh && pace_.Note(took.count(), framePeriod_);
         const bool newSize = back_.size() != size;
         lock.unlock();
         if (tellSlow)
@@ -264,12 +253,12 @@ void FrameRenderer::Run(mpv_handle* mpv)
 // Only at the size the last picture has: a paint at another size asks for a picture at that size.
 bool FrameRenderer::OffersToPaint() const
 {
-    return quick_ && framePeriod_ > 0 && !target_.isEmpty() && front_.size() == target_;
+    return pace_.Quick() && framePeriod_ > 0 && !target_.isEmpty() && front_.size() == target_;
 }
 
 int FrameRenderer::PaintWaitMs() const
 {
-    return std::clamp(static_cast<int>(framePeriod_ * 1000 / 4), 1, static_cast<int>(PaintWaitMaxMs));
+    return std::clamp(static_cast<int>(framePeriod_ * 1000 / 4), 1, PaintWaitMaxMs);
 }
 
 // The pixels are the UI thread's, which waits for them; they are written where they are.
@@ -299,32 +288,11 @@ void FrameRenderer::ServeInPlace(std::unique_lock<std::mutex>& lock, bool fresh,
     inPlace_ = InPlace::None;
     ++inPlaceServed_;
     done_.notify_all();
-    if (NoteRenderTime(fresh, took.count())) {
+    if (fresh && pace_.Note(took.count(), framePeriod_)) {
         lock.unlock();
         slow_();
         lock.lock();
     }
-}
-
-bool FrameRenderer::NoteRenderTime(bool fresh, double seconds)
-{
-    if (!fresh || framePeriod_ <= 0)
-        return false;
-    slowFrames_ = seconds > framePeriod_ / 2 ? slowFrames_ + 1 : 0;
-    const bool tellSlow = !toldSlow_ && slowFrames_ >= SlowFramesInARow;
-    toldSlow_ = toldSlow_ || tellSlow;
-    if (seconds > framePeriod_ / 2 || seconds * 1000 > InPlaceMaxMs * 1.5) {
-        quickFrames_ = 0;
-        longFrames_ = std::min(longFrames_ + 1, LongFramesInARow);
-        quick_ = quick_ && longFrames_ < LongFramesInARow;
-    } else {
-        longFrames_ = 0;
-        if (seconds < framePeriod_ / 3 && seconds * 1000 < InPlaceMaxMs) {
-            quickFrames_ = std::min(quickFrames_ + 1, QuickFramesInARow);
-            quick_ = quick_ || quickFrames_ >= QuickFramesInARow;
-        }
-    }
-    return tellSlow;
 }
 
 // Renders with the lock released, into the back picture, which then becomes the front one.

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "playback/FrameDrawer.h"
+#include "playback/RenderPace.h"
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -91,8 +92,6 @@ private:
     bool DrawInPlace(std::unique_lock<std::mutex>& lock, const InPlaceRequest& request);
     // Renderer's thread: draws the current frame into the asked pixels; `fresh` says it is a new one.
     void ServeInPlace(std::unique_lock<std::mutex>& lock, bool fresh, bool counted);
-    // Notes how long a render took; true when the UI thread should now be told the frames are slow.
-    bool NoteRenderTime(bool fresh, double seconds);
     bool RenderLocked(std::unique_lock<std::mutex>& lock, QSize size);
     // Makes the picture the next render draws into, at `size`.
     void PrepareNext(QSize size);
@@ -123,11 +122,7 @@ private:
     QImage back_;             // the picture being rendered
     uint64_t framesTaken_ = 0;
     double framePeriod_ = 0;
-    int slowFrames_ = 0; // frames in a row that took more than half their time
-    bool toldSlow_ = false;
-    int quickFrames_ = 0;       // frames in a row that took well under their time
-    int longFrames_ = 0;        // frames in a row that took too long to be waited for
-    bool quick_ = false;        // frames are drawn straight into the UI thread's paint
+    RenderPace pace_;           // of the fresh frames
     bool paintAwaited_ = false; // a fresh frame waits for the paint that draws it
     bool frontBehind_ = false;  // the newest frame went straight into a paint; front_ is older
     InPlace inPlace_ = InPlace::None;

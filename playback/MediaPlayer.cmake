@@ -8,6 +8,7 @@ target_sources(zarvio_mediaplayer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PictureChoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureConversion.h
     ${CMAKE_CURRENT_LIST_DIR}/PictureSurface.h
+    ${CMAKE_CURRENT_LIST_DIR}/RenderPace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SoftwareDrawer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SoftwareSurface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SoundServerProbe.cpp
