@@ -288,11 +288,14 @@ void FrameRenderer::ServeInPlace(std::unique_lock<std::mutex>& lock, bool fresh,
     inPlace_ = InPlace::None;
     ++inPlaceServed_;
     done_.notify_all();
-    if (fresh && pace_.Note(took.count(), framePeriod_)) {
-        lock.unlock();
+    const bool tellSlow = fresh && pace_.Note(took.count(), framePeriod_);
+    lock.unlock();
+    if (tellSlow)
         slow_();
-        lock.lock();
-    }
+    // A new frame that came with a paint's own request (an expose as a seek ends) was not told yet.
+    if (fresh && !counted)
+        rendered_();
+    lock.lock();
 }
 
 // Renders with the lock released, into the back picture, which then becomes the front one.
