@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -82,6 +85,28 @@ TEST(OpenGlPictures, AreTheSoftwareRenderersFramesAndAutoKnowsLlvmpipe)
     }
     EXPECT_TRUE(byOpenGl.player.EngineErrors().isEmpty())
         << byOpenGl.player.EngineErrors().join(QLatin1Char('\n')).toStdString();
+}
+
+// While playing, quick frames are drawn straight into the window's backing store, whose rows are
+// longer than the picture's: read back through a buffer, they land at the picture's place.
+TEST(OpenGlPictures, PlayedFramesLandInTheWindowAtThePicturesPlace)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs the X server the test script starts";
+    QTemporaryDir folder;
+    const QString movie = MakeTestMovie(folder.path(), "played.avi", "avi", "160x120", "25", 100);
+    OpenGlSurface opengl;
+    Pictures pictures(opengl, movie);
+    pictures.player.SetDisplayRect(QRect(20, 10, 160, 120));
+    pictures.player.Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pictures.player.Totals().inPlace > 3; }, 10000));
+    pictures.player.Pause();
+    // The engine stops a frame or so after it is asked: until no position is told for 300 ms.
+    QSignalSpy moves(&pictures.player, &TMediaPlayer::PositionChanged);
+    for (int i = 0; i < 20 && moves.wait(300); ++i) {
+    }
+    const QImage onScreen = pictures.window.screen()->grabWindow(pictures.window.winId()).toImage();
+    EXPECT_EQ(ReadFrameNumber(onScreen, QRect(20, 10, 160, 120)), pictures.player.Position());
 }
 
 // A drawer that cannot make its render context, as OpenGL may fail on a desktop.
