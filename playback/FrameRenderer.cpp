@@ -96,7 +96,7 @@ bool FrameRenderer::Copy(unsigned char* pixels, QSize size, std::size_t stride, 
     if (front_.isNull())
         return false;
     const bool opaque = std::strcmp(format, "bgra") == 0;
-    if (pace_.Quick() && size == target_ && size == front_.size() && (paintAwaited_ || frontBehind_) &&
+    if (DrawsInPlace() && size == target_ && (paintAwaited_ || frontBehind_) &&
         DrawInPlace(lock, {pixels, size, stride, opaque}))
         return true;
     if (paintAwaited_) {
@@ -130,16 +130,16 @@ bool FrameRenderer::DrawInPlace(std::unique_lock<std::mutex>& lock, const InPlac
 {
     request_ = request;
     inPlace_ = InPlace::Asked;
-    const uint64_t before = inPlaceServed_;
     wake_.notify_one();
     if (!done_.wait_for(lock, std::chrono::milliseconds(InPlaceStartWaitMs),
                         [this] { return stop_ || inPlace_ != InPlace::Asked; })) {
         inPlace_ = InPlace::None; // the thread is busy elsewhere: the picture it has is copied
         return false;
     }
-    // Once the thread draws into the pixels, the paint must not go on without it.
-    done_.wait(lock, [&] { return stop_ || inPlaceServed_ != before; });
-    return inPlaceServed_ != before && inPlaceDrawn_;
+    // Once the thread draws into the pixels, the paint must not go on without it. Only this thread
+    // asks, so the request is back to None only once it was served.
+    done_.wait(lock, [this] { return stop_ || inPlace_ == InPlace::None; });
+    return inPlace_ == InPlace::None && inPlaceDrawn_;
 }
 
 bool FrameRenderer::RenderNow(unsigned char* pixels, QSize size, std::size_t stride, const char* format,
@@ -197,7 +197,7 @@ void FrameRenderer::Run(mpv_handle* mpv)
         const bool fresh = (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME) != 0;
         lock.lock();
         bool counted = false;
-        if (fresh && inPlace_ == InPlace::None && wanted_.isEmpty() && OffersToPaint()) {
+        if (fresh && inPlace_ == InPlace::None && wanted_.isEmpty() && DrawsInPlace()) {
             // Taken now, whoever draws it: the UI thread's paint, or this thread when it is late.
             ++framesTaken_;
             counted = true;
@@ -251,7 +251,7 @@ void FrameRenderer::Run(mpv_handle* mpv)
 }
 
 // Only at the size the last picture has: a paint at another size asks for a picture at that size.
-bool FrameRenderer::OffersToPaint() const
+bool FrameRenderer::DrawsInPlace() const
 {
     return pace_.Quick() && framePeriod_ > 0 && !target_.isEmpty() && front_.size() == target_;
 }
@@ -286,7 +286,6 @@ void FrameRenderer::ServeInPlace(std::unique_lock<std::mutex>& lock, bool fresh,
     }
     inPlaceDrawn_ = rc >= 0;
     inPlace_ = InPlace::None;
-    ++inPlaceServed_;
     done_.notify_all();
     const bool tellSlow = fresh && pace_.Note(took.count(), framePeriod_);
     lock.unlock();

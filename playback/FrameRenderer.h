@@ -83,8 +83,9 @@ private:
     };
 
     void Run(mpv_handle* mpv);
-    // Whether the next fresh frame is offered to the UI thread's paint rather than rendered here.
-    bool OffersToPaint() const;
+    // Whether frames are drawn straight into the UI thread's paint: the next fresh frame is offered
+    // to it rather than rendered here, and a paint at the shown size asks for the frame in its pixels.
+    bool DrawsInPlace() const;
     // How long a fresh frame waits for the paint that draws it, in milliseconds.
     int PaintWaitMs() const;
     // UI thread: asks for the current frame in `request`'s pixels and waits until it is there.
@@ -128,7 +129,6 @@ private:
     InPlace inPlace_ = InPlace::None;
     InPlaceRequest request_;
     bool inPlaceDrawn_ = false; // how the last request ended
-    uint64_t inPlaceServed_ = 0;
     uint64_t framesInPlace_ = 0;
     int failure_ = 0;
     std::thread thread_; // last: started once everything above is ready
