@@ -205,6 +205,8 @@ struct TMediaPlayer::Impl
     PictureSurface& surface;
     QRect rect;
     QSize native;
+    QSize stored;                     // the frames' own size, as the conversion takes them
+    const char* scaler = FirstScaler; // the engine's scaler now
 
     bool open = false;
     bool hasVideo = false;
@@ -421,7 +423,8 @@ struct TMediaPlayer::Impl
         open = false;
         hasVideo = false;
         SetMode(Mode::NotReady);
-        native = QSize();
+        native = stored = QSize();
+        scaler = FirstScaler;
         fps = 25; // a movie without a picture counts as any file without a known rate
         eof = false;
         parkedAtEnd = false;
@@ -762,6 +765,17 @@ struct TMediaPlayer::Impl
                           : renderer->Copy(pixels, size, stride, format);
     }
 
+    // The scaler suited to the shown size; told to the engine only when it changes, since each change
+    // makes the conversion start over.
+    void ChooseScaler()
+    {
+        const char* wanted = PictureScaler(stored.isEmpty() ? native : stored, shownSize);
+        if (std::strcmp(wanted, scaler) == 0)
+            return;
+        scaler = wanted;
+        mpv_set_property_async(mpv, 0, "zimg-scaler", MPV_FORMAT_STRING, &wanted);
+    }
+
     // Places the picture in the display window at the display rectangle.
     void Attach()
     {
@@ -771,6 +785,7 @@ struct TMediaPlayer::Impl
         shownSize = size * display->devicePixelRatioF();
         if (renderer)
             renderer->SetTarget(shownSize);
+        ChooseScaler();
         surface.Show(display, QRect(rect.topLeft(), size),
                      [this](unsigned char* pixels, QSize at, std::size_t stride, const char* format,
                             int waitMs) { return CopyPicture(pixels, at, stride, format, waitMs); });
@@ -939,6 +954,8 @@ void TMediaPlayer::Open(const std::string& fileName)
     if (d_->hasVideo) {
         d_->native =
             QSize(static_cast<int>(d_->GetInt("dwidth", 0)), static_cast<int>(d_->GetInt("dheight", 0)));
+        d_->stored = QSize(static_cast<int>(d_->GetInt("video-out-params/w", 0)),
+                           static_cast<int>(d_->GetInt("video-out-params/h", 0)));
         double fps = d_->GetDouble("container-fps", 0);
         if (!(fps > 0))
             fps = d_->GetDouble("estimated-vf-fps", 0);
