@@ -88,7 +88,14 @@ void HandleCommandLine(Program& program)
     struct MarkDone
     {
         PlayerState& state;
-        ~MarkDone() { state.StartupDone = true; }
+        ~MarkDone()
+        {
+            state.StartupDone = true;
+            // The auto-hide is for a movie the command line opened. Without one it never comes, so a
+            // movie opened with Eject within the first two seconds keeps its panel on the screen.
+            if (state.MovieFileName.empty())
+                state.AutoHideDone = true;
+        }
     } markDone{state};
 
     const std::vector<std::string> params =

@@ -52,10 +52,14 @@ TEST_F(CommandLine, NoParametersOpensNothingAndNeverAutoHides)
     EXPECT_TRUE(prompts.Messages.isEmpty());
     EXPECT_TRUE(prompts.Errors.isEmpty());
     EXPECT_TRUE(program.State.StartupDone);
+    EXPECT_FALSE(program.Form2->isVisible());
+
+    // A movie opened with Eject before the first tick, as a quick user can: the panel stays.
+    ASSERT_TRUE(program.Movies->OpenFiles(movie, ""));
+    ASSERT_EQ(program.State.MovieFileName, movie);
     AutoHideTick(program);
     EXPECT_TRUE(program.State.AutoHideDone);
     EXPECT_TRUE(program.Form1->isVisible());
-    EXPECT_FALSE(program.Form2->isVisible());
 }
 
 TEST_F(CommandLine, AMovieOpensWindowedWithTheDesignBandAndThePanelHides)
