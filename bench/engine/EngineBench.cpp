@@ -7,7 +7,8 @@
 // 1920x1080); it prints one table. With --ladder [busy] [ROUNDS] it plays a ladder of clips
 // (720p25 to 2160p30, H.264 and one HEVC) fullscreen through both players instead, optionally beside
 // one busy process, and prints their CPU and dropped frames, and those of the whole program
-// (`zarvio --stats`) beside them.
+// (`zarvio --stats`) beside them. Both tables say on how many cores they ran: on a larger machine,
+// `taskset -c 0,1` before the command measures a 2-core desktop.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <mpv/render.h>
 #include <mutex>
 #include <random>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -43,6 +45,14 @@
 extern char** environ;
 
 namespace {
+
+// The cores this process, and so every player it starts, may run on.
+int UsableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
+}
 
 struct ChildCost
 {
@@ -448,9 +458,9 @@ int RunLadder(const char* self, int rounds, bool busy)
         const char* spin[] = {"sh", "-c", "while :; do :; done", nullptr};
         posix_spawnp(&spinner, "sh", nullptr, nullptr, const_cast<char**>(spin), environ);
     }
-    std::printf("| clip, %d s fullscreen%s | Zarvio CPU s | mpv CPU s | ratio | Zarvio dropped | mpv dropped "
-                "| program CPU s | program ratio | program dropped |\n",
-                LadderSeconds, busy ? ", one busy process" : "");
+    std::printf("| clip, %d s fullscreen, %d cores%s | Zarvio CPU s | mpv CPU s | ratio | Zarvio dropped | "
+                "mpv dropped | program CPU s | program ratio | program dropped |\n",
+                LadderSeconds, UsableCores(), busy ? ", one busy process" : "");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
     int status = 0;
     for (const LadderStep& step : Ladder) {
@@ -525,7 +535,7 @@ int main(int argc, char** argv)
     // Each mode alternates the two players three times; the best run of each counts.
     struct Pair
     {
-        ChildCost ours, peer;
+        ChildCost ours, peer, program;
     };
     auto best = [](ChildCost& kept, const ChildCost& run) {
         if (run.cpuSeconds >= 0 && (kept.cpuSeconds < 0 || run.cpuSeconds < kept.cpuSeconds))
@@ -536,20 +546,30 @@ int main(int argc, char** argv)
     const std::vector<std::string> mpv = {"mpv",      "--no-config", "--really-quiet",
                                           "--vo=x11", "--ao=null",   "--script=" + report};
     // Every run's cost is shown, so the spread of each player on this machine is seen beside the best.
-    auto run = [&best](const char* label, ChildCost& kept, const std::vector<std::string>& command) {
-        const ChildCost cost = RunChild(command);
+    auto run = [&best](const char* label, ChildCost& kept, const std::vector<std::string>& command,
+                       int stopAfterSeconds = 0) {
+        const ChildCost cost = RunChild(command, QString(), stopAfterSeconds);
         std::fprintf(stderr, "  %s: %.2f CPU s\n", label, cost.cpuSeconds);
         best(kept, cost);
     };
+    // The whole program, with its panel, band and timers, stopped as Ctrl+C would once the clip has
+    // played; its start is measured with it, as mpv's is.
+    auto program = [&](const char* size) {
+        return std::vector<std::string>{ZARVIO_PROGRAM, "--stats", "--new-window", size, natural};
+    };
+    constexpr int ClipSeconds = 20;
     ChildCost alone;
     for (int round = 1; round <= 3; ++round) {
         std::fprintf(stderr, "playing 20 s, round %d of 3...\n", round);
         run("Zarvio windowed", windowed.ours, {argv[0], "--play", natural, "windowed"});
+        run("the program windowed", windowed.program, program("windowed"), ClipSeconds + ProgramStartSeconds);
         std::vector<std::string> peer = mpv;
         peer.push_back(natural);
         run("mpv windowed", windowed.peer, peer);
         run("the engine alone", alone, {argv[0], "--engine-alone", natural});
         run("Zarvio fullscreen", fullscreen.ours, {argv[0], "--play", natural, "fullscreen"});
+        run("the program fullscreen", fullscreen.program, program("fullscreen"),
+            ClipSeconds + ProgramStartSeconds);
         peer.insert(peer.end() - 1, "--fs");
         run("mpv fullscreen", fullscreen.peer, peer);
     }
@@ -588,7 +608,8 @@ int main(int argc, char** argv)
     player.Close();
 
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("| Measure (same clips, one run)                          | Value       | Goal     |\n");
+    std::printf("| Measure (same clips, one run, %2d cores)                | Value       | Goal     |\n",
+                UsableCores());
     std::printf("|--------------------------------------------------------|-------------|----------|\n");
     std::printf("| CPU s, 20 s natural 1280x720 AVI, windowed: Zarvio     | %11.2f |          |\n",
                 windowed.ours.cpuSeconds);
@@ -596,12 +617,20 @@ int main(int argc, char** argv)
                 windowed.peer.cpuSeconds);
     std::printf("| ratio windowed Zarvio / mpv (best of 3 each)           | %10.2fx | <= 0.80x |\n",
                 ratio(windowed.ours.cpuSeconds, windowed.peer.cpuSeconds));
+    std::printf("| same, the whole program (zarvio --stats)               | %11.2f |          |\n",
+                windowed.program.cpuSeconds);
+    std::printf("| ratio windowed program / mpv (best of 3 each)          | %10.2fx | <= 0.80x |\n",
+                ratio(windowed.program.cpuSeconds, windowed.peer.cpuSeconds));
     std::printf("| CPU s, same clip fullscreen 1920x1080: Zarvio          | %11.2f |          |\n",
                 fullscreen.ours.cpuSeconds);
     std::printf("| same, mpv --vo=x11 --ao=null --fs                      | %11.2f |          |\n",
                 fullscreen.peer.cpuSeconds);
-    std::printf("| ratio fullscreen Zarvio / mpv --fs (best of 3 each)    | %10.2fx | <= 0.90x |\n",
+    std::printf("| ratio fullscreen Zarvio / mpv --fs (best of 3 each)    | %10.2fx | <= 0.85x |\n",
                 ratio(fullscreen.ours.cpuSeconds, fullscreen.peer.cpuSeconds));
+    std::printf("| same, the whole program (zarvio --stats)               | %11.2f |          |\n",
+                fullscreen.program.cpuSeconds);
+    std::printf("| ratio fullscreen program / mpv --fs (best of 3 each)   | %10.2fx | <= 0.85x |\n",
+                ratio(fullscreen.program.cpuSeconds, fullscreen.peer.cpuSeconds));
     std::printf("| CPU s, same clip, the engine alone (no display)        | %11.2f |          |\n",
                 alone.cpuSeconds);
     std::printf("| ratio engine alone / mpv windowed (best of 3 each)     | %10.2fx |          |\n",
