@@ -412,6 +412,16 @@ constexpr int LadderSeconds = 8;
 // The program's start before its movie plays: it is stopped this long after the clip's length.
 constexpr int ProgramStartSeconds = 3;
 
+// Plays `clip` of `clipSeconds` through the whole program, panel, band and timers included, and
+// stops it as Ctrl+C would once the clip has played; its start is measured with it, as mpv's is. It
+// says its own figures at the end ("N frames drawn, M dropped, ...").
+ChildCost RunProgram(const std::string& clip, const char* size, int clipSeconds,
+                     const QString& errorLog = QString())
+{
+    return RunChild({ZARVIO_PROGRAM, "--stats", "--new-window", size, clip}, errorLog,
+                    clipSeconds + ProgramStartSeconds);
+}
+
 bool MakeLadderClip(const std::string& path, const LadderStep& step)
 {
     // Fresh grain on every frame, so the decoder works as on a filmed picture.
@@ -478,10 +488,7 @@ int RunLadder(const char* self, int rounds, bool busy)
         };
         for (int round = 0; round < rounds; ++round) {
             keep(ours, RunChild({self, "--play", clip, "fullscreen"}, errorLog));
-            // The whole program, panel, band and timers included; it says its figures at the end
-            // ("N frames drawn, M dropped, ...").
-            keep(program, RunChild({ZARVIO_PROGRAM, "--stats", "--new-window", "fullscreen", clip}, errorLog,
-                                   LadderSeconds + ProgramStartSeconds));
+            keep(program, RunProgram(clip, "fullscreen", LadderSeconds, errorLog));
             keep(peer, RunChild({"mpv", "--no-config", "--really-quiet", "--vo=x11", "--ao=null", "--fs",
                                  "--script=" + report, clip},
                                 errorLog));
@@ -528,8 +535,10 @@ int main(int argc, char** argv)
     const std::string small = clipPath("clip-640x480.avi");
     const std::string longGop = clipPath("clip-640x480-gop50.mpg");
     std::fprintf(stderr, "making the clips...\n");
-    if (!MakeClip(natural, "1280x720", 500, "avi-natural") || !MakeClip(bars, "1280x720", 25, "avi-bars") ||
-        !MakeClip(small, "640x480", 250) || !MakeClip(longGop, "640x480", 250, "mpg-long"))
+    constexpr int ClipSeconds = 20; // the natural clip's, at MakeClip's 25 frames a second
+    if (!MakeClip(natural, "1280x720", ClipSeconds * 25, "avi-natural") ||
+        !MakeClip(bars, "1280x720", 25, "avi-bars") || !MakeClip(small, "640x480", 250) ||
+        !MakeClip(longGop, "640x480", 250, "mpg-long"))
         return 1;
 
     // Each mode alternates the two players three times; the best run of each counts.
@@ -546,30 +555,24 @@ int main(int argc, char** argv)
     const std::vector<std::string> mpv = {"mpv",      "--no-config", "--really-quiet",
                                           "--vo=x11", "--ao=null",   "--script=" + report};
     // Every run's cost is shown, so the spread of each player on this machine is seen beside the best.
-    auto run = [&best](const char* label, ChildCost& kept, const std::vector<std::string>& command,
-                       int stopAfterSeconds = 0) {
-        const ChildCost cost = RunChild(command, QString(), stopAfterSeconds);
+    auto record = [&best](const char* label, ChildCost& kept, const ChildCost& cost) {
         std::fprintf(stderr, "  %s: %.2f CPU s\n", label, cost.cpuSeconds);
         best(kept, cost);
     };
-    // The whole program, with its panel, band and timers, stopped as Ctrl+C would once the clip has
-    // played; its start is measured with it, as mpv's is.
-    auto program = [&](const char* size) {
-        return std::vector<std::string>{ZARVIO_PROGRAM, "--stats", "--new-window", size, natural};
+    auto run = [&record](const char* label, ChildCost& kept, const std::vector<std::string>& command) {
+        record(label, kept, RunChild(command));
     };
-    constexpr int ClipSeconds = 20;
     ChildCost alone;
     for (int round = 1; round <= 3; ++round) {
         std::fprintf(stderr, "playing 20 s, round %d of 3...\n", round);
         run("Zarvio windowed", windowed.ours, {argv[0], "--play", natural, "windowed"});
-        run("the program windowed", windowed.program, program("windowed"), ClipSeconds + ProgramStartSeconds);
+        record("the program windowed", windowed.program, RunProgram(natural, "windowed", ClipSeconds));
         std::vector<std::string> peer = mpv;
         peer.push_back(natural);
         run("mpv windowed", windowed.peer, peer);
         run("the engine alone", alone, {argv[0], "--engine-alone", natural});
         run("Zarvio fullscreen", fullscreen.ours, {argv[0], "--play", natural, "fullscreen"});
-        run("the program fullscreen", fullscreen.program, program("fullscreen"),
-            ClipSeconds + ProgramStartSeconds);
+        record("the program fullscreen", fullscreen.program, RunProgram(natural, "fullscreen", ClipSeconds));
         peer.insert(peer.end() - 1, "--fs");
         run("mpv fullscreen", fullscreen.peer, peer);
     }
