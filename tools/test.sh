@@ -2,7 +2,9 @@
 # Installs what the tests need, builds Zarvio, starts a private X server and a private sound
 # server, runs every test through CTest, then the unit, GUI and end-to-end tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz run and the format check. Stops
-# what it started and fails when anything fails. ZARVIO_QUICK=1 runs the first CTest pass only.
+# what it started and fails when anything fails. ZARVIO_QUICK=1 runs the first CTest pass only;
+# ZARVIO_CTEST_ARGS adds arguments to it (ZARVIO_CTEST_ARGS="-R MediaPlayer" runs those tests alone),
+# and ZARVIO_JOBS sets how many tests and compilers run at once (the processors by default).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=tools/deps.sh
@@ -15,7 +17,7 @@ zarvio_install_missing $ZARVIO_BUILD_PACKAGES $ZARVIO_RUN_PACKAGES $ZARVIO_TEST_
 export LC_ALL=C.UTF-8
 unset LANGUAGE LC_MESSAGES
 
-jobs=$(nproc)
+jobs=${ZARVIO_JOBS:-$(nproc)}
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build" -j"$jobs"
 
@@ -65,7 +67,8 @@ HOME="$SOUND_DIR" pulseaudio --daemonize=yes -n --exit-idle-time=-1 --log-target
 cat "$SOUND_DIR/sink.fifo" >/dev/null 2>&1 &
 
 status=0
-ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 300 || status=1
+# shellcheck disable=SC2086
+ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 300 ${ZARVIO_CTEST_ARGS:-} || status=1
 
 if [ "${ZARVIO_QUICK:-0}" != 1 ]; then
     # The whole program runs sanitized here, not only its parts: a fault in window or start-up code
