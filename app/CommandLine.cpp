@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QCoreApplication>
+#include <functional>
 #include <utility>
 
 #include "app/PlayList.h"
@@ -61,16 +62,28 @@ std::vector<std::string> TakeFileList(Program& program, const std::vector<std::s
 
 // Opens a movie of the list as Eject would, without the dialogs; a fullscreen movie's next one
 // plays fullscreen too.
-void OpenPlayItem(Program& program, const PlayItem& item)
+void OpenPlayItem(Program& program, const PlayItem& item, std::function<void()> then = {})
 {
     const bool fullscreen = program.State.IsFullscreen && program.Form2->isVisible();
-    if (!program.Movies->OpenFiles(item.Movie, SubtitlesOf(item)))
-        return;
-    if (fullscreen) {
-        program.Form2->SetSubtitleFontSize(25);
-        program.Layouts->ApplyLetterboxLayout();
-    }
-    program.Form1->ShowTransportState();
+    program.Movies->OpenFiles(item.Movie, SubtitlesOf(item), [&program, fullscreen, then = std::move(then)] {
+        if (fullscreen) {
+            program.Form2->SetSubtitleFontSize(25);
+            program.Layouts->ApplyLetterboxLayout();
+        }
+        program.Form1->ShowTransportState();
+        if (then)
+            then();
+    });
+}
+
+// The end of the command line's handling: it is never handled again.
+void EndCommandLine(PlayerState& state)
+{
+    state.StartupDone = true;
+    // The auto-hide is for a movie the command line opened. Without one it never comes, so a movie
+    // opened with Eject within the first two seconds keeps its panel on the screen.
+    if (state.MovieFileName.empty())
+        state.AutoHideDone = true;
 }
 
 } // namespace
@@ -83,24 +96,25 @@ bool IsFileList(const std::vector<std::string>& params)
 void HandleCommandLine(Program& program)
 {
     PlayerState& state = program.State;
-    if (state.StartupDone)
+    if (state.StartupDone || state.StartupBegun)
         return;
-    struct MarkDone
+    state.StartupBegun = true;
+    // An error ends the handling where it arose, and then too it is over.
+    struct EndUnlessOpening
     {
         PlayerState& state;
-        ~MarkDone()
+        bool opening = false;
+        ~EndUnlessOpening()
         {
-            state.StartupDone = true;
-            // The auto-hide is for a movie the command line opened. Without one it never comes, so a
-            // movie opened with Eject within the first two seconds keeps its panel on the screen.
-            if (state.MovieFileName.empty())
-                state.AutoHideDone = true;
+            if (!opening)
+                EndCommandLine(state);
         }
-    } markDone{state};
+    } end{state};
 
     const std::vector<std::string> params =
         IsFileList(program.Params) ? TakeFileList(program, program.Params) : program.Params;
     const auto count = params.size();
+    const bool fullscreen = count >= 1 && params[0] == "fullscreen";
 
     state.SubtitlesLoaded = false;
     // Without subtitles the band keeps the height it has: nothing on this path changes it.
@@ -110,17 +124,29 @@ void HandleCommandLine(Program& program)
     if (count >= 2) {
         const std::string& movie = params[1];
         if (IsExistingFile(movie)) {
-            program.Movies->StartMovie(movie); // the bytes as given
-            program.Movies->ShowMovieLength();
-            program.Form1->ShowTransportState();
-        } else {
-            program.Prompts->ShowMessage(
-                QCoreApplication::translate("CommandLine", "%1 does not exist as a movie file!")
-                    .arg(DisplayName(movie)));
+            // The rest of the handling follows once the movie plays, or could not be opened.
+            end.opening = true;
+            program.Movies->StartMovie(movie, [&program, fullscreen](bool started) { // the bytes as given
+                struct End
+                {
+                    PlayerState& state;
+                    ~End() { EndCommandLine(state); }
+                } ended{program.State};
+                if (started) {
+                    program.Movies->ShowMovieLength();
+                    program.Form1->ShowTransportState();
+                }
+                if (fullscreen)
+                    program.Layouts->EnterFullscreenFromCommandLine();
+            });
+            return;
         }
+        program.Prompts->ShowMessage(
+            QCoreApplication::translate("CommandLine", "%1 does not exist as a movie file!")
+                .arg(DisplayName(movie)));
     }
 
-    if (count >= 1 && params[0] == "fullscreen")
+    if (fullscreen)
         program.Layouts->EnterFullscreenFromCommandLine();
 }
 
@@ -140,11 +166,13 @@ void OpenHandedParameters(Program& program, const std::vector<std::string>& para
     const std::vector<std::string> files(params.begin() + (sized ? 1 : 0), params.end());
     if (!IsFileList(files) || TakeFileList(program, files).empty())
         return;
-    OpenPlayItem(program, *program.List->Current());
-    if (sized && params[0] == "fullscreen")
-        program.Layouts->EnterFullscreenFromCommandLine();
-    program.Form2->raise();
-    program.Form2->activateWindow();
+    const bool fullscreen = sized && params[0] == "fullscreen";
+    OpenPlayItem(program, *program.List->Current(), [&program, fullscreen] {
+        if (fullscreen)
+            program.Layouts->EnterFullscreenFromCommandLine();
+        program.Form2->raise();
+        program.Form2->activateWindow();
+    });
 }
 
 void StepMovie(Program& program, int step)

@@ -48,8 +48,8 @@ void FileDrops::Drop(const QStringList& paths)
         // A movie alone takes the subtitle file of its name beside it, if there is one.
         const std::string subtitleFile =
             subtitles.isEmpty() ? FindSubtitleBeside(Bytes(movie)) : Bytes(subtitles);
-        if (program_.Movies->OpenFiles(Bytes(movie), subtitleFile))
-            program_.Form1->ShowOpenedMovie();
+        program_.Movies->OpenFiles(Bytes(movie), subtitleFile,
+                                   [form1 = program_.Form1] { form1->ShowOpenedMovie(); });
     } else if (!subtitles.isEmpty()) {
         program_.Movies->LoadSubtitlesForMovie(Bytes(subtitles));
     }

@@ -40,8 +40,9 @@ int LoopLevel()
 }
 
 // Shows the message once the event loop is back at `level`: never inside the load or the tick
-// that raised it, nor inside a wait of the operation that loaded the file (a movie that opens
-// waits in a loop of its own, where ticks run too). The box's own loop then runs the ticks.
+// that raised it. The box's own loop then runs the ticks and the engine's events. It is shown from
+// a timer, never from a queued call: while a box opened from a queued call is up, the event loop
+// holds back every other queued call (the engine's events among them) until it closes.
 void ShowAtLevel(Program& program, const QString& text, int level, int delayMs)
 {
     QTimer::singleShot(delayMs, program.Form2, [&program, text, level] {
@@ -57,7 +58,7 @@ void ShowAtLevel(Program& program, const QString& text, int level, int delayMs)
 
 void WindowSubtitleView::ShowMessageLater(const QString& text)
 {
-    ShowAtLevel(program_, text, std::min(LoopLevel(), followLevel_), 0);
+    ShowAtLevel(program_, text, std::min(LoopLevel(), followLevel_), 1);
 }
 
 QString WindowSubtitleView::RunSubtitleDialog()

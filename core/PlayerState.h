@@ -18,6 +18,7 @@ struct PlayerState
     int32_t FramesPerPixel = 0; // movie length div 157, the position slider's scale
 
     bool SubtitlesLoaded = false;
+    bool StartupBegun = false; // the command line's handling has begun; StartupDone once it ended
     bool StartupDone = false;
     bool AutoHideDone = false;
     bool IsFullscreen = false;

@@ -99,6 +99,7 @@ TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, Subt
     connect(&movies_, &MovieOperations::PanelWanted, this, &TForm1::BringBack);
     connect(&movies_, &MovieOperations::MovieClosed, this, &TForm1::ClearMovieInfo);
     connect(&movies_, &MovieOperations::TransportChanged, this, &TForm1::ShowTransportState);
+    connect(&player_, &TMediaPlayer::Sought, this, &TForm1::ShowTransportState);
 
     FormCreate();
 }
@@ -504,8 +505,7 @@ void TForm1::StepVolume(int steps)
 
 void TForm1::OpenSequence()
 {
-    if (movies_.OpenFromDialogs())
-        ShowOpenedMovie();
+    movies_.OpenFromDialogs([this] { ShowOpenedMovie(); });
 }
 
 void TForm1::ShowOpenedMovie()
@@ -532,7 +532,9 @@ void TForm1::RevealInformationArea()
 void TForm1::ShowTransportState()
 {
     const TMediaPlayer::Mode mode = player_.GetMode();
-    if (mode == TMediaPlayer::Mode::Playing) {
+    if (mode == TMediaPlayer::Mode::Seeking) {
+        // The looks stay until the seek has landed (Sought), where the movie plays on or stands.
+    } else if (mode == TMediaPlayer::Mode::Playing) {
         LightUp(Playbutton);
         PutOut(Pausebutton);
     } else if (mode == TMediaPlayer::Mode::Paused) {

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 #include <algorithm>
@@ -18,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <mpv/client.h>
 #include <mpv/render.h>
@@ -189,6 +187,12 @@ struct TMediaPlayer::Impl
     Impl(TMediaPlayer* owner, PictureSurface& pictures) : q(owner), surface(pictures)
     {
         QObject::connect(&soundReconnect, &QTimer::timeout, owner, [this] { ReconnectSound(); });
+        for (QTimer* timer : {&openTimeout, &seekTimeout, &seekGrace, &trackTimeout})
+            timer->setSingleShot(true);
+        QObject::connect(&openTimeout, &QTimer::timeout, owner, [this] { FailOpen(false); });
+        QObject::connect(&seekTimeout, &QTimer::timeout, owner, [this] { SeekLanded(); });
+        QObject::connect(&seekGrace, &QTimer::timeout, owner, [this] { Advance(); });
+        QObject::connect(&trackTimeout, &QTimer::timeout, owner, [this] { ChoosePendingTrack(); });
         firstPictureWait.setSingleShot(true);
         QObject::connect(&firstPictureWait, &QTimer::timeout, owner, [this] {
             pictureShown = true; // waited long enough: the movie plays on whatever the window does
@@ -249,9 +253,32 @@ struct TMediaPlayer::Impl
     QElapsedTimer sinceRestart;
     QStringList errors;
 
-    // The innermost local event loop waiting for the engine, and what it waits for.
-    QEventLoop* waitLoop = nullptr;
-    std::function<bool()> waitDone;
+    // The request in flight. Nothing waits for it: every wake-up of the UI thread looks whether it
+    // is done (Advance), and its end is told as a signal.
+    enum class Request { None, Opening, Seeking };
+    Request request = Request::None;
+    uint64_t opens = 0; // counts Open calls, so a failure told later belongs to the last one
+    QTimer openTimeout; // an open the engine never answers fails after OpenTimeoutMs
+    // The seek in flight: where to (seconds, and in the time format for Position), from which
+    // restart on it counts, and how far before the target the engine enters the stream (0: its
+    // usual lead, then the longer ones of SeekLeads).
+    double seekTarget = 0;
+    int32_t seekUnits = 0;
+    uint64_t restartsBeforeSeek = 0;
+    int seekLead = 0;
+    std::optional<int32_t> nextSeek; // asked for while one was in flight: the last one wins
+    bool playAfterSeek = false;      // Play came while seeking: the movie plays once it stands there
+    QTimer seekTimeout;              // a seek the engine never finishes counts as done after this
+    QTimer seekGrace;                // looks again once a restart without a frame has waited long enough
+    // A subtitle track chosen while the movie stands is set once the engine has the seek that goes
+    // with it (see ChooseStandingTrack).
+    struct TrackChoice
+    {
+        const char* property;
+        QByteArray value;
+    };
+    std::optional<TrackChoice> pendingTrack;
+    QTimer trackTimeout;
 
     // The two wake-ups (engine events waiting, a frame rendered) share one queued call, so a frame
     // and its position change usually cost the UI thread one wake-up between them.
@@ -281,6 +308,7 @@ struct TMediaPlayer::Impl
             Drain();
         if (rendered)
             ShowRendered();
+        Advance();
         ReportPosition();
     }
 
@@ -445,37 +473,15 @@ struct TMediaPlayer::Impl
         pictureShown = false;
         firstPictureWait.stop();
         offScreen.invalidate();
-        if (waitLoop)
-            waitLoop->quit();
-    }
-
-    // Runs a local event loop, which leaves the user's input queued, until done() holds or the
-    // timeout passes. Frames keep being drawn and timers keep ticking meanwhile.
-    bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
-    {
-        if (done())
-            return true;
-        uint64_t gen = generation;
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(timeoutMs);
-        QEventLoop* outerLoop = waitLoop;
-        std::function<bool()> outerDone = waitDone;
-        waitLoop = &loop;
-        waitDone = done;
-        while (timer.isActive() && gen == generation && !done())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        waitLoop = outerLoop;
-        waitDone = outerDone;
-        return gen == generation && done();
-    }
-
-    void CheckWait()
-    {
-        if (waitLoop && waitDone && waitDone())
-            waitLoop->quit();
+        request = Request::None;
+        openTimeout.stop();
+        seekTimeout.stop();
+        seekGrace.stop();
+        nextSeek.reset();
+        playAfterSeek = false;
+        seekLead = 0;
+        pendingTrack.reset();
+        trackTimeout.stop();
     }
 
     void Handle(const mpv_event& event)
@@ -498,6 +504,10 @@ struct TMediaPlayer::Impl
             // The engine has dropped the frames it held; every frame drawn from now on is new.
             rendersAtSeek = renders;
             ++seeks;
+            // The reader has the seek now: a track waiting for it is chosen at once, so that the
+            // read the new track makes serves the seek too.
+            if (pendingTrack)
+                ChoosePendingTrack();
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
             ++restarts;
@@ -607,13 +617,23 @@ struct TMediaPlayer::Impl
     // the picture's first packet, its keyframe, and the picture decodes from garbage until the
     // next keyframe. So a standing movie is sought first, and the track is chosen once the reader
     // has that seek: the new read then serves both.
+    // FIXME: the track is chosen when the seek is announced, so a UI thread busy at that moment for
+    // longer than the engine's read takes leaves the new track's cue unshown until the movie moves.
     void ChooseStandingTrack(const char* property, const QByteArray& value)
     {
-        const uint64_t before = seeks;
+        pendingTrack = TrackChoice{property, value};
         RefreshStandingSubtitles();
-        WaitUntil([this, before] { return !mpv || seeks > before; }, SeekTimeoutMs);
-        if (mpv)
-            Command({"set", property, value.constData()});
+        trackTimeout.start(SeekTimeoutMs); // should the seek never be announced, the track is chosen anyway
+    }
+
+    void ChoosePendingTrack()
+    {
+        trackTimeout.stop();
+        if (!pendingTrack || !mpv)
+            return;
+        const TrackChoice choice = *std::exchange(pendingTrack, std::nullopt);
+        Command({"set", choice.property, choice.value.constData()});
+        FetchSubtitleText();
     }
 
     // Without a sound server the engine plays into its null output: at start, or when the server went
@@ -710,7 +730,6 @@ struct TMediaPlayer::Impl
                 break;
             Handle(*event);
         }
-        CheckWait();
     }
 
     void CountRendered()
@@ -720,7 +739,6 @@ struct TMediaPlayer::Impl
         renders = renderer->FramesTaken();
         if (const int failure = renderer->TakeFailure())
             NoteError(QStringLiteral("[zarvio] rendering failed: %1").arg(EngineText(failure)));
-        CheckWait();
     }
 
     // A picture not on the screen still had its frame taken; once it stays off the screen, frames
@@ -809,35 +827,121 @@ struct TMediaPlayer::Impl
         return mpv_get_property(mpv, name, MPV_FORMAT_INT64, &value) >= 0 ? value : fallback;
     }
 
-    // Every failed open names the file and says why.
-    [[noreturn]] void FailOpen(const std::string& fileName, bool answered)
+    // Why the open of `fileName` failed, in words that name the file, and whether the file holds
+    // nothing the engine can play (it may be some other kind of file, such as subtitles).
+    std::pair<QString, bool> OpenFailure(const std::string& fileName, bool answered) const
     {
         const QString name = ShownName(fileName);
         if (!answered)
-            Fail(QCoreApplication::translate("TMediaPlayer",
-                                             "%1 did not open within %2 seconds: it may be damaged")
-                     .arg(name)
-                     .arg(OpenTimeoutMs / 1000));
+            return {QCoreApplication::translate("TMediaPlayer",
+                                                "%1 did not open within %2 seconds: it may be damaged")
+                        .arg(name)
+                        .arg(OpenTimeoutMs / 1000),
+                    false};
         switch (endError) {
         case MPV_ERROR_UNKNOWN_FORMAT:
         case MPV_ERROR_NOTHING_TO_PLAY:
-            Fail(QCoreApplication::translate("TMediaPlayer", "%1 has no sound or picture Zarvio can play")
-                     .arg(name),
-                 MediaPlayerError::Reason::NothingToPlay);
+            return {QCoreApplication::translate("TMediaPlayer", "%1 has no sound or picture Zarvio can play")
+                        .arg(name),
+                    true};
         case MPV_ERROR_LOADING_FAILED:
             for (const QString& line : errors) {
                 if (line.contains(QLatin1String("No such file")))
-                    Fail(NamedText(NotFoundText, fileName));
+                    return {NamedText(NotFoundText, fileName), false};
                 if (line.contains(QLatin1String("Permission denied")))
-                    Fail(NamedText(UnreadableText, fileName));
+                    return {NamedText(UnreadableText, fileName), false};
             }
-            Fail(QCoreApplication::translate("TMediaPlayer",
-                                             "%1 cannot be read: it may be damaged or cut short")
-                     .arg(name));
+            return {QCoreApplication::translate("TMediaPlayer",
+                                                "%1 cannot be read: it may be damaged or cut short")
+                        .arg(name),
+                    false};
         default:
-            Fail(QCoreApplication::translate("TMediaPlayer",
-                                             "%1 cannot be played: the movie engine says \"%2\"")
-                     .arg(name, EngineText(endError)));
+            return {QCoreApplication::translate("TMediaPlayer",
+                                                "%1 cannot be played: the movie engine says \"%2\"")
+                        .arg(name, EngineText(endError)),
+                    false};
+        }
+    }
+
+    // Every failed open names the file and says why; the engine goes.
+    void FailOpen(bool answered)
+    {
+        const auto [message, nothingToPlay] = OpenFailure(q->FileName, answered);
+        TearDown();
+        emit q->OpenFailed(message, nothingToPlay);
+    }
+
+    // A failure found before the engine was asked is told from the event loop too, as every end of
+    // a request is: never from inside the call that made it.
+    void FailOpenLater(const QString& message)
+    {
+        request = Request::Opening;
+        QMetaObject::invokeMethod(
+            q,
+            [this, message, at = opens] {
+                if (at != opens || request != Request::Opening)
+                    return;
+                request = Request::None;
+                emit q->OpenFailed(message, false);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The movie is ready: its picture, rate and length are read, and it stands at its start.
+    void FinishOpen()
+    {
+        request = Request::None;
+        openTimeout.stop();
+        hasVideo = videoReconfig;
+        pictureLost = !hasVideo && HasUndecodedPicture();
+        if (hasVideo) {
+            native = QSize(static_cast<int>(GetInt("dwidth", 0)), static_cast<int>(GetInt("dheight", 0)));
+            stored = QSize(static_cast<int>(GetInt("video-out-params/w", 0)),
+                           static_cast<int>(GetInt("video-out-params/h", 0)));
+            double rate = GetDouble("container-fps", 0);
+            if (!(rate > 0))
+                rate = GetDouble("estimated-vf-fps", 0);
+            // FIXME: a picture without a known rate counts frames at 25 per second.
+            fps = rate > 0 ? rate : 25;
+            if (renderer)
+                renderer->SetFramePeriod(1 / fps);
+        }
+        t0 = GetDouble("time-pos", 0);
+        timePos = t0;
+        duration = GetDouble("duration", t0);
+        char* ao = nullptr;
+        if (mpv_get_property(mpv, "current-ao", MPV_FORMAT_STRING, &ao) >= 0 && ao) {
+            SoundOutputChanged(QString::fromUtf8(ao));
+            mpv_free(ao);
+        }
+        open = true;
+        SetMode(Mode::Stopped);
+        rect = QRect(); // a new device starts at its native size at (0, 0)
+        Attach();
+        reportedPosition = q->Position();
+        reportedFormat = format;
+        emit q->Loaded(MovieInfo{std::max(duration - t0, 0.0), fps, native, tracks});
+    }
+
+    // Looks whether the request in flight is done; called at every wake-up of the UI thread.
+    void Advance()
+    {
+        if (request == Request::Opening && mpv) {
+            if (endFile)
+                FailOpen(true);
+            else if (fileLoaded && restarts > 0 && (!videoReconfig || renders > 0))
+                FinishOpen();
+        } else if (request == Request::Seeking) {
+            if (endFile || (restarts > restartsBeforeSeek && (!hasVideo || renders > rendersAtSeek)))
+                SeekLanded();
+            else if (restarts > restartsBeforeSeek) {
+                // The engine announced the seek but drew nothing new: it may have nothing new to show.
+                const qint64 left = FrameAfterRestartGraceMs - sinceRestart.elapsed();
+                if (left <= 0)
+                    SeekLanded();
+                else if (!seekGrace.isActive())
+                    seekGrace.start(static_cast<int>(left) + 1);
+            }
         }
     }
 
@@ -854,27 +958,66 @@ struct TMediaPlayer::Impl
 
     void SetPause(bool pause) { Command({"set", "pause", pause ? "yes" : "no"}); }
 
-    // Stands the engine at time seconds, paused, and returns once that frame is drawn.
+    // Asks the engine to stand at `seconds`, paused; SeekLanded follows once that frame is drawn.
     void SeekTime(double seconds)
     {
         SetPause(true);
         QByteArray target = QByteArray::number(std::max(seconds, 0.0), 'f', 6);
-        uint64_t before = restarts;
+        restartsBeforeSeek = restarts;
         rendersAtSeek = std::numeric_limits<uint64_t>::max();
         Command({"seek", target.constData(), "absolute+exact"});
+        request = Request::Seeking;
+        seekGrace.stop();
+        seekTimeout.start(SeekTimeoutMs);
         SetMode(Mode::Seeking);
-        WaitUntil(
-            [this, before] {
-                return endFile || (restarts > before && (!hasVideo || renders > rendersAtSeek ||
-                                                         sinceRestart.elapsed() >= FrameAfterRestartGraceMs));
-            },
-            SeekTimeoutMs);
-        if (!mpv)
+    }
+
+    // Starts a seek to `to` in the time format; Position reads `to` until it has landed.
+    void StartSeek(int32_t to)
+    {
+        const double offset = format == TimeFormat::Frames ? to / fps : to / 1000.0;
+        seekTarget = t0 + offset;
+        seekUnits = to;
+        seekLead = 0;
+        SeekTime(seekTarget);
+    }
+
+    void SeekLanded()
+    {
+        seekTimeout.stop();
+        seekGrace.stop();
+        if (request != Request::Seeking || !mpv)
             return;
         // The observed values trail the seek; ask for the ones that Position reads.
         timePos = GetDouble("time-pos", timePos);
         eof = GetInt("eof-reached", 0) != 0;
+        if (seekLead > 0)
+            Command({"set", "hr-seek-demuxer-offset", "1"});
+        if (nextSeek) {
+            StartSeek(*std::exchange(nextSeek, std::nullopt));
+            return;
+        }
+        // Streams without an index (MPEG program streams) are entered near a byte offset; with GOPs
+        // longer than the engine's one-second lead-in, the decoder then starts at a keyframe past
+        // the target. Entering earlier and decoding forward reaches the frame.
+        static constexpr const char* SeekLeads[] = {"5", "30"};
+        const double halfFrame = 0.5 / fps;
+        if (!eof && timePos > seekTarget + halfFrame && seekLead < static_cast<int>(std::size(SeekLeads))) {
+            Command({"set", "hr-seek-demuxer-offset", SeekLeads[seekLead++]});
+            SeekTime(seekTarget);
+            return;
+        }
+        request = Request::None;
+        seekLead = 0;
+        parkedAtEnd = seekUnits >= LengthUnits();
         SetMode(Mode::Stopped);
+        ReportPosition();
+        // Sought comes once the movie plays on, when it was to: whoever follows the transport sees
+        // where it ends.
+        if (std::exchange(playAfterSeek, false))
+            q->Play();
+        if (request == Request::None)
+            emit q->Sought(q->Position());
     }
 
     int32_t ToUnits(double seconds) const
@@ -909,6 +1052,7 @@ void TMediaPlayer::ServeEngine()
 void TMediaPlayer::Open(const std::string& fileName)
 {
     Close();
+    ++d_->opens;
     FileName = fileName;
     // Only a local file: whatever it names is a path, never a URL or protocol. Anything but a
     // regular file (a folder, a FIFO, a device) is refused here, before the engine would wait on it.
@@ -920,69 +1064,46 @@ void TMediaPlayer::Open(const std::string& fileName)
     struct stat status
     {};
     if (path.empty() || ::stat(path.c_str(), &status) != 0) {
-        if (!path.empty() && errno == EACCES)
-            throw MediaPlayerError(NamedText(UnreadableText, FileName).toStdString());
-        throw MediaPlayerError(NamedText(NotFoundText, FileName).toStdString());
+        const bool denied = !path.empty() && errno == EACCES;
+        d_->FailOpenLater(NamedText(denied ? UnreadableText : NotFoundText, FileName));
+        return;
     }
-    if (!S_ISREG(status.st_mode))
-        throw MediaPlayerError(QCoreApplication::translate("TMediaPlayer", "%1 is not a regular file")
-                                   .arg(ShownName(FileName))
-                                   .toStdString());
-    if (::access(path.c_str(), R_OK) != 0)
-        throw MediaPlayerError(NamedText(UnreadableText, FileName).toStdString());
+    if (!S_ISREG(status.st_mode)) {
+        d_->FailOpenLater(tr("%1 is not a regular file").arg(ShownName(FileName)));
+        return;
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        d_->FailOpenLater(NamedText(UnreadableText, FileName));
+        return;
+    }
 
     try {
         d_->Create();
     } catch (const MediaPlayerError& error) {
-        throw MediaPlayerError(QCoreApplication::translate("TMediaPlayer", "%1 cannot be played: %2")
-                                   .arg(ShownName(FileName), QString::fromUtf8(error.what()))
-                                   .toStdString());
+        d_->FailOpenLater(
+            tr("%1 cannot be played: %2").arg(ShownName(FileName), QString::fromUtf8(error.what())));
+        return;
     }
     d_->format = TimeFormat::Milliseconds;
+    d_->request = Impl::Request::Opening;
+    d_->openTimeout.start(OpenTimeoutMs);
     d_->Command({"loadfile", path.c_str(), "replace"});
-    bool ready = d_->WaitUntil(
-        [this] {
-            return d_->endFile ||
-                   (d_->fileLoaded && d_->restarts > 0 && (!d_->videoReconfig || d_->renders > 0));
-        },
-        OpenTimeoutMs);
-    if (!ready || d_->endFile)
-        d_->FailOpen(FileName, ready);
+}
 
-    d_->hasVideo = d_->videoReconfig;
-    d_->pictureLost = !d_->hasVideo && d_->HasUndecodedPicture();
-    if (d_->hasVideo) {
-        d_->native =
-            QSize(static_cast<int>(d_->GetInt("dwidth", 0)), static_cast<int>(d_->GetInt("dheight", 0)));
-        d_->stored = QSize(static_cast<int>(d_->GetInt("video-out-params/w", 0)),
-                           static_cast<int>(d_->GetInt("video-out-params/h", 0)));
-        double fps = d_->GetDouble("container-fps", 0);
-        if (!(fps > 0))
-            fps = d_->GetDouble("estimated-vf-fps", 0);
-        // FIXME: a picture without a known rate counts frames at 25 per second.
-        d_->fps = fps > 0 ? fps : 25;
-        if (d_->renderer)
-            d_->renderer->SetFramePeriod(1 / d_->fps);
-    }
-    d_->t0 = d_->GetDouble("time-pos", 0);
-    d_->timePos = d_->t0;
-    d_->duration = d_->GetDouble("duration", d_->t0);
-    char* ao = nullptr;
-    if (mpv_get_property(d_->mpv, "current-ao", MPV_FORMAT_STRING, &ao) >= 0 && ao) {
-        d_->SoundOutputChanged(QString::fromUtf8(ao));
-        mpv_free(ao);
-    }
-    d_->open = true;
-    d_->SetMode(Mode::Stopped);
-    d_->rect = QRect(); // a new device starts at its native size at (0, 0)
-    d_->Attach();
-    d_->reportedPosition = Position();
-    d_->reportedFormat = d_->format;
-    emit Loaded(MovieInfo{std::max(d_->duration - d_->t0, 0.0), d_->fps, d_->native, d_->tracks});
+bool TMediaPlayer::IsOpening() const
+{
+    return d_->request == Impl::Request::Opening;
+}
+
+bool TMediaPlayer::IsSeeking() const
+{
+    return d_->request == Impl::Request::Seeking;
 }
 
 void TMediaPlayer::Close()
 {
+    if (d_->request == Impl::Request::Opening)
+        d_->request = Impl::Request::None; // a failure on its way is no longer told
     if (!d_->mpv)
         return;
     d_->TearDown();
@@ -991,9 +1112,16 @@ void TMediaPlayer::Close()
 void TMediaPlayer::Play()
 {
     d_->RequireOpen();
-    if (AutoRewind && Position() == Length())
-        d_->SeekTime(d_->t0);
-    else if (d_->eof || d_->parkedAtEnd)
+    if (d_->request == Impl::Request::Seeking) {
+        d_->playAfterSeek = true;
+        return;
+    }
+    if (AutoRewind && Position() == Length()) {
+        d_->StartSeek(0);
+        d_->playAfterSeek = true;
+        return;
+    }
+    if (d_->eof || d_->parkedAtEnd)
         return; // at the end without rewinding there is nothing left to play
     d_->parkedAtEnd = false;
     d_->StartPlaying();
@@ -1013,36 +1141,29 @@ void TMediaPlayer::Pause()
 void TMediaPlayer::Stop()
 {
     d_->RequireOpen();
+    d_->playAfterSeek = false;
     d_->SetPause(true);
-    d_->SetMode(Mode::Stopped);
+    if (d_->request != Impl::Request::Seeking)
+        d_->SetMode(Mode::Stopped);
 }
 
 void TMediaPlayer::Seek(int32_t to)
 {
     d_->RequireOpen();
-    double offset = d_->format == TimeFormat::Frames ? to / d_->fps : to / 1000.0;
-    const double target = d_->t0 + offset;
-    d_->SeekTime(target);
-    // Streams without an index (MPEG program streams) are entered near a byte offset; with GOPs
-    // longer than the engine's one-second lead-in, the decoder then starts at a keyframe past the
-    // target. Entering earlier and decoding forward reaches the frame.
-    const double halfFrame = 0.5 / d_->fps;
-    for (const char* lead : {"5", "30"}) {
-        if (!d_->mpv || d_->eof || d_->timePos <= target + halfFrame)
-            break;
-        d_->Command({"set", "hr-seek-demuxer-offset", lead});
-        d_->SeekTime(target);
-        if (d_->mpv)
-            d_->Command({"set", "hr-seek-demuxer-offset", "1"});
+    if (d_->request == Impl::Request::Seeking) {
+        d_->seekUnits = to;
+        d_->nextSeek = to;
+        return;
     }
-    d_->parkedAtEnd = to >= d_->LengthUnits();
-    d_->ReportPosition();
+    d_->StartSeek(to);
 }
 
 int32_t TMediaPlayer::Position() const
 {
     if (!d_->open)
         return 0;
+    if (d_->request == Impl::Request::Seeking)
+        return d_->seekUnits;
     if (d_->eof || d_->parkedAtEnd)
         return d_->LengthUnits();
     return d_->ToUnits(d_->timePos - d_->t0);
@@ -1177,10 +1298,11 @@ void TMediaPlayer::SelectTrack(const QString& type, int64_t id)
     // Whatever the track chosen before said is no longer shown, nor any reply still on its way.
     ++d_->subtitleChoices;
     d_->TellSubtitleText(QString());
-    if (d_->Standing())
-        d_->ChooseStandingTrack(property, value);
-    else
-        d_->Command({"set", property, value.constData()});
+    if (d_->Standing()) {
+        d_->ChooseStandingTrack(property, value); // its text is fetched once the track is set
+        return;
+    }
+    d_->Command({"set", property, value.constData()});
     d_->FetchSubtitleText();
 }
 

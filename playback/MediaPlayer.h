@@ -18,8 +18,12 @@
 // Positions and lengths follow the time format: milliseconds after Open, frames once the program
 // sets frames (it does so right after every open).
 //
-// Invariant: while no device is open, Position reports 0, Close does nothing, and Play, Pause,
-// Stop, Seek and Length raise MediaPlayerError("No MCI device open").
+// Requests never wait: Open and Seek return at once, and their ends come as signals (Loaded or
+// OpenFailed, Sought), from the event loop, never from inside the call that asked.
+//
+// Invariant: while no device is open (and while one is still opening), Position reports 0, Close
+// does nothing but forget an open in flight, and Play, Pause, Stop, Seek and Length raise
+// MediaPlayerError("No MCI device open").
 
 class PictureSurface;
 
@@ -83,13 +87,20 @@ public:
     std::string FileName;
     bool AutoRewind = true; // Play starts again from the beginning when the movie stands at its end
 
-    // Closes an open device first; returns when the movie at `path` is ready, or raises.
+    // Closes an open device first and asks for the movie at `path`: Loaded comes once it is ready,
+    // or OpenFailed says why it is not. A file that is missing, unreadable or not a regular file
+    // fails too, from the event loop.
     void Open(const std::string& path);
-    void Close();          // no device: nothing, no error; the display window stays remembered
-    void Play();           // asynchronous
-    void Pause();          // playing pauses, paused resumes, any other mode: nothing
-    void Stop();           // stops where it is
-    void Seek(int32_t to); // returns when the device stands at that position, not playing
+    bool IsOpening() const;
+    void Close(); // no device: nothing, no error; the display window stays remembered
+    void Play();  // asynchronous; while a seek is in flight, the movie plays once it has landed
+    void Pause(); // playing pauses, paused resumes, any other mode: nothing
+    void Stop();  // stops where it is
+    // Asks the device to stand at that position, not playing, its frame drawn; Sought follows.
+    // Position reads `to` from now on. A seek asked for while one is in flight replaces any
+    // other waiting: the last one wins, and Sought comes once, for it.
+    void Seek(int32_t to);
+    bool IsSeeking() const;
 
     int32_t Position() const; // no device: 0
     // Frames per second the open movie's frame positions count in (25 when its picture has no
@@ -151,6 +162,12 @@ signals:
     // Every signal comes on the UI thread, from the engine's event drain or from the call that
     // caused it; none is emitted while the player is being destroyed.
     void Loaded(const MovieInfo& info); // at the end of every Open that succeeded
+    // The last Open failed; `message` names the file and says why. `nothingToPlay`: the file opened
+    // but holds no sound or picture the engine can play (it may be some other kind of file, such
+    // as subtitles), and the caller may know better what it is.
+    void OpenFailed(const QString& message, bool nothingToPlay);
+    // The last Seek landed: the device stands at `position`, its frame drawn.
+    void Sought(int32_t position);
     // The movie stopped by itself: it played to its end, or the engine gave up on it.
     void Ended(EndReason reason);
     // The position (in the time format) moved: at most once per drain of the engine's events, so

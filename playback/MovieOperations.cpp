@@ -50,11 +50,31 @@ MovieOperations::MovieOperations(PlayerState& state, TMediaPlayer& player, TForm
         movieDialog_.InitialDir = movies;
     subtitleDialog_.Title = tr("Zarvio - Open subtitle...");
     subtitleDialog_.Filter = AllFilesFilter();
+
+    // The engine tells from inside its event drain; what follows an open (a message box among it)
+    // runs from the event loop, for the open it was asked for only.
+    connect(&player_, &TMediaPlayer::Loaded, this, [this] {
+        if (pending_)
+            QMetaObject::invokeMethod(
+                this, [this, request = pending_->request] { OpenEnded(request, true, {}, false); },
+                Qt::QueuedConnection);
+    });
+    connect(&player_, &TMediaPlayer::OpenFailed, this, [this](const QString& message, bool nothingToPlay) {
+        if (pending_)
+            QMetaObject::invokeMethod(
+                this,
+                [this, request = pending_->request, message, nothingToPlay] {
+                    OpenEnded(request, false, message, nothingToPlay);
+                },
+                Qt::QueuedConnection);
+    });
 }
 
 // What every way of opening a movie does once it is chosen: the old subtitles go, the new ones are
-// loaded by `loadSubtitles` (none when it is empty), and the movie starts and is measured.
-void MovieOperations::StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles)
+// loaded by `loadSubtitles` (none when it is empty), and the movie starts; once it plays, it is
+// measured and `then` runs.
+void MovieOperations::StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles,
+                                       Started then)
 {
     state_.SubtitlesLoaded = false;
     state_.SubtitleFileName.clear();
@@ -62,11 +82,16 @@ void MovieOperations::StartChosenMovie(const std::string& movie, const std::func
     state_.MovieFileName = movie;
     if (loadSubtitles)
         LoadSubtitlesOrSay(loadSubtitles, 0);
-    StartMovie(movie);
-    ShowMovieLength();
+    StartMovie(movie, [this, then = std::move(then)](bool started) {
+        if (!started)
+            return;
+        ShowMovieLength();
+        if (then)
+            then();
+    });
 }
 
-bool MovieOperations::OpenFromDialogs()
+bool MovieOperations::OpenFromDialogs(Started then)
 {
     // Nothing is given up before a movie is chosen: a cancelled movie dialog leaves the movie that
     // plays, its name, its subtitles and its band as they were.
@@ -79,20 +104,27 @@ bool MovieOperations::OpenFromDialogs()
     // The subtitle dialog opens in the movie's folder, the subtitle file of its name shown selected.
     subtitleDialog_.FileName = DisplayName(FindSubtitleBeside(movie));
     subtitleDialog_.InitialDir = QFileInfo(DisplayName(movie)).absolutePath();
-    StartChosenMovie(movie, [this] { subtitles_.DialogStep(); });
+    // The user chose this movie over the one that may still be opening: it takes that one's place.
+    waiting_.reset();
+    StartChosenMovie(
+        movie, [this] { subtitles_.DialogStep(); }, std::move(then));
     return true;
 }
 
-bool MovieOperations::OpenFiles(const std::string& movie, const std::string& subtitles)
+bool MovieOperations::OpenFiles(const std::string& movie, const std::string& subtitles, Started then)
 {
     if (!IsExistingFile(movie)) {
         prompts_.ShowMessage(tr("%1 does not exist as a movie file!").arg(DisplayName(movie)));
         return false;
     }
+    if (Opening()) {
+        waiting_ = WaitingOpen{movie, subtitles, std::move(then)};
+        return true;
+    }
     std::function<void()> loadSubtitles;
     if (!subtitles.empty())
-        loadSubtitles = [this, &subtitles] { subtitles_.Load(subtitles); };
-    StartChosenMovie(movie, loadSubtitles);
+        loadSubtitles = [this, subtitles] { subtitles_.Load(subtitles); };
+    StartChosenMovie(movie, loadSubtitles, std::move(then));
     return true;
 }
 
@@ -122,21 +154,59 @@ void MovieOperations::LoadSubtitlesOrSay(const std::function<void()>& step, int 
     }
 }
 
-void MovieOperations::StartMovie(const std::string& path)
+// The movie being opened is not wanted any more: its way of opening ends unstarted, from the event
+// loop as every end of an open.
+void MovieOperations::DropPending()
 {
+    if (!pending_)
+        return;
+    if (pending_->then)
+        QMetaObject::invokeMethod(
+            this, [this, ended = std::move(pending_->then)] { RunHandler(prompts_, [&] { ended(false); }); },
+            Qt::QueuedConnection);
+    pending_.reset();
+}
+
+void MovieOperations::StartMovie(const std::string& path, Ended then)
+{
+    DropPending();
     state_.MovieFileName = path;
-    try {
-        player_.Open(path);
-    } catch (const MediaPlayerError& error) {
+    pending_ = PendingStart{++requests_, path, std::move(then)};
+    player_.Open(path);
+}
+
+void MovieOperations::OpenEnded(uint64_t request, bool started, const QString& failure, bool nothingToPlay)
+{
+    if (!pending_ || pending_->request != request)
+        return;
+    PendingStart start = std::move(*pending_);
+    pending_.reset();
+    bool shown = false;
+    if (started) {
+        RunHandler(prompts_, [&] {
+            ShowStartedMovie(start.path);
+            shown = true;
+        });
+    } else {
         state_.MovieFileName.clear();
-        if (error.GetReason() == MediaPlayerError::Reason::NothingToPlay && IsSubtitleFile(path))
-            throw MediaPlayerError(
-                tr("%1 is a subtitle file, not a movie").arg(DisplayName(path)).toStdString());
-        throw;
-    } catch (...) {
-        state_.MovieFileName.clear();
-        throw;
+        prompts_.ShowError(
+            ErrorBoxText(nothingToPlay && IsSubtitleFile(start.path)
+                             ? tr("%1 is a subtitle file, not a movie").arg(DisplayName(start.path))
+                             : failure));
     }
+    if (start.then)
+        RunHandler(prompts_, [&] { start.then(shown); });
+    emit OpeningEnded();
+    if (waiting_ && !pending_) {
+        WaitingOpen next = std::move(*waiting_);
+        waiting_.reset();
+        RunHandler(prompts_, [&] { OpenFiles(next.movie, next.subtitles, std::move(next.then)); });
+    }
+}
+
+// The movie plays from its start: its window is sized to it and shown, and it is named.
+void MovieOperations::ShowStartedMovie(const std::string& path)
+{
     subtitles_.MovieChanged(player_.FrameRate()); // time-based subtitles take its frame rate
     player_.Play();
 
@@ -179,32 +249,39 @@ void MovieOperations::ShowMovieLength()
 void MovieOperations::CloseMovie()
 {
     emit PanelWanted();
+    waiting_.reset();
+    DropPending();
     player_.Close();
     state_.MovieFileName.clear();
     emit MovieClosed();
 }
 
+bool MovieOperations::Loaded() const
+{
+    return !state_.MovieFileName.empty() && player_.IsOpen();
+}
+
 void MovieOperations::PlayAction()
 {
-    if (!state_.MovieFileName.empty())
+    if (Loaded())
         player_.Play();
 }
 
 void MovieOperations::PauseAction()
 {
-    if (!state_.MovieFileName.empty())
+    if (Loaded())
         player_.Pause();
 }
 
 void MovieOperations::StopAction()
 {
-    if (!state_.MovieFileName.empty())
+    if (Loaded())
         player_.Stop();
 }
 
 void MovieOperations::TogglePlayPause()
 {
-    if (state_.MovieFileName.empty())
+    if (!Loaded())
         return;
     const TMediaPlayer::Mode mode = player_.GetMode();
     if (mode == TMediaPlayer::Mode::Playing || mode == TMediaPlayer::Mode::Paused)
@@ -229,14 +306,14 @@ void MovieOperations::SeekTo(int64_t target)
 
 void MovieOperations::SeekBy(int32_t frames)
 {
-    if (state_.MovieFileName.empty())
+    if (!Loaded())
         return;
     SeekTo(static_cast<int64_t>(player_.Position()) + frames);
 }
 
 void MovieOperations::StepFrame(int32_t frames)
 {
-    if (state_.MovieFileName.empty() || player_.GetMode() == TMediaPlayer::Mode::Playing)
+    if (!Loaded() || player_.GetMode() == TMediaPlayer::Mode::Playing)
         return;
     SeekTo(static_cast<int64_t>(player_.Position()) + frames);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/OpenDialog.h"
@@ -19,6 +20,11 @@ class UserPrompts;
 // Opening a movie, measuring it and the transport actions of the control panel's buttons and the
 // keys, over the parts they use. What the control panel shows of it comes out as signals. All run
 // on the UI thread and raise the media player's errors to the calling handler.
+//
+// Opening is a request: the engine's open returns at once, and what follows it in each way of
+// opening (showing the window, measuring, the caller's own steps) runs from the event loop once
+// the movie is ready; a failure is said in the error box there. One movie opens at a time: a movie
+// asked for while one opens waits, and of those waiting only the last is opened.
 class MovieOperations : public QObject
 {
     Q_OBJECT
@@ -30,15 +36,20 @@ public:
     TOpenDialog& MovieDialog() { return movieDialog_; }
     TOpenDialog& SubtitleDialog() { return subtitleDialog_; }
 
-    // Asks for a movie and then a subtitle file, loads the subtitles and starts the movie. True
-    // when a movie was chosen and started, false when the movie dialog gave no file; then nothing
-    // changed.
-    bool OpenFromDialogs();
+    // What a way of opening does once its movie plays; never run for a movie that failed to open.
+    using Started = std::function<void()>;
+    // What start-up does once the command line's movie plays (true) or could not be opened (false).
+    using Ended = std::function<void(bool started)>;
 
-    // Opens a movie as Eject does, without the dialogs (a file dropped on a window). `subtitles`
-    // may be empty. A movie that does not exist is reported in a message and nothing changes.
-    // True when the movie was started.
-    bool OpenFiles(const std::string& movie, const std::string& subtitles);
+    // Asks for a movie and then a subtitle file, loads the subtitles and starts the movie, then
+    // `then`. True when a movie was chosen, false when the movie dialog gave no file; then nothing
+    // changed.
+    bool OpenFromDialogs(Started then = {});
+
+    // Opens a movie as Eject does, without the dialogs (a file dropped on a window), then `then`.
+    // `subtitles` may be empty. A movie that does not exist is reported in a message and nothing
+    // changes. True when the movie was asked for; while another one opens it waits for it.
+    bool OpenFiles(const std::string& movie, const std::string& subtitles, Started then = {});
 
     // Loads a subtitle file for the open movie (a file dropped on a window) and gives the movie
     // window the band it needs. Without a movie it says so and loads nothing.
@@ -51,10 +62,13 @@ public:
     void LoadSubtitlesOrSay(const std::function<void()>& step, int bandWithout);
 
     // Opens and plays the movie at `path`, which becomes MovieFileName, measures the picture's
-    // native size, sizes and shows the movie window. When the open fails, MovieFileName is cleared
-    // before the error goes on: nothing may take a file that could not be opened for a loaded
-    // movie.
-    void StartMovie(const std::string& path);
+    // native size, sizes and shows the movie window, then calls `then(true)`. When the open fails,
+    // MovieFileName is cleared before the error box says why and `then(false)` runs: nothing may
+    // take a file that could not be opened for a loaded movie. A movie asked for meanwhile ends
+    // this one's wait with `then(false)`.
+    void StartMovie(const std::string& path, Ended then = {});
+    // A movie is asked for and not yet playing.
+    bool Opening() const { return pending_.has_value(); }
 
     // Switches positions to frames, shows the length and derives the position slider's scale.
     void ShowMovieLength();
@@ -97,10 +111,32 @@ signals:
     void MovieClosed();
     // The keys changed what the movie does; the transport buttons' looks follow.
     void TransportChanged();
+    // The movie asked for plays, or could not be opened; nothing opens any more.
+    void OpeningEnded();
 
 private:
-    void StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles);
+    void StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles, Started then);
+    void OpenEnded(uint64_t request, bool started, const QString& failure, bool nothingToPlay);
+    void ShowStartedMovie(const std::string& path);
+    void DropPending();
     void SeekTo(int64_t target);
+    // Whether the movie's device is open for the transport: a movie still opening has none yet.
+    bool Loaded() const;
+
+    // The movie being opened and what its way of opening does next.
+    struct PendingStart
+    {
+        uint64_t request = 0;
+        std::string path;
+        Ended then;
+    };
+    // A movie asked for while another opened: opened once that one is done.
+    struct WaitingOpen
+    {
+        std::string movie;
+        std::string subtitles;
+        Started then;
+    };
 
     PlayerState& state_;
     TMediaPlayer& player_;
@@ -110,4 +146,7 @@ private:
     UserPrompts& prompts_;
     TOpenDialog movieDialog_;
     TOpenDialog subtitleDialog_;
+    uint64_t requests_ = 0;
+    std::optional<PendingStart> pending_;
+    std::optional<WaitingOpen> waiting_;
 };

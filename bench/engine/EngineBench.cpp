@@ -41,6 +41,7 @@
 #include "playback/PictureConversion.h"
 #include "playback/SoftwareSurface.h"
 #include "playback/VideoSurface.h"
+#include "tests/support/EngineRequests.h"
 
 extern char** environ;
 
@@ -161,7 +162,7 @@ SeekFigures MeasureSeeks(TMediaPlayer& player)
         int target = frame(random);
         QElapsedTimer t;
         t.start();
-        player.Seek(target);
+        SeekAndWait(player, target);
         seeks.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         figures.wrong += player.Position() != target;
     }
@@ -177,7 +178,7 @@ int PlayThroughPlayer(const QString& clip, bool fullscreen)
     QWidget window;
     SoftwareSurface pictures;
     TMediaPlayer player(pictures);
-    player.Open(QFile::encodeName(clip).toStdString());
+    OpenAndWait(player, QFile::encodeName(clip).toStdString());
     if (fullscreen) {
         window.setWindowFlag(Qt::FramelessWindowHint);
         window.setGeometry(QApplication::primaryScreen()->geometry());
@@ -292,12 +293,12 @@ double PicturePsnr(const std::string& clip, int index)
     QWidget window;
     SoftwareSurface pictures;
     TMediaPlayer player(pictures);
-    player.Open(clip);
+    OpenAndWait(player, clip);
     window.resize(player.DefaultDisplaySize());
     window.show();
     player.SetDisplay(&window);
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
-    player.Seek(index);
+    SeekAndWait(player, index);
     const QImage shown = player.LastPicture();
     const DecodedFrame frame = Decode(QString::fromStdString(clip), player.DefaultDisplaySize(), index);
     return frame.planes.isEmpty() ? 0 : Psnr(shown, ExactConversion(frame));
@@ -593,7 +594,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 21; ++i) {
         QElapsedTimer t;
         t.start();
-        player.Open(small);
+        OpenAndWait(player, small);
         opens.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
@@ -605,7 +606,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < Calls; ++i)
         sum += player.Position();
     const double positionNs = static_cast<double>(t.nsecsElapsed()) / Calls;
-    player.Open(longGop);
+    OpenAndWait(player, longGop);
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     const SeekFigures mpeg = MeasureSeeks(player);
     player.Close();

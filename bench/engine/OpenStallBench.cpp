@@ -14,6 +14,7 @@
 
 #include "playback/MediaPlayer.h"
 #include "playback/SoftwareSurface.h"
+#include "tests/support/EngineRequests.h"
 
 namespace {
 
@@ -64,13 +65,11 @@ Stall Measure(const QString& path)
     longest = 0;
     QElapsedTimer open;
     open.start();
-    try {
-        player.Open(path.toStdString());
-        player.SetDisplayRect(QRect(0, 0, 960, 960));
-    } catch (const MediaPlayerError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+    if (const QString failure = OpenAndWait(player, path.toStdString()); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
         return stall;
     }
+    player.SetDisplayRect(QRect(0, 0, 960, 960));
     stall.openMs = open.elapsed();
     QEventLoop shown;
     QTimer::singleShot(1000, &shown, &QEventLoop::quit);

@@ -14,6 +14,7 @@
 #include "playback/Layouts.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
+#include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
@@ -56,6 +57,7 @@ TEST_F(CommandLine, NoParametersOpensNothingAndNeverAutoHides)
 
     // A movie opened with Eject before the first tick, as a quick user can: the panel stays.
     ASSERT_TRUE(program.Movies->OpenFiles(movie, ""));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     ASSERT_EQ(program.State.MovieFileName, movie);
     AutoHideTick(program);
     EXPECT_TRUE(program.State.AutoHideDone);
@@ -206,6 +208,7 @@ TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
 
     // A movie with a picture shows no such text.
     program.Movies->StartMovie(movie);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     EXPECT_TRUE(program.Form2->SoundOnlyText().isEmpty());
 }
 
@@ -283,12 +286,15 @@ TEST_F(CommandLine, NextAndPreviousKeepAFullscreenMovieFullscreen)
     Start({movie, second});
     ASSERT_TRUE(program.Layouts->ToggleFullscreen());
     StepMovie(program, 1);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - b movie.avi");
     EXPECT_TRUE(program.State.IsFullscreen);
     EXPECT_EQ(program.Form2->size(), QSize(program.State.ScreenWidth, program.State.ScreenHeight));
     StepMovie(program, 1); // the end of the list: nothing changes
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - b movie.avi");
     StepMovie(program, -1);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     EXPECT_EQ(program.Form2->windowTitle(), "Zarvio - a movie.avi");
     EXPECT_TRUE(prompts.Messages.isEmpty() && prompts.Errors.isEmpty());
 }

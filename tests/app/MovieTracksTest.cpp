@@ -16,6 +16,7 @@
 #include "playback/MovieOperations.h"
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
+#include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
@@ -58,6 +59,7 @@ protected:
     void Open(const QString& movie)
     {
         ASSERT_TRUE(program.Movies->OpenFiles(movie.toStdString(), ""));
+        ASSERT_TRUE(OpeningDone(*program.Movies));
         ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     }
     void Press(Qt::Key key) { QTest::keyClick(program.Form2, key); }

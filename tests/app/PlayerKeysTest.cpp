@@ -20,6 +20,7 @@
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
 #include "subtitles/SubtitleEngine.h"
+#include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
@@ -67,6 +68,7 @@ TEST_F(PlayerKeys, SpacePausesAndPlaysWithTheButtonsLooksFollowing)
 {
     prompts.Files = {movie, ""};
     Press(Qt::Key_O); // the open sequence, as Eject
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     ASSERT_EQ(player().GetMode(), TMediaPlayer::Mode::Playing);
     Press(Qt::Key_Space);
     EXPECT_EQ(player().GetMode(), TMediaPlayer::Mode::Paused);
@@ -82,6 +84,7 @@ TEST_F(PlayerKeys, ArrowsJumpFiveSecondsAndGoingBackRewindsTheSubtitles)
 {
     prompts.Files = {movie, subtitles};
     Press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     Press(Qt::Key_Space); // paused, so the positions are exact
     player().Seek(200);
@@ -107,6 +110,7 @@ TEST_F(PlayerKeys, FullscreenKeysAndTheDoubleClickSwitchTheLayout)
 {
     prompts.Files = {movie, ""};
     Press(Qt::Key_O);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     Press(Qt::Key_F);
     EXPECT_TRUE(program.State.IsFullscreen);
     EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "fullscreenbutton")->Progress(), 100);
@@ -162,6 +166,7 @@ TEST_F(PlayerKeys, DroppedFilesOpenAMovieAndItsSubtitles)
         ASSERT_TRUE(enter.isAccepted());
         QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(program.Form1, &event);
+        ASSERT_TRUE(OpeningDone(*program.Movies));
     };
     drop({subtitles});
     EXPECT_EQ(prompts.Messages.size(), 1) << "subtitles alone need a movie";

@@ -18,6 +18,7 @@
 #include "playback/MovieWindow.h"
 #include "subtitles/CueSpans.h"
 #include "subtitles/SubtitleEngine.h"
+#include "tests/support/EngineRequests.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TalkMovie.h"
 #include "tests/support/TestParts.h"
@@ -75,6 +76,7 @@ protected:
 TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)
 {
     ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, Subtitles("late.srt", TalkSubRip(talk, 1.0, 3200))));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
 
     // In the middle of the fifth line, the late file shows something else.
@@ -108,6 +110,7 @@ TEST_F(SubtitleFittingTest, AFileOfAnotherMovieIsLeftAsItIs)
     for (int i = 0; i < 20; ++i)
         other += "{" + std::to_string(i * 110 + 10) + "}{" + std::to_string(i * 110 + 20) + "}x\r\n";
     ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, Subtitles("other.sub", other)));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
 
     EXPECT_EQ(FitWithY(),
               QStringLiteral("other.sub does not fit this movie's speech: its timing stays as it is."));
@@ -118,6 +121,7 @@ TEST_F(SubtitleFittingTest, AFileOfAnotherMovieIsLeftAsItIs)
 TEST_F(SubtitleFittingTest, WithoutSubtitlesThereIsNothingToFit)
 {
     ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, ""));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     EXPECT_EQ(FitWithY(),
               QStringLiteral("There are no subtitles to fit: open a movie and its subtitle file first."));
 }
@@ -125,6 +129,7 @@ TEST_F(SubtitleFittingTest, WithoutSubtitlesThereIsNothingToFit)
 TEST_F(SubtitleFittingTest, AFittedFileIsSavedWithItsNewTimingWhereTheUserSays)
 {
     ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, Subtitles("late.srt", TalkSubRip(talk, 1.0, 3200))));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     EXPECT_FALSE(program.Form2->SaveFitted->isEnabled());
     const QString said = FitWithY();
     ASSERT_TRUE(program.Fitting->Fitted()) << said.toStdString();
@@ -186,6 +191,7 @@ TEST_F(SubtitleFittingTest, AFileCountedAtAFasterFrameRateIsOfferedItsConversion
 
     prompts.Answers.push_back(false);
     ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, subtitles));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     ASSERT_TRUE(asked(1)) << prompts.Questions.join("; ").toStdString();
     EXPECT_TRUE(
         prompts.Questions[0].contains(QStringLiteral("as subtitles counted at 29.97 frames a second do on "
@@ -193,11 +199,13 @@ TEST_F(SubtitleFittingTest, AFileCountedAtAFasterFrameRateIsOfferedItsConversion
         << prompts.Questions[0].toStdString();
     EXPECT_EQ(program.Subtitles->Stretch(), 1.0);
     ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, subtitles));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     EXPECT_TRUE(asked(1)) << "once for a movie and its file";
 
     // Converted: the fifth line shows in the middle of its speech, and Y undoes it.
     prompts.Answers.push_back(true);
     ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, Subtitles("counted-too.sub", counted)));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     ASSERT_TRUE(asked(2));
     EXPECT_NEAR(program.Subtitles->Stretch(), 25 / 29.97, 1e-9);
     EXPECT_TRUE(program.Fitting->Fitted());
@@ -208,6 +216,7 @@ TEST_F(SubtitleFittingTest, AFileCountedAtAFasterFrameRateIsOfferedItsConversion
 
     // Another movie or file starts from the file's own timing.
     ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, Subtitles("late.srt", TalkSubRip(talk, 1.0, 3200))));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     EXPECT_FALSE(program.Fitting->Fitted());
     EXPECT_EQ(program.Subtitles->Stretch(), 1.0);
     EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();

@@ -28,6 +28,7 @@
 #include "playback/MediaPlayer.h"
 #include "playback/SoftwareSurface.h"
 #include "playback/VideoSurface.h"
+#include "tests/support/EngineRequests.h"
 #include "tests/support/TestMovies.h"
 
 namespace {
@@ -126,7 +127,7 @@ protected:
 
     void OpenMovie(const QString& path)
     {
-        ASSERT_NO_THROW(player.Open(Bytes(path)));
+        ASSERT_EQ(OpenAndWait(player, Bytes(path)), QString());
         NoteSoundOutput();
         player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     }
@@ -214,7 +215,7 @@ TEST_P(FrameExactTest, SeekShowsTheFrameAndPositionNamesIt)
         if (target == Frames - 1 && !c.exactEnd)
             continue;
         told.clear();
-        player.Seek(target);
+        SeekAndWait(player, target);
         EXPECT_EQ(player.Position(), target) << "after Seek(" << target << ")";
         EXPECT_EQ(ShownFrame(player), target) << "after Seek(" << target << ")";
         EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
@@ -222,7 +223,7 @@ TEST_P(FrameExactTest, SeekShowsTheFrameAndPositionNamesIt)
     }
 
     // While playing, Position is the frame on screen; paused, both stand still together.
-    player.Seek(5);
+    SeekAndWait(player, 5);
     player.Play();
     ASSERT_TRUE(WaitForPositionPast(10));
     player.Pause();
@@ -299,7 +300,7 @@ TEST_F(EngineTest, TheEndKeepsTheLastFrameAndPlayStartsAgain)
 {
     constexpr int Frames = 20;
     OpenMovie(Movie(QStringLiteral("avi-bframes"), QStringLiteral("160x120"), QStringLiteral("25"), Frames));
-    player.Seek(12);
+    SeekAndWait(player, 12);
     QSignalSpy ended(&player, &TMediaPlayer::Ended);
     player.Play();
     ASSERT_TRUE(ended.wait(EngineTimeoutMs));
@@ -312,8 +313,9 @@ TEST_F(EngineTest, TheEndKeepsTheLastFrameAndPlayStartsAgain)
     player.Pause(); // at the end: nothing
     EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Stopped);
 
-    player.Play(); // from the beginning
-    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing);
+    player.Play(); // from the beginning, once it stands there
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return player.GetMode() == TMediaPlayer::Mode::Playing; }, EngineTimeoutMs));
     EXPECT_LE(player.Position(), 2);
     player.Stop();
     ASSERT_TRUE(WaitUntilStill());
@@ -325,7 +327,7 @@ TEST_F(EngineTest, WithoutAutoRewindPlayAtTheEndStaysThere)
 {
     OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20));
     player.AutoRewind = false;
-    player.Seek(player.Length());
+    SeekAndWait(player, player.Length());
     EXPECT_EQ(player.Position(), player.Length());
     QSignalSpy modes(&player, &TMediaPlayer::ModeChanged);
     player.Play();
@@ -337,18 +339,19 @@ TEST_F(EngineTest, WithoutAutoRewindPlayAtTheEndStaysThere)
 
 TEST_F(EngineTest, MillisecondsUntilFramesAreSet)
 {
-    player.Open(Bytes(Movie(QStringLiteral("mpg"), QStringLiteral("160x120"), QStringLiteral("25"), 50)));
+    OpenAndWait(player,
+                Bytes(Movie(QStringLiteral("mpg"), QStringLiteral("160x120"), QStringLiteral("25"), 50)));
     NoteSoundOutput();
     EXPECT_EQ(player.GetTimeFormat(), TMediaPlayer::TimeFormat::Milliseconds);
     EXPECT_EQ(player.Length(), 2000);
-    player.Seek(1000);
+    SeekAndWait(player, 1000);
     EXPECT_EQ(player.Position(), 1000);
     EXPECT_EQ(ShownFrame(player), 25);
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     EXPECT_EQ(player.Position(), 25);
     EXPECT_EQ(player.Length(), 50);
 
-    player.Open(player.FileName); // every Open starts in milliseconds again
+    OpenAndWait(player, player.FileName); // every Open starts in milliseconds again
     EXPECT_EQ(player.GetTimeFormat(), TMediaPlayer::TimeFormat::Milliseconds);
 }
 
@@ -367,7 +370,7 @@ TEST_F(EngineTest, DisplayRectanglePlacesAndScalesThePicture)
     band.show();
 
     OpenMovie(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 50));
-    player.Seek(37);
+    SeekAndWait(player, 37);
     const QColor background(0, 0, 255);
 
     // Native size at (0, 0) after Open.
@@ -526,7 +529,7 @@ TEST_P(RotatedTest, ShowsThePictureUprightAndRendersAtAnySize)
 {
     OpenMovie(Movie(QString::fromLatin1(GetParam()), QStringLiteral("240x320"), QStringLiteral("25"), 20));
     EXPECT_EQ(player.DefaultDisplaySize(), QSize(240, 320));
-    player.Seek(5);
+    SeekAndWait(player, 5);
     EXPECT_EQ(ShownFrame(player), 5) << "the row of blocks reads on top, left to right";
     auto* surface = window.findChild<VideoSurface*>();
     ASSERT_NE(surface, nullptr);
@@ -567,7 +570,7 @@ TEST_F(EngineTest, OpeningASecondMovieClosesTheFirst)
 
 TEST_F(EngineTest, SoundOnlyFileOpensWithoutVideoAndPlays)
 {
-    player.Open(Bytes(Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50)));
+    OpenAndWait(player, Bytes(Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50)));
     NoteSoundOutput();
     EXPECT_FALSE(player.HasVideo());
     EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
@@ -585,9 +588,10 @@ TEST_F(EngineTest, SoundOnlyFileOpensWithoutVideoAndPlays)
 
 TEST_F(EngineTest, EveryOpenStartsFromTheUsualRateSoASoundFileDoesNotKeepTheLastMoviesRate)
 {
-    player.Open(Bytes(Movie(QStringLiteral("avi"), QStringLiteral("320x240"), QStringLiteral("29.97"), 30)));
+    OpenAndWait(player,
+                Bytes(Movie(QStringLiteral("avi"), QStringLiteral("320x240"), QStringLiteral("29.97"), 30)));
     ASSERT_NEAR(player.FrameRate(), 29.97, 0.01);
-    player.Open(Bytes(Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50)));
+    OpenAndWait(player, Bytes(Movie(QStringLiteral("wav"), QStringLiteral("0x0"), QStringLiteral("25"), 50)));
     EXPECT_EQ(player.FrameRate(), 25);
 }
 
@@ -597,8 +601,9 @@ TEST_F(EngineTest, MovieWhosePictureCannotBeDecodedOpensAndSaysSo)
 {
     expected << QStringLiteral("width is not set") << QStringLiteral("Error while decoding")
              << QStringLiteral("codec parameters");
-    ASSERT_NO_THROW(player.Open(
-        Bytes(Movie(QStringLiteral("avi-huge"), QStringLiteral("16x16"), QStringLiteral("25"), 50))));
+    ASSERT_EQ(OpenAndWait(player, Bytes(Movie(QStringLiteral("avi-huge"), QStringLiteral("16x16"),
+                                              QStringLiteral("25"), 50))),
+              QString());
     NoteSoundOutput();
     EXPECT_FALSE(player.HasVideo());
     EXPECT_TRUE(player.PictureUndecodable());
@@ -663,8 +668,9 @@ TEST_P(LoadedTest, EveryOpenTellsTheMoviesLengthRatePictureAndTracks)
         EXPECT_EQ(Describe(info.Tracks), Describe(player.Tracks()));
         loaded.push_back(info);
     });
-    ASSERT_NO_THROW(player.Open(Bytes(Movie(QString::fromLatin1(c.kind), QString::fromLatin1(c.size),
-                                            QString::fromLatin1(c.rate), c.frames))));
+    ASSERT_EQ(OpenAndWait(player, Bytes(Movie(QString::fromLatin1(c.kind), QString::fromLatin1(c.size),
+                                              QString::fromLatin1(c.rate), c.frames))),
+              QString());
     NoteSoundOutput();
     ASSERT_EQ(loaded.size(), 1u);
     const MovieInfo& info = loaded.front();
@@ -677,7 +683,7 @@ TEST_P(LoadedTest, EveryOpenTellsTheMoviesLengthRatePictureAndTracks)
     EXPECT_EQ(info.FrameRate, player.FrameRate());
     EXPECT_EQ(player.Length(), std::lround(info.Seconds * 1000));
 
-    ASSERT_NO_THROW(player.Open(player.FileName)); // the same movie again: told again
+    ASSERT_EQ(OpenAndWait(player, player.FileName), QString()); // the same movie again: told again
     EXPECT_EQ(loaded.size(), 2u);
 }
 
@@ -720,9 +726,19 @@ protected:
         OpenMovie(Movie(QStringLiteral("mkv-2subs"), QStringLiteral("160x120"), QStringLiteral("25"), 100));
     }
 
+    // Waits as the program's event loop does, waking as soon as the engine tells something: the
+    // engine reads a track chosen for a standing movie with the seek it makes, if it is told in time.
     bool WaitForText(const QString& text)
     {
-        return QTest::qWaitFor([&] { return !told.empty() && told.back().text == text; }, EngineTimeoutMs);
+        QSignalSpy toldAgain(&player, &TMediaPlayer::SubtitleTextChanged);
+        QElapsedTimer clock;
+        clock.start();
+        while (told.empty() || told.back().text != text) {
+            if (clock.elapsed() > EngineTimeoutMs)
+                return false;
+            toldAgain.wait(50);
+        }
+        return true;
     }
 
     QObject listener;
@@ -756,7 +772,7 @@ TEST_F(TrackTest, TheChosenTrackIsToldAsTextFromTheFramesOfItsCues)
 // A movie that stands shows a newly chosen track's cue, and a new delay, without moving.
 TEST_F(TrackTest, AStandingMovieShowsTheChosenTrackAndTheDelayAtOnce)
 {
-    player.Seek(15); // inside the first cue
+    SeekAndWait(player, 15); // inside the first cue
     player.SelectTrack(QStringLiteral("sub"), 2);
     EXPECT_TRUE(WaitForText(QStringLiteral("{\\i1}Eins{\\i0}\\NZwei")));
     player.SetSubtitleDelay(-1.0); // frame 15 shows what belongs to 1.6 s
@@ -781,8 +797,9 @@ TEST_F(EngineTest, TheChosenSoundTrackIsTheOneSelected)
 // in its own units.
 TEST_F(EngineTest, PositionChangedTellsEveryMoveAndNothingElse)
 {
-    ASSERT_NO_THROW(player.Open(
-        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 100))));
+    ASSERT_EQ(OpenAndWait(player, Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"),
+                                              QStringLiteral("25"), 100))),
+              QString());
     NoteSoundOutput();
     std::vector<int32_t> told;
     QObject listener;
@@ -791,7 +808,7 @@ TEST_F(EngineTest, PositionChangedTellsEveryMoveAndNothingElse)
         told.push_back(position);
     });
 
-    player.Seek(1000); // milliseconds until frames are set
+    SeekAndWait(player, 1000); // milliseconds until frames are set
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames); // no change: nothing to tell
     EXPECT_EQ(told, (std::vector<int32_t>{1000, 25}));
@@ -810,7 +827,7 @@ TEST_F(EngineTest, PositionChangedTellsEveryMoveAndNothingElse)
     told.clear();
     EXPECT_TRUE(PositionStays()) << "moved to " << player.Position();
 
-    player.Seek(10);
+    SeekAndWait(player, 10);
     EXPECT_EQ(told, std::vector<int32_t>{10});
     EXPECT_EQ(ShownFrame(player), 10);
     EXPECT_TRUE(PositionStays()) << "moved to " << player.Position(); // no late word of another place
@@ -832,7 +849,7 @@ TEST_F(EngineTest, DISABLED_SoundOnlyMovieSoughtAfterPlayingStandsAtTheSoughtPla
                      [&](int32_t position) { told.push_back(position); });
     for (int target : {3, 30, 20}) {
         told.clear();
-        player.Seek(target);
+        SeekAndWait(player, target);
         EXPECT_EQ(player.Position(), target);
         EXPECT_EQ(told, std::vector<int32_t>{target}) << "after Seek(" << target << ")";
     }
@@ -863,7 +880,7 @@ TEST_F(EngineTest, ModeChangedFollowsTheTransport)
          "Playing"},
         {"Pause", [&] { player.Pause(); }, "Paused"},
         {"Pause while paused", [&] { player.Pause(); }, "Playing"},
-        {"Seek while playing", [&] { player.Seek(10); }, "Seeking Stopped"},
+        {"Seek while playing", [&] { SeekAndWait(player, 10); }, "Seeking Stopped"},
         {"Stop while stopped", [&] { player.Stop(); }, ""},
         {"Play and Stop",
          [&] {
@@ -871,8 +888,14 @@ TEST_F(EngineTest, ModeChangedFollowsTheTransport)
              player.Stop();
          },
          "Playing Stopped"},
-        {"Seek to the end", [&] { player.Seek(player.Length()); }, "Seeking Stopped"},
-        {"Play at the end", [&] { player.Play(); }, "Seeking Stopped Playing"}, // rewinds first
+        {"Seek to the end", [&] { SeekAndWait(player, player.Length()); }, "Seeking Stopped"},
+        {"Play at the end", // rewinds first
+         [&] {
+             player.Play();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return player.GetMode() == TMediaPlayer::Mode::Playing; },
+                                         EngineTimeoutMs));
+         },
+         "Seeking Stopped Playing"},
         {"Open another", [&] { OpenMovie(second); }, "NotReady Stopped"},
         {"Close", [&] { player.Close(); }, "NotReady"},
         {"Close while closed", [&] { player.Close(); }, ""},
@@ -914,7 +937,7 @@ TEST_P(EndedTest, EndedComesEachTimeThePlayingMovieReachesItsEnd)
     });
     QSignalSpy ended(&player, &TMediaPlayer::Ended);
 
-    player.Seek(player.Length());
+    SeekAndWait(player, player.Length());
     EXPECT_FALSE(ended.wait(StillMs));
 
     player.Play(); // from the beginning
@@ -942,8 +965,9 @@ TEST_F(EngineTest, NothingIsToldWhileThePlayerIsDestroyed)
 {
     SoftwareSurface surface;
     auto* doomed = new TMediaPlayer(surface);
-    ASSERT_NO_THROW(doomed->Open(
-        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20))));
+    ASSERT_EQ(OpenAndWait(*doomed, Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"),
+                                               QStringLiteral("25"), 20))),
+              QString());
     doomed->Play();
     int told = 0;
     QObject listener;
@@ -1053,8 +1077,9 @@ TEST_F(EngineTest, SoundComesBackAfterTheSoundServerRestarts)
     // The engine reports the lost stream and its vain tries while the server is away.
     expected << QStringLiteral("[ao");
 
-    ASSERT_NO_THROW(player.Open(
-        Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 500))));
+    ASSERT_EQ(OpenAndWait(player, Bytes(Movie(QStringLiteral("avi"), QStringLiteral("160x120"),
+                                              QStringLiteral("25"), 500))),
+              QString());
     ASSERT_EQ(player.AudioOutput(), QStringLiteral("pulse"));
     player.Play();
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.Streams() == 1; }, 5000));
@@ -1145,12 +1170,7 @@ TEST_P(OpenErrorTest, FailedOpenNamesTheFileAndTheReasonAndLeavesNoDevice)
     ExpectNoEngineErrors();
     QSignalSpy loaded(&player, &TMediaPlayer::Loaded);
     player.FileName = Bytes(path);
-    try {
-        player.Open(player.FileName);
-        ADD_FAILURE() << "no error raised";
-    } catch (const MediaPlayerError& error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()), QString::fromLatin1(c.message).arg(path));
-    }
+    EXPECT_EQ(OpenAndWait(player, player.FileName), QString::fromLatin1(c.message).arg(path));
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(player.Position(), 0);
     EXPECT_EQ(loaded.count(), 0);
@@ -1189,21 +1209,17 @@ TEST_F(EngineTest, FileNameThatIsNotUtf8OpensAsTheBytesGiven)
     QTemporaryDir folder;
     const std::string odd = Bytes(folder.path()) + "/bad\xff\xfe.avi";
     ASSERT_EQ(::link(made.c_str(), odd.c_str()), 0);
-    ASSERT_NO_THROW(player.Open(odd));
+    ASSERT_EQ(OpenAndWait(player, odd), QString());
     NoteSoundOutput();
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     EXPECT_EQ(player.Length(), 20);
-    player.Seek(7);
+    SeekAndWait(player, 7);
     EXPECT_EQ(ShownFrame(player), 7);
 
     // A missing one is named in the message as well as its bytes allow.
     player.FileName = Bytes(folder.path()) + "/gone\xff.avi";
-    try {
-        player.Open(player.FileName);
-        ADD_FAILURE() << "no error raised";
-    } catch (const MediaPlayerError& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("gone"))) << error.what();
-    }
+    const QString failure = OpenAndWait(player, player.FileName);
+    EXPECT_TRUE(failure.contains(QStringLiteral("gone"))) << failure.toStdString();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "playback/OpenGlSurface.h"
 #include "playback/PictureChoice.h"
 #include "playback/SoftwareSurface.h"
+#include "tests/support/EngineRequests.h"
 #include "tests/support/TestMovies.h"
 
 namespace {
@@ -47,17 +48,18 @@ struct Pictures
         window.resize(320, 240);
         window.show();
         player.SetDisplay(&window);
-        player.Open(QFile::encodeName(movie).toStdString());
+        opened = OpenAndWait(player, QFile::encodeName(movie).toStdString());
         player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     }
     QImage At(int frame)
     {
-        player.Seek(frame);
+        SeekAndWait(player, frame);
         return player.LastPicture();
     }
 
     QWidget window;
     TMediaPlayer player;
+    QString opened; // what the open said: empty when the movie is ready
 };
 
 TEST(OpenGlPictures, AreTheSoftwareRenderersFramesAndAutoKnowsLlvmpipe)

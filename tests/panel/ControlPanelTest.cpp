@@ -24,6 +24,7 @@
 #include "playback/MovieWindow.h"
 #include "playback/PositionSlider.h"
 #include "subtitles/SubtitleEngine.h"
+#include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestMovies.h"
@@ -77,6 +78,7 @@ protected:
     {
         prompts.Files = {movieAnswer, subtitleAnswer};
         Click(FindControl<TPicShow>(panel(), "Ejectbutton"));
+        ASSERT_TRUE(OpeningDone(*program.Movies));
     }
 
     static inline QTemporaryDir* folder = nullptr;
@@ -273,7 +275,9 @@ TEST_F(ControlPanel, TheLitButtonFollowsWhatThePlayerDoes)
     PositionSlider& slider = *FindControl<PositionSlider>(panel(), "PositionSlider1");
     slider.Image2MouseDown({10, 5});
     slider.Image2MouseUp({10 + 20, 5});
-    EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
+    // The seek lands, and the movie plays on from there.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return program.MediaPlayer1->GetMode() == TMediaPlayer::Mode::Playing; }));
     EXPECT_EQ(FindControl<TPicShow>(panel(), "Playbutton")->Progress(), 100);
     EXPECT_EQ(FindControl<TPicShow>(panel(), "Pausebutton")->Progress(), 0);
 }
@@ -393,7 +397,8 @@ TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackw
     slider.Image2MouseUp({10, 5});
     EXPECT_FALSE(program.State.Dragging);
     EXPECT_FALSE(program.State.Seeking);
-    EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Playing);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return program.MediaPlayer1->GetMode() == TMediaPlayer::Mode::Playing; }));
     EXPECT_GE(program.MediaPlayer1->Position(), 60);
     // The band follows the sought position: both lines are passed over.
     EXPECT_TRUE(QTest::qWaitFor([&] { return program.Subtitles->LineInHand().empty(); }, 20000));
