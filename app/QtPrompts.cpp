@@ -20,16 +20,22 @@ void RunBox(QMessageBox::Icon icon, const QString& text)
 
 void QtPrompts::ShowMessage(const QString& text)
 {
+    if (stopped_)
+        return;
     RunBox(QMessageBox::NoIcon, text);
 }
 
 void QtPrompts::ShowError(const QString& text)
 {
+    if (stopped_)
+        return;
     RunBox(QMessageBox::Critical, text);
 }
 
 QString QtPrompts::RunOpenDialog(TOpenDialog& dialog)
 {
+    if (stopped_)
+        return {};
     QFileDialog files;
     SetUpFileDialog(files, dialog);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
@@ -40,6 +46,8 @@ QString QtPrompts::RunOpenDialog(TOpenDialog& dialog)
 
 bool QtPrompts::Ask(const QString& question)
 {
+    if (stopped_)
+        return false;
     QMessageBox box(QMessageBox::Question, ApplicationTitle, question, QMessageBox::Yes | QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
@@ -48,6 +56,8 @@ bool QtPrompts::Ask(const QString& question)
 
 QString QtPrompts::RunSaveDialog(const QString& title, const QString& proposed, const QString& filter)
 {
+    if (stopped_)
+        return {};
     QFileDialog files;
     files.setWindowTitle(title);
     files.setOption(QFileDialog::DontUseNativeDialog); // as the open dialogs

@@ -137,8 +137,11 @@ int RunZarvio(int argc, char** argv)
                              RunHandler(*program.Prompts, [&] { OpenHandedParameters(program, params); });
                          });
 
-    // Ctrl+C or the session's end leaves through the same door as Quit.
+    // Ctrl+C or the session's end leaves through the same door as Quit, and no box waits for an
+    // answer on the way.
     const TerminationSignals stopRequests;
+    QObject::connect(&stopRequests, &TerminationSignals::Stopping, &application,
+                     [&prompts] { prompts.StopAsking(); });
     parts.Start();
     const int status = QApplication::exec();
     if (options.Stats)

@@ -1,7 +1,9 @@
 #include "app/TerminationSignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <cerrno>
 #include <csignal>
@@ -24,6 +26,10 @@ extern "C" void OnTerminationSignal(int signalNumber)
 
 const int Handled[] = {SIGINT, SIGTERM};
 
+// How often, while the program is on its way out, it looks again whether a nested loop is still open
+// or another modal dialog came up.
+constexpr int LeavingCheckMs = 10;
+
 } // namespace
 
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
@@ -33,6 +39,8 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     writeEnd = pipe_[1];
     notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::Take);
+    leaving_.setInterval(LeavingCheckMs);
+    connect(&leaving_, &QTimer::timeout, this, &TerminationSignals::Leave);
     struct sigaction action
     {};
     action.sa_handler = OnTerminationSignal;
@@ -58,6 +66,22 @@ void TerminationSignals::Take()
     bool asked = false;
     while (::read(pipe_[0], &byte, 1) == 1)
         asked = true;
-    if (asked)
-        QCoreApplication::quit();
+    if (!asked || leaving_.isActive())
+        return;
+    emit Stopping();
+    leaving_.start();
+    Leave();
+}
+
+// On the UI thread, from the stop on. The program's own loop is level 1; a modal box, a dialog or
+// a wait for the engine runs one more.
+void TerminationSignals::Leave()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    if (QThread::currentThread()->loopLevel() > 1)
+        return;
+    leaving_.stop();
+    QCoreApplication::quit();
 }

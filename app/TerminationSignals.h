@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 class QSocketNotifier;
 
@@ -8,7 +9,13 @@ class QSocketNotifier;
 // (SIGINT from Ctrl+C in a terminal, SIGTERM from the session's end or kill): the movie's
 // engine is shut down in order and "--stats" still prints its figures. A signal handler may do
 // next to nothing, so it only writes a byte into a pipe that the event loop watches. One at a
-// time in a process. A modal box that is open is left too.
+// time in a process.
+//
+// A stop may come while a modal box or dialog runs its own event loop, or while the player waits
+// in one for the engine. The open modal dialogs are rejected at once, and Stopping tells the
+// prompts to show no more; the quit itself waits until the code that ran the nested loop has
+// returned to the program's own loop. A quit inside a nested loop would make every later nested
+// loop return at once, and code that waits in one for a condition would spin.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -19,9 +26,16 @@ public:
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
+signals:
+    // A stop was asked for; from now on nothing may wait for the user.
+    void Stopping();
+
 private:
     void Take();
+    void Leave();
 
     int pipe_[2] = {-1, -1};
     QSocketNotifier* notifier_ = nullptr;
+    // Runs from the stop on until the program's own loop is back, where it quits.
+    QTimer leaving_;
 };

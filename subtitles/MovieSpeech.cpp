@@ -110,6 +110,12 @@ private:
     int64_t judged_ = 0;
 };
 
+// libavformat's interrupt callback: nonzero gives up the open or read that waits.
+int Interrupted(void* cancel)
+{
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 } // namespace
 
 void SpeechSpans::Add(int64_t atMs, bool voiced, double loudnessDb)
@@ -147,12 +153,28 @@ std::vector<TimeSpan> SpeechSpans::Finish()
 
 std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeechProgress& progress)
 {
-    AVFormatContext* opened = nullptr;
-    if (const int rc = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); rc < 0)
+    AVFormatContext* opened = avformat_alloc_context();
+    if (!opened)
         throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The movie cannot be read"));
+    // A cancel also ends an open or a read that waits (a network disk that stopped answering): the
+    // libraries ask this callback, on the caller's thread, while they wait.
+    if (progress.Cancel) {
+        opened->interrupt_callback.callback = Interrupted;
+        opened->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(progress.Cancel);
+    }
+    const auto cancelled = [&progress] { return progress.Cancel && progress.Cancel->load(); };
+    // On failure the context is freed and `opened` is null.
+    if (const int rc = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); rc < 0) {
+        if (cancelled())
+            return {};
+        throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The movie cannot be read"));
+    }
     const std::unique_ptr<AVFormatContext, FormatClose> format(opened);
-    if (const int rc = avformat_find_stream_info(format.get(), nullptr); rc < 0)
+    if (const int rc = avformat_find_stream_info(format.get(), nullptr); rc < 0) {
+        if (cancelled())
+            return {};
         throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The movie cannot be read"));
+    }
     const AVCodec* decoder = nullptr;
     const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (stream < 0 || !decoder)
@@ -211,9 +233,11 @@ std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeech
                                          0.0, 1.0));
         }
         av_packet_unref(packet.get());
-        if (progress.Cancel && progress.Cancel->load())
+        if (cancelled())
             return spans.Finish();
     }
+    if (cancelled()) // the read was given up, not at the end
+        return spans.Finish();
     avcodec_send_packet(codec.get(), nullptr);
     drain();
     convert(nullptr); // what the resampler still holds

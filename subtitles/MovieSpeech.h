@@ -22,7 +22,9 @@ struct MovieSpeechProgress
 {
     // Called now and then with the share of the movie done (0 to 1).
     std::function<void(double)> Done;
-    // Set from any thread to stop early; the speech found so far is returned.
+    // Set from any thread to stop early; the speech found so far is returned. An open or a read
+    // that waits on the file (a FIFO, a network disk that stopped answering) gives up too, where the
+    // libraries look at it while they wait; a system call that blocks outright ends only by itself.
     const std::atomic<bool>* Cancel = nullptr;
 };
 

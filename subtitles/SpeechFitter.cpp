@@ -7,8 +7,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <exception>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "core/ErrorBox.h"
 #include "subtitles/CueSpans.h"
@@ -27,10 +30,19 @@ void LowerThisThreadsPriority()
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 19);
 }
 
-SpeechFitter::Outcome Work(const SpeechFitter::Request& request, const std::atomic<bool>& cancel,
-                           const std::function<void(int)>& progressed)
+// What the worker found. A failure stays an exception until it is put into words on the UI thread,
+// where the translators live: a worker let go may outlive them.
+struct Found
 {
-    SpeechFitter::Outcome outcome;
+    SpeechFitter::Outcome Outcome;
+    std::exception_ptr Failure;
+};
+
+Found Work(const SpeechFitter::Request& request, const std::atomic<bool>& cancel,
+           const std::function<void(int)>& progressed)
+{
+    Found found;
+    SpeechFitter::Outcome& outcome = found.Outcome;
     try {
         int told = -1;
         const MovieSpeechProgress progress{[&](double done) {
@@ -44,7 +56,7 @@ SpeechFitter::Outcome Work(const SpeechFitter::Request& request, const std::atom
                                            &cancel};
         const std::vector<TimeSpan> speech = FindMovieSpeech(request.Movie, progress);
         if (cancel.load())
-            return outcome;
+            return found;
         const std::vector<TimeSpan> cues =
             ReadCueSpans(request.Subtitles, request.Encoding, request.MovieFps, &cancel);
         if (speech.empty())
@@ -54,15 +66,38 @@ SpeechFitter::Outcome Work(const SpeechFitter::Request& request, const std::atom
         else
             outcome.Fit = FitCuesToSpeech(speech, cues);
         progressed(100);
-    } catch (const MovieSpeechError& error) {
-        outcome.Failure = QCoreApplication::translate("MovieSpeech", error.what());
-    } catch (const std::exception& error) {
-        outcome.Failure = ExceptionText(error);
+    } catch (...) {
+        found.Failure = std::current_exception();
     }
-    return outcome;
+    return found;
+}
+
+QString FailureText(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MovieSpeechError& error) {
+        return QCoreApplication::translate("MovieSpeech", error.what());
+    } catch (const std::exception& error) {
+        return ExceptionText(error);
+    } catch (...) {
+        return QCoreApplication::translate("ErrorBox", "Unknown error");
+    }
 }
 
 } // namespace
+
+// What a fit's worker shares with the fitter; the worker holds it as long as it runs, which may be
+// longer than the fitter lives.
+struct SpeechFitter::Run
+{
+    std::atomic<bool> Cancel{false};
+    // Held by the worker while it posts a report, and by the UI thread while it lets the worker go:
+    // once Owner is null, nothing more is posted, so no report reaches a fitter that is gone.
+    // Posting does not block, so the UI thread never waits on the worker's work here.
+    std::mutex Lock;
+    SpeechFitter* Owner = nullptr;
+};
 
 SpeechFitter::SpeechFitter(QObject* parent) : QObject(parent)
 {}
@@ -76,42 +111,50 @@ void SpeechFitter::Cancel()
 {
     ++generation_;
     running_ = false;
-    if (cancel_)
-        *cancel_ = true;
-    if (worker_.joinable())
-        worker_.join();
-    cancel_.reset();
+    if (!run_)
+        return;
+    run_->Cancel = true;
+    {
+        const std::lock_guard hold(run_->Lock);
+        run_->Owner = nullptr;
+    }
+    run_.reset();
 }
 
 void SpeechFitter::Start(const Request& request)
 {
     Cancel();
     running_ = true;
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    worker_ = std::thread([this, request, cancel = cancel_, generation = generation_] {
+    run_ = std::make_shared<Run>();
+    run_->Owner = this;
+    // The worker touches only its copy of the request and the shared run: it is never joined.
+    std::thread([run = run_, request, generation = generation_] {
         LowerThisThreadsPriority();
-        // Reports go through the event loop to this object's thread, and count only while this
-        // fit is the one asked for.
-        const auto post = [this, generation](std::function<void()> deliver) {
+        // Reports go through the event loop to the fitter's thread, and count only while this fit
+        // is the one asked for. Events posted to a fitter that is then destroyed go with it.
+        const auto post = [&run, generation](std::function<void(SpeechFitter&)> deliver) {
+            const std::lock_guard hold(run->Lock);
+            SpeechFitter* owner = run->Owner;
+            if (!owner || run->Cancel.load())
+                return; // cancelled: nothing more is said
             QMetaObject::invokeMethod(
-                this,
-                [this, generation, deliver = std::move(deliver)] {
-                    if (generation == generation_)
-                        deliver();
+                owner,
+                [owner, generation, deliver = std::move(deliver)] {
+                    if (generation == owner->generation_)
+                        deliver(*owner);
                 },
                 Qt::QueuedConnection);
         };
-        const Outcome outcome = Work(request, *cancel, [&post, this](int percent) {
-            post([this, percent] { emit Progressed(percent); });
+        Found found = Work(request, run->Cancel, [&post](int percent) {
+            post([percent](SpeechFitter& fitter) { emit fitter.Progressed(percent); });
         });
-        if (cancel->load())
-            return;
-        post([this, outcome] {
-            running_ = false;
-            if (worker_.joinable())
-                worker_.join(); // it has nothing left to do but end
-            cancel_.reset();
-            emit Finished(outcome);
+        post([found = std::move(found)](SpeechFitter& fitter) {
+            fitter.running_ = false;
+            fitter.run_.reset();
+            Outcome outcome = found.Outcome;
+            if (found.Failure)
+                outcome.Failure = FailureText(found.Failure);
+            emit fitter.Finished(outcome);
         });
-    });
+    }).detach();
 }

@@ -2,11 +2,9 @@
 
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "subtitles/SpeechFit.h"
 #include "subtitles/SubtitleReader.h"
@@ -14,6 +12,9 @@
 // Fits a subtitle file to a movie's speech on a worker thread of low priority, so that the movie
 // plays on: finds the speech (FindMovieSpeech), reads the cues (ReadCueSpans) and fits them
 // (FitCuesToSpeech). Progress and the outcome come as signals on the thread that owns the object.
+// Nothing on that thread waits for the worker: a cancelled worker (one stuck opening a FIFO or a
+// network disk that stopped answering, too) is let go to end by itself, owning what it uses, and
+// says nothing more. The fitter may be destroyed, or start another fit, while it winds down.
 class SpeechFitter : public QObject
 {
     Q_OBJECT
@@ -42,7 +43,7 @@ public:
 
     // Starts a fit; one that runs is cancelled first.
     void Start(const Request& request);
-    // Stops the fit that runs, if any: it ends without Finished.
+    // Stops the fit that runs, if any, at once: it ends without Finished or Progressed.
     void Cancel();
     bool Running() const { return running_; }
 
@@ -52,8 +53,9 @@ signals:
     void Finished(const SpeechFitter::Outcome& outcome);
 
 private:
-    std::thread worker_;
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    uint64_t generation_ = 0; // counts fits started, so a late report of a cancelled one is dropped
+    struct Run;
+
+    std::shared_ptr<Run> run_; // shared with the worker of the fit that runs; null when none does
+    uint64_t generation_ = 0;  // counts fits started, so a late report of a cancelled one is dropped
     bool running_ = false;
 };

@@ -2,12 +2,20 @@
 // movie in which people talk (TalkMovie) and a SubRip file made for a release 3.2 s shorter at
 // the start; the fit becomes the delay the options window shows and is said, Y again undoes it.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "app/FrameRateMismatch.h"
 #include "app/Program.h"
@@ -24,6 +32,46 @@
 #include "tests/support/TestParts.h"
 
 namespace {
+
+// A movie that has become a FIFO nobody writes to, under the name it was opened by (the engine
+// plays on from the file it opened): a worker that opens it waits there, as on a network disk that
+// stopped answering. Let go, by opening the FIFO for writing and closing it at once, it reads the
+// end. A watchdog lets go after 5 s, so that a Cancel that waits for the worker shows as a slow
+// call, not as a test that never ends; the test lets go itself before it ends.
+class StuckMovie
+{
+public:
+    explicit StuckMovie(const std::string& path) : path_(path)
+    {
+        made_ = ::unlink(path.c_str()) == 0 && ::mkfifo(path.c_str(), 0600) == 0;
+        watchdog_ = std::thread([this] {
+            for (int i = 0; i < 50 && !done_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            LetGo();
+        });
+    }
+    ~StuckMovie()
+    {
+        done_ = true;
+        watchdog_.join();
+    }
+    StuckMovie(const StuckMovie&) = delete;
+    StuckMovie& operator=(const StuckMovie&) = delete;
+
+    bool Made() const { return made_; }
+    // Without a reader waiting, the open fails and nothing happens.
+    void LetGo() const
+    {
+        if (const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
+            ::close(fd);
+    }
+
+private:
+    std::string path_;
+    bool made_ = false;
+    std::atomic<bool> done_{false};
+    std::thread watchdog_;
+};
 
 class SubtitleFittingTest : public ::testing::Test
 {
@@ -66,6 +114,24 @@ protected:
         return prompts.Messages.back();
     }
 
+    // What the panel's subtitle row shows.
+    QString SubtitleRow() const
+    {
+        const auto* row = program.Form1->findChild<QLabel*>(QStringLiteral("Label11"));
+        return row ? row->text() : QStringLiteral("(no row)");
+    }
+    // A copy of the talk and a late file for it, both under `name`, open in the player.
+    std::string OpenCopyOfTalk(const QString& name)
+    {
+        const QString movie = QDir(folder->path()).filePath(name + QStringLiteral(".mp4"));
+        QFile::remove(movie);
+        EXPECT_TRUE(QFile::copy(QString::fromStdString(talk.Path), movie));
+        const std::string subtitles =
+            Subtitles((name + QStringLiteral(".srt")).toLatin1().constData(), TalkSubRip(talk, 1.0, 3200));
+        EXPECT_TRUE(program.Movies->OpenFiles(movie.toStdString(), subtitles));
+        return movie.toStdString();
+    }
+
     static inline QTemporaryDir* folder = nullptr;
     static inline TalkMovie talk;
     ScriptedPrompts prompts;
@@ -101,6 +167,57 @@ TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)
     EXPECT_EQ(program.Subtitles->Stretch(), 1.0);
     EXPECT_EQ(program.Form4->Button2->text(), QStringLiteral("Fit to speech"));
     EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+}
+
+// Y again stops a fit whose worker waits in the movie's open without waiting for it, and the
+// subtitle row shows the file's name again at once. Another fit runs while the stuck one winds
+// down; let go at last, the stuck one ends without a word.
+TEST_F(SubtitleFittingTest, YAgainStopsAFitStuckOnItsMovieAtOnce)
+{
+    const std::string movie = OpenCopyOfTalk(QStringLiteral("stuck"));
+    const StuckMovie stuck(movie);
+    ASSERT_TRUE(stuck.Made());
+    QTest::keyClick(program.Form2, Qt::Key_Y);
+    ASSERT_TRUE(program.Fitting->Running());
+    EXPECT_TRUE(SubtitleRow().startsWith(QStringLiteral("fitting to speech")));
+    QTest::qWait(200); // the worker reaches the open
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(program.Form2, Qt::Key_Y);
+    EXPECT_LT(clock.elapsed(), 2000) << "Y again waited for the worker";
+    EXPECT_FALSE(program.Fitting->Running());
+    EXPECT_EQ(SubtitleRow(), QStringLiteral("stuck.srt"));
+
+    ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, Subtitles("late.srt", TalkSubRip(talk, 1.0, 3200))));
+    const QString said = FitWithY();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Subtitles 3."))) << said.toStdString();
+    EXPECT_TRUE(program.Fitting->Fitted());
+
+    stuck.LetGo();
+    QTest::qWait(500);
+    EXPECT_EQ(prompts.Messages, QStringList{said});
+    EXPECT_EQ(SubtitleRow(), QStringLiteral("late.srt"));
+    EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+}
+
+// The program ends (its parts go) while a fit's worker waits in the movie's open: nothing waits
+// for it.
+TEST_F(SubtitleFittingTest, ThePartsGoWhileAFitIsStuckOnItsMovie)
+{
+    const std::string movie = OpenCopyOfTalk(QStringLiteral("ending"));
+    const StuckMovie stuck(movie);
+    ASSERT_TRUE(stuck.Made());
+    QTest::keyClick(program.Form2, Qt::Key_Y);
+    ASSERT_TRUE(program.Fitting->Running());
+    QTest::qWait(200);
+
+    QElapsedTimer clock;
+    clock.start();
+    parts.reset();
+    EXPECT_LT(clock.elapsed(), 2000) << "the parts waited for the worker";
+    stuck.LetGo();
+    QTest::qWait(200); // what the worker would say now goes nowhere
 }
 
 TEST_F(SubtitleFittingTest, AFileOfAnotherMovieIsLeftAsItIs)

@@ -544,6 +544,50 @@ TEST_F(EndToEnd, AskedToStopByASignalThePlayerLeavesThroughQuit)
     }
 }
 
+// A stop asked for while a modal box or dialog waits for its answer ends the program too: the box
+// goes, and what the program would do after it (open a movie, ask for its subtitles) cannot keep
+// it alive.
+TEST_F(EndToEnd, AskedToStopByASignalWhileABoxIsUpThePlayerEnds)
+{
+    const auto stops = [this](int signalNumber, const std::string& named) {
+        ::kill(static_cast<pid_t>(zarvio.processId()), signalNumber);
+        const bool ended = zarvio.waitForFinished(10000);
+        EXPECT_TRUE(ended) << named;
+        if (ended) {
+            EXPECT_EQ(zarvio.exitStatus(), QProcess::NormalExit) << named;
+            EXPECT_EQ(zarvio.exitCode(), 0) << named;
+        }
+        EndProgram(zarvio);
+    };
+    const struct
+    {
+        int signalNumber;
+        QStringList arguments;
+    } cases[] = {
+        {SIGTERM, {"windowed", "/no/such.avi"}},
+        {SIGINT, {"windowed", "/no/such.avi"}},
+        {SIGTERM, {movie, "/no/such.avi"}}, // the movie opens once the box is answered
+        {SIGINT, {movie, "/no/such.avi"}},
+    };
+    for (const auto& c : cases) {
+        const std::string named =
+            std::to_string(c.signalNumber) + " on " + c.arguments.join(' ').toStdString();
+        Start(c.arguments);
+        ASSERT_TRUE(WaitForWindow("Zarvio").isValid()) << named << ": the box says the file is missing";
+        stops(c.signalNumber, named);
+    }
+
+    // Eject's dialog for the movie, which the one for its subtitles would follow.
+    Start({});
+    const QRect panel = WaitForWindow(PanelTitle);
+    ASSERT_TRUE(panel.isValid());
+    WaitUntil([&] { return BlackShare(Screenshot().copy(panel), QRect(0, 0, 400, 190)) < 50; });
+    OpenCover(panel);
+    Click(panel.topLeft() + PanelGeometry::EjectButton.center());
+    ASSERT_TRUE(WaitForWindow("Zarvio - Open movie...").isValid());
+    stops(SIGTERM, "15 in the open dialog");
+}
+
 TEST_F(EndToEnd, ASubRipFileBesideTheMovieShowsItsCueInsideItsFrameWindow)
 {
     // A movie alone on the command line takes the SubRip file of its name: a cue from 1.6 s to

@@ -4,12 +4,19 @@
 // second.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "subtitles/MovieSpeech.h"
 #include "tests/subtitles/Mistiming.h"
@@ -108,6 +115,40 @@ TEST_F(MovieSpeech, ReportsProgressAndStopsWhenCancelled)
     FindMovieSpeech(talk.Path, progress);
     EXPECT_EQ(reports, 20) << "nothing more once cancelled";
     EXPECT_LT(last, 0.5);
+}
+
+// A movie served by a server that takes the connection and never answers, as a network disk that
+// stopped answering: the open waits until the cancel, which ends it with nothing found. A watchdog
+// closes the server after 5 s, which fails the open, so that a cancel that is not heard shows as an
+// error, not as a test that never ends.
+TEST(MovieSpeechCancel, EndsAnOpenThatWaitsForTheMovie)
+{
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 4), 0);
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/movie.mp4";
+
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel = true;
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::shutdown(server, SHUT_RDWR);
+        ::close(server);
+    });
+    std::vector<TimeSpan> found{{0, 1}};
+    EXPECT_NO_THROW(found = FindMovieSpeech(url, {{}, &cancel})) << "the open ended only with the server";
+    EXPECT_TRUE(found.empty());
+    done = true;
+    canceller.join();
 }
 
 TEST(MovieSpeechErrors, AMissingFileAndAFileWithoutSoundAreSaid)
