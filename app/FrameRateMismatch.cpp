@@ -8,8 +8,8 @@
 #include "app/SubtitleFitting.h"
 #include "core/FilePaths.h"
 #include "core/UserPrompts.h"
-#include "dialogs/OptionsDialog.h"
 #include "playback/MediaPlayer.h"
+#include "playback/PlaybackSettings.h"
 #include "subtitles/CueSpans.h"
 #include "subtitles/SubtitleEngine.h"
 
@@ -78,5 +78,5 @@ void FrameRateMismatch::Check()
             .arg(QString::number((lastEndMs - movieMs) / 1000))
             .arg(QString::number(*fileFps), QString::number(std::round(fps * 1000) / 1000));
     if (program_.Prompts->Ask(question))
-        fitting_.Apply(fps / *fileFps, program_.Form4->Delay());
+        fitting_.Apply(fps / *fileFps, program_.Settings->Delay());
 }

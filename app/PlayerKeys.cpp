@@ -7,12 +7,12 @@
 #include "app/Program.h"
 #include "app/SubtitleFitting.h"
 #include "core/ErrorBox.h"
-#include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
+#include "playback/PlaybackSettings.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         program_.Movies->StepFrame(key == Qt::Key_Period ? 1 : -1);
         return true;
     case Qt::Key_S:
-        program_.Form4->SetSubtitlesEnabled(!program_.Form4->SubtitlesEnabled());
+        program_.Settings->SetSubtitlesShown(!program_.Settings->SubtitlesShown());
         return true;
     case Qt::Key_Y:
         program_.Fitting->Toggle();
@@ -73,7 +73,7 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Plus:
     case Qt::Key_Equal: // "+" without Shift on many layouts
     case Qt::Key_Minus:
-        program_.Form4->ShiftDelay(key == Qt::Key_Minus ? -1 : 1);
+        program_.Settings->ShiftDelay(key == Qt::Key_Minus ? -1 : 1);
         return true;
     case Qt::Key_PageDown:
     case Qt::Key_PageUp:

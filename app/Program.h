@@ -8,6 +8,7 @@
 class MovieLayouts;
 class MovieOperations;
 class MovieTracks;
+class PlaybackSettings;
 class PlaybackClock;
 class PlayList;
 class SubtitleEngine;
@@ -42,6 +43,7 @@ struct Program
     MovieOperations* Movies = nullptr;    // opening movies and their transport
     MovieTracks* Tracks = nullptr;        // the open movie's sound and subtitle tracks
     PlaybackClock* Clock = nullptr;       // runs the slider's and the band's ticks
+    PlaybackSettings* Settings = nullptr; // the values the user changes: subtitles, delay, volume
     PlayList* List = nullptr;             // what next and previous play
 
     TForm1* Form1 = nullptr; // control panel, the main window

@@ -10,6 +10,7 @@
 #include "app/SubtitleFitting.h"
 #include "app/WindowSubtitleView.h"
 #include "core/ErrorBox.h"
+#include "core/MemorySettingsStore.h"
 #include "core/UserPrompts.h"
 #include "core/WindowPlacement.h"
 #include "dialogs/AboutDialog.h"
@@ -21,6 +22,7 @@
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 #include "playback/PictureChoice.h"
+#include "playback/PlaybackSettings.h"
 #include "subtitles/SubtitleEngine.h"
 #include "subtitles/SubtitleSourceSwitch.h"
 #include "volume/MidiMixer.h"
@@ -28,6 +30,10 @@
 
 ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& errors) : program_(program)
 {
+    // FIXME: the values are kept in memory only, so every run starts from the defaults.
+    store_ = std::make_unique<MemorySettingsStore>();
+    settings_ = std::make_unique<PlaybackSettings>(*store_);
+    program.Settings = settings_.get();
     pictures_ = MakePictureSurface(program.Picture);
     player_ = std::make_unique<TMediaPlayer>(*pictures_);
     program.MediaPlayer1 = player_.get();
@@ -49,12 +55,12 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     movies_ = std::make_unique<MovieOperations>(program.State, *player_, *form2_, *layouts_, *subtitles_,
                                                 *program.Prompts);
     program.Movies = movies_.get();
-    form1_ = std::make_unique<TForm1>(program.State, *player_, *mixer_, *subtitles_, *movies_, *layouts_,
-                                      *program.Prompts);
+    form1_ = std::make_unique<TForm1>(program.State, *player_, *mixer_, *settings_, *subtitles_, *movies_,
+                                      *layouts_, *program.Prompts);
     program.Form1 = form1_.get();
     form3_ = std::make_unique<TForm3>(*program.Prompts);
     program.Form3 = form3_.get();
-    form4_ = std::make_unique<TForm4>(program.State, *layouts_, *program.Prompts);
+    form4_ = std::make_unique<TForm4>(program.State, *layouts_, *settings_, *program.Prompts);
     program.Form4 = form4_.get();
 
     // The slider and the band move when the movie's position does; nothing ticks while it stands.
@@ -111,12 +117,14 @@ void ProgramParts::Wire(Program& program)
     QObject::connect(movie, &TForm2::Closing, panel, guarded([this] { movies_->CloseMovie(); }));
     QObject::connect(panel, &TForm1::AboutWanted, form3_.get(), [this] { ShowInFront(form3_.get()); });
     QObject::connect(panel, &TForm1::OptionsWanted, form4_.get(), [this] { ShowInFront(form4_.get()); });
-    QObject::connect(form4_.get(), &TForm4::SubtitlesEnabledChanged, movie, &TForm2::SetSubtitlesVisible);
-    QObject::connect(form4_.get(), &TForm4::DelayChanged, form4_.get(), [this](int32_t frames) {
+    QObject::connect(settings_.get(), &PlaybackSettings::SubtitlesShownChanged, movie,
+                     &TForm2::SetSubtitlesVisible);
+    movie->SetSubtitlesVisible(settings_->SubtitlesShown());
+    QObject::connect(settings_.get(), &PlaybackSettings::DelayChanged, form4_.get(), [this](int32_t frames) {
         subtitles_->SetDelay(frames);
         clock_->SubtitlesChanged();
     });
-    subtitles_->SetDelay(form4_->Delay());
+    subtitles_->SetDelay(settings_->Delay());
 
     QObject::connect(movie, &TForm2::NextMovieWanted, panel, guarded([&program] { StepMovie(program, 1); }));
     QObject::connect(movie, &TForm2::PreviousMovieWanted, panel,
@@ -129,13 +137,14 @@ void ProgramParts::Wire(Program& program)
                 guarded([&program] { MovieEnded(program); })();
         },
         Qt::QueuedConnection);
-    QObject::connect(form4_.get(), &TForm4::EncodingChanged, form4_.get(),
+    QObject::connect(settings_.get(), &PlaybackSettings::EncodingChanged, form4_.get(),
                      [this, &prompts](const QString& name) {
                          RunHandler(prompts, [this, name] {
                              subtitles_->SetTextEncoding(name.toStdString());
                              clock_->SubtitlesChanged();
                          });
                      });
+    subtitles_->SetTextEncoding(settings_->Encoding().toStdString());
     // Fitting the subtitles to the movie's speech: asked for from the menu and the options
     // window (and with Y), undone by another movie or subtitle file.
     QObject::connect(movie, &TForm2::FitToSpeechWanted, fitting_.get(), &SubtitleFitting::Toggle);
@@ -180,8 +189,8 @@ void ProgramParts::WireTracks(Program& program)
     QObject::connect(movies_.get(), &MovieOperations::MovieClosed, tracks, &MovieTracks::MovieClosed);
     QObject::connect(movies_.get(), &MovieOperations::SubtitlesAddedToMovie, tracks,
                      &MovieTracks::SubtitleFileLoaded);
-    QObject::connect(form4_.get(), &TForm4::DelayChanged, tracks, &MovieTracks::SetDelay);
-    tracks->SetDelay(form4_->Delay());
+    QObject::connect(settings_.get(), &PlaybackSettings::DelayChanged, tracks, &MovieTracks::SetDelay);
+    tracks->SetDelay(settings_->Delay());
 }
 
 void ProgramParts::Start()
@@ -214,6 +223,7 @@ ProgramParts::~ProgramParts()
     program_.Form3 = nullptr;
     program_.Form4 = nullptr;
     program_.Clock = nullptr;
+    program_.Settings = nullptr;
     program_.Fitting = nullptr;
     program_.List = nullptr;
     program_.Movies = nullptr;

@@ -10,9 +10,11 @@ class MovieLayouts;
 class MovieOperations;
 class MovieTracks;
 class PlaybackClock;
+class PlaybackSettings;
 class PictureSurface;
 class PlayerKeys;
 class PlayList;
+class SettingsStore;
 class SubtitleEngine;
 class FrameRateMismatch;
 class SubtitleFitting;
@@ -53,6 +55,8 @@ private:
     void WireTracks(Program& program);
 
     Program& program_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<PlaybackSettings> settings_;
     std::unique_ptr<PictureSurface> pictures_; // chosen here, outlives the engine that draws on it
     std::unique_ptr<TMediaPlayer> player_;
     std::unique_ptr<TMidiMixer> mixer_;

@@ -12,9 +12,9 @@
 #include "core/FilePaths.h"
 #include "core/OpenDialog.h"
 #include "core/UserPrompts.h"
-#include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
+#include "playback/PlaybackSettings.h"
 #include "subtitles/SubtitleEngine.h"
 #include "subtitles/SubtitleRetiming.h"
 
@@ -128,10 +128,10 @@ void SubtitleFitting::Finish(const SpeechFitter::Outcome& outcome)
 void SubtitleFitting::Apply(double stretch, int32_t delayFrames)
 {
     if (!fitted_)
-        delayBefore_ = program_.Form4->Delay();
+        delayBefore_ = program_.Settings->Delay();
     fitted_ = true;
     program_.Subtitles->SetStretch(stretch);
-    program_.Form4->ShiftDelay(delayFrames - program_.Form4->Delay());
+    program_.Settings->ShiftDelay(int64_t{delayFrames} - program_.Settings->Delay());
     RunHandler(*program_.Prompts, [this] { program_.Subtitles->Rewind(); }); // lines passed may now be ahead
     program_.Clock->SubtitlesChanged();
     emit FittedChanged(true);
@@ -142,7 +142,7 @@ void SubtitleFitting::Undo()
     fitted_ = false;
     emit FittedChanged(false);
     program_.Subtitles->SetStretch(1);
-    program_.Form4->ShiftDelay(delayBefore_ - program_.Form4->Delay());
+    program_.Settings->ShiftDelay(int64_t{delayBefore_} - program_.Settings->Delay());
     const PlayerState& state = program_.State;
     if (state.SubtitlesLoaded && !state.SubtitleFileName.empty())
         RunHandler(*program_.Prompts, [this] { program_.Subtitles->Rewind(); });
@@ -206,7 +206,7 @@ void SubtitleFitting::SaveFitted()
     RunHandler(*program_.Prompts, [&] {
         const std::string text =
             RetimeSubtitleFile(state.SubtitleFileName, program_.Subtitles->TextEncoding(),
-                               {fps, program_.Subtitles->Stretch(), program_.Form4->Delay()});
+                               {fps, program_.Subtitles->Stretch(), program_.Settings->Delay()});
         // Written aside and put in place whole: a failure leaves a file that was there as it was.
         QSaveFile file(chosen);
         const bool overFollowed = QFileInfo(chosen).canonicalFilePath() ==

@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
-#include <climits>
 #include <utility>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "core/WindowPlacement.h"
 #include "dialogs/DialogLook.h"
 #include "playback/Layouts.h"
+#include "playback/PlaybackSettings.h"
 #include "subtitles/ConvertFrameNumber.h"
 #include "subtitles/TextEncoding.h"
 
@@ -60,8 +59,9 @@ int32_t FramesOfText(const QString& text)
 
 } // namespace
 
-TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, QWidget* parent)
-    : QWidget(parent, Qt::Window), state_(state), layouts_(layouts), prompts_(prompts)
+TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& settings, UserPrompts& prompts,
+               QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state), layouts_(layouts), settings_(settings), prompts_(prompts)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(tr("Zarvio options"));
@@ -92,14 +92,14 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, 
         label->adjustSize();
     }
 
-    CheckBox1 = MakeCheckBox(this, "CheckBox1", {104, 56}, true);
-    CheckBox2 = MakeCheckBox(this, "CheckBox2", {104, 80}, false);
+    CheckBox1 = MakeCheckBox(this, "CheckBox1", {104, 56}, settings_.SubtitlesShown());
+    CheckBox2 = MakeCheckBox(this, "CheckBox2", {104, 80}, settings_.DelayApplied());
     CheckBox2->setAutoFillBackground(true);
     QPalette white = CheckBox2->palette();
     white.setColor(QPalette::Window, Qt::white);
     CheckBox2->setPalette(white);
 
-    Edit1 = new QLineEdit(QStringLiteral("0"), this);
+    Edit1 = new QLineEdit(QString::number(settings_.DelayFrames()), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(168, 76, 41, 21);
     Edit1->installEventFilter(this);
@@ -114,7 +114,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, 
     for (const NamedTextEncoding& encoding : CommonTextEncodings())
         ComboBox1->addItem(QCoreApplication::translate("TextEncoding", encoding.Shown),
                            QString::fromLatin1(encoding.Name));
-    ComboBox1->setCurrentIndex(0);
+    ShowEncoding(settings_.Encoding());
 
     Button1 = new QPushButton(tr("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -151,46 +151,38 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, UserPrompts& prompts, 
             [this] { RunHandler(prompts_, [this] { CheckBox4Click(); }); });
     connect(Button1, &QPushButton::clicked, this,
             [this] { RunHandler(prompts_, [this] { Button1Click(); }); });
-    connect(CheckBox2, &QCheckBox::toggled, this, &TForm4::DelayMayHaveChanged);
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm4::DelayMayHaveChanged);
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { emit EncodingChanged(Encoding()); });
-    delay_ = Delay();
+    connect(CheckBox2, &QCheckBox::toggled, &settings_, &PlaybackSettings::SetDelayApplied);
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this](const QString& text) { settings_.SetDelayFrames(FramesOfText(text)); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+            [this] { settings_.SetEncoding(ComboBox1->currentData().toString()); });
+
+    // The owner's changes, whoever made them. A box set to what it shows already tells nothing, and
+    // the owner is told nothing of a value it has: no change comes back round.
+    connect(&settings_, &PlaybackSettings::SubtitlesShownChanged, CheckBox1, &QCheckBox::setChecked);
+    connect(&settings_, &PlaybackSettings::DelayAppliedChanged, CheckBox2, &QCheckBox::setChecked);
+    connect(&settings_, &PlaybackSettings::DelayFramesChanged, this, &TForm4::ShowDelayFrames);
+    connect(&settings_, &PlaybackSettings::EncodingChanged, this, &TForm4::ShowEncoding);
 }
 
-QString TForm4::Encoding() const
+// A text that names the delay already stays as typed ("$19", "025", "-" for 0): only another delay
+// is written over it.
+void TForm4::ShowDelayFrames(int32_t frames)
 {
-    return ComboBox1->currentData().toString();
+    if (FramesOfText(Edit1->text()) != frames)
+        Edit1->setText(QString::number(frames));
 }
 
-bool TForm4::SubtitlesEnabled() const
+// An encoding the list does not know (a store's, from another version) joins it rather than be
+// shown as another.
+void TForm4::ShowEncoding(const QString& name)
 {
-    return CheckBox1->isChecked();
-}
-
-int32_t TForm4::Delay() const
-{
-    return CheckBox2->isChecked() ? FramesOfText(Edit1->text()) : 0;
-}
-
-void TForm4::DelayMayHaveChanged()
-{
-    const int32_t delay = Delay();
-    if (delay == delay_)
-        return;
-    delay_ = delay;
-    emit DelayChanged(delay);
-}
-
-void TForm4::SetSubtitlesEnabled(bool enabled)
-{
-    CheckBox1->setChecked(enabled); // its handler shows or hides the label
-}
-
-void TForm4::ShiftDelay(int frames)
-{
-    const int64_t delay = FramesOfText(Edit1->text());
-    Edit1->setText(QString::number(std::clamp<int64_t>(delay + frames, INT32_MIN, INT32_MAX)));
-    CheckBox2->setChecked(true);
+    int index = ComboBox1->findData(name);
+    if (index < 0) {
+        ComboBox1->addItem(name, name);
+        index = ComboBox1->count() - 1;
+    }
+    ComboBox1->setCurrentIndex(index);
 }
 
 void TForm4::FormActivate()
@@ -202,9 +194,9 @@ void TForm4::FormActivate()
 
 void TForm4::CheckBox1Click()
 {
-    // Only the label: the band stays, and the subtitle engine goes on writing the hidden label,
-    // so ticking the box again shows the current subtitle.
-    emit SubtitlesEnabledChanged(SubtitlesEnabled());
+    // The movie window hides only the label: the band stays, and the subtitle engine goes on
+    // writing the hidden label, so ticking the box again shows the current subtitle.
+    settings_.SetSubtitlesShown(CheckBox1->isChecked());
 }
 
 void TForm4::Edit1Enter()

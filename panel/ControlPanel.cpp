@@ -23,6 +23,7 @@
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
+#include "playback/PlaybackSettings.h"
 #include "playback/PositionSlider.h"
 #include "subtitles/SubtitleEngine.h"
 #include "volume/MidiMixer.h"
@@ -59,8 +60,9 @@ void PutOut(TPicShow* button)
 
 } // namespace
 
-TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, SubtitleEngine& subtitles,
-               MovieOperations& movies, MovieLayouts& layouts, UserPrompts& prompts, QWidget* parent)
+TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, PlaybackSettings& settings,
+               SubtitleEngine& subtitles, MovieOperations& movies, MovieLayouts& layouts,
+               UserPrompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(state), player_(player),
       subtitles_(subtitles), movies_(movies), layouts_(layouts), prompts_(prompts),
       windowSystem_(&PlatformWindowSystem())
@@ -89,6 +91,12 @@ TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, Subt
     PositionSlider1->setObjectName(QStringLiteral("PositionSlider1"));
     connect(PositionSlider1, &PositionSlider::Sought, this, &TForm1::ShowTransportState);
     VolumeSlider1 = new VolumeSlider(state_, Image3, mixer, prompts_);
+    // The mixer's volume at start is the one heard, and the owner's from then on; without an
+    // output volume the knob keeps its place.
+    if (const std::optional<uint32_t> heard = VolumeSlider1->MixerVolume())
+        settings.SetVolume(*heard);
+    connect(VolumeSlider1, &VolumeSlider::VolumeSet, &settings, &PlaybackSettings::SetVolume);
+    connect(&settings, &PlaybackSettings::VolumeChanged, VolumeSlider1, &VolumeSlider::ShowVolume);
 
     // What the movie operations measure and do, the information area and the buttons show.
     connect(&movies_, &MovieOperations::MovieNamed, this, &TForm1::ShowMovieName);

@@ -13,6 +13,7 @@ class VolumeSlider;
 struct PlayerState;
 class MovieLayouts;
 class MovieOperations;
+class PlaybackSettings;
 class SubtitleEngine;
 class TMediaPlayer;
 class TMidiMixer;
@@ -22,13 +23,15 @@ class WindowSystem;
 // The control panel: the program's main window, 400 x 190, borderless, its whole face a JPEG
 // skin. A cover opens into nine picture buttons; closing the window ends the program. The movie
 // engine, the mixer component, the subtitle engine and the movie operations come from start-up; the
-// panel forwards its buttons to them and shows what the movie operations report.
+// panel forwards its buttons to them and shows what the movie operations report. The volume is the
+// playback owner's: the knob tells it what it writes and hears, and shows what others set.
 class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
-    TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, SubtitleEngine& subtitles,
-           MovieOperations& movies, MovieLayouts& layouts, UserPrompts& prompts, QWidget* parent = nullptr);
+    TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, PlaybackSettings& settings,
+           SubtitleEngine& subtitles, MovieOperations& movies, MovieLayouts& layouts, UserPrompts& prompts,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The information area's values. A size that is not valid means the movie has no picture.

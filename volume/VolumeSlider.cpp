@@ -94,8 +94,26 @@ void VolumeSlider::PlaceKnob(MixerValue volume)
     knob_->move(LeftForVolume(Loudest(volume)), knob_->y());
 }
 
+std::optional<uint32_t> VolumeSlider::MixerVolume() const
+{
+    if (!mixer_.HasControl(mctOutputVolume))
+        return std::nullopt;
+    return Loudest(mixer_.ControlValue(mctOutputVolume));
+}
+
+void VolumeSlider::ShowVolume(uint32_t volume)
+{
+    if (volume == told_ || state_.Dragging)
+        return;
+    knob_->move(LeftForVolume(volume), knob_->y());
+    Write({volume, volume});
+}
+
 void VolumeSlider::FollowVolume(MixerValue volume)
 {
+    // What is heard is told even while the hand drags: its next move writes its own.
+    told_ = Loudest(volume);
+    emit VolumeSet(*told_);
     // The hand on the knob decides while it drags.
     if (state_.Dragging)
         return;
@@ -113,12 +131,13 @@ void VolumeSlider::WriteVolume()
     // the knob's 1600 steps would otherwise nudge it on every pass.
     const MixerValue system = mixer_.ControlValue(mctOutputVolume);
     const auto placed = static_cast<uint32_t>(VolumeForLeft(knob_->x()));
-    const MixerValue value =
-        LeftForVolume(Loudest(system)) == LeftForVolume(placed) ? system : MixerValue{placed, placed};
+    Write(LeftForVolume(Loudest(system)) == LeftForVolume(placed) ? system : MixerValue{placed, placed});
+}
+
+void VolumeSlider::Write(MixerValue value)
+{
     try {
         mixer_.SetControlValue(mctOutputVolume, value);
-        written_ = value;
-        writeErrorShown_ = false;
     } catch (const std::exception& error) {
         // Every move over the knob writes again; one box per run of failures is enough.
         if (writeErrorShown_)
@@ -127,7 +146,12 @@ void VolumeSlider::WriteVolume()
         // The box takes the mouse: no release will reach the knob to end a drag.
         Drag::End(state_);
         prompts_.ShowError(ErrorBoxText(ExceptionText(error)));
+        return;
     }
+    written_ = value;
+    writeErrorShown_ = false;
+    told_ = Loudest(value);
+    emit VolumeSet(*told_);
 }
 
 bool VolumeSlider::eventFilter(QObject* watched, QEvent* event)

@@ -24,6 +24,9 @@ class UserPrompts;
 // Attaches to any knob widget as an event filter and turns on its mouse tracking, so that moves
 // without a button reach it too. The control panel creates the knob (29 x 10, top 115, left 325
 // before it is placed) and keeps `Dragging`/`DragOriginX`/`DragOriginY` in the shared player state.
+//
+// The volume the knob writes or follows is told by VolumeSet, so that its owner holds what is
+// heard; a volume set by anyone else comes back to ShowVolume, which moves the knob and writes it.
 class VolumeSlider : public QObject
 {
     Q_OBJECT
@@ -51,10 +54,20 @@ public:
     static constexpr int KeyStep = 4;
     void StepVolume(int steps);
 
+    // The mixer's output volume, the louder channel; none when the mixer has no output volume.
+    std::optional<uint32_t> MixerVolume() const;
+    // A volume set elsewhere: the knob goes to its place and the volume is written, both channels
+    // alike. The volume told last changes nothing, and neither does any while the hand drags.
+    void ShowVolume(uint32_t volume);
+
     // Coordinates in the knob's client area, as the mouse events bring them.
     void Image3MouseDown(int x, int y);
     void Image3MouseMove(int x, int y);
     void Image3MouseUp(int x, int y);
+
+signals:
+    // The volume written or followed, the louder channel; told at every write and every notice.
+    void VolumeSet(uint32_t volume);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +75,7 @@ protected:
 private:
     void MoveKnob(int x);
     void WriteVolume();
+    void Write(MixerValue value);
     void PlaceKnob(MixerValue volume);
     void FollowVolume(MixerValue volume);
 
@@ -71,4 +85,5 @@ private:
     UserPrompts& prompts_;
     bool writeErrorShown_ = false;      // until a write succeeds again, failures stay quiet
     std::optional<MixerValue> written_; // the last write, to know its notice coming back
+    std::optional<uint32_t> told_;      // the last VolumeSet, to know it coming back to ShowVolume
 };

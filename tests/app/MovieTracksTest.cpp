@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "app/Program.h"
-#include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
+#include "playback/PlaybackSettings.h"
 #include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -106,7 +106,7 @@ TEST_F(TrackChoices, WithoutAFileTheDefaultTrackShowsAndJGoesThroughTheFileAndTh
     EXPECT_EQ(Panel("Label11"), "file.sub");
 }
 
-// The delay in frames of the options window moves the movie's own subtitles too, also while the
+// The subtitle delay in frames moves the movie's own subtitles too, also while the
 // movie stands; closing the movie empties the menus.
 TEST_F(TrackChoices, TheDelayInFramesMovesTheMoviesOwnSubtitles)
 {
@@ -114,7 +114,7 @@ TEST_F(TrackChoices, TheDelayInFramesMovesTheMoviesOwnSubtitles)
     program.MediaPlayer1->Pause();
     program.MediaPlayer1->Seek(20); // inside the first cue, frames 10 to 30
     EXPECT_TRUE(BandShows("One"));
-    program.Form4->ShiftDelay(-25); // a second earlier: frame 20 shows what belongs to 1.8 s
+    program.Settings->ShiftDelay(-25); // a second earlier: frame 20 shows what belongs to 1.8 s
     EXPECT_TRUE(BandShows("WWWWWWWW"));
 
     program.Movies->CloseMovie();

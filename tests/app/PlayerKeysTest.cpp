@@ -19,6 +19,7 @@
 #include "panel/PicShow.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
+#include "playback/PlaybackSettings.h"
 #include "subtitles/SubtitleEngine.h"
 #include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
@@ -128,7 +129,9 @@ TEST_F(PlayerKeys, FullscreenKeysAndTheDoubleClickSwitchTheLayout)
 TEST_F(PlayerKeys, SubtitleAndVolumeKeysMoveTheirControls)
 {
     TForm4& options = *program.Form4;
+    PlaybackSettings& settings = *program.Settings;
     Press(Qt::Key_S);
+    EXPECT_FALSE(settings.SubtitlesShown());
     EXPECT_FALSE(options.CheckBox1->isChecked());
     EXPECT_FALSE(program.Form2->Label1->isVisibleTo(program.Form2));
     Press(Qt::Key_S);
@@ -137,8 +140,14 @@ TEST_F(PlayerKeys, SubtitleAndVolumeKeysMoveTheirControls)
     Press(Qt::Key_Plus);
     Press(Qt::Key_Plus);
     Press(Qt::Key_Minus);
+    EXPECT_EQ(settings.Delay(), 1);
     EXPECT_EQ(options.Edit1->text(), "1");
     EXPECT_TRUE(options.CheckBox2->isChecked()) << "the delay applies";
+    // Typed in the window, the delay is the owner's, and the next key counts from it.
+    options.Edit1->setText(QStringLiteral("$10"));
+    EXPECT_EQ(settings.Delay(), 16);
+    Press(Qt::Key_Plus);
+    EXPECT_EQ(options.Edit1->text(), "17");
 
     // From the right end, where the full volume puts the knob, a step down counts from 310, where
     // the full volume begins.
@@ -146,10 +155,16 @@ TEST_F(PlayerKeys, SubtitleAndVolumeKeysMoveTheirControls)
     ASSERT_EQ(knob.x(), 325);
     Press(Qt::Key_Down);
     EXPECT_EQ(knob.x(), 306);
+    EXPECT_EQ(settings.Volume(), 59200u);
     QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(program.Form2, &up);
     EXPECT_EQ(knob.x(), 325) << "two notches up reach the full volume again";
+    EXPECT_EQ(settings.Volume(), 65534u);
+
+    // A volume set elsewhere (the desktop's bus, a stored one) moves the knob.
+    settings.SetVolume(33600);
+    EXPECT_EQ(knob.x(), 290);
 }
 
 TEST_F(PlayerKeys, DroppedFilesOpenAMovieAndItsSubtitles)

@@ -24,6 +24,7 @@
 #include "panel/ControlPanel.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
+#include "playback/PlaybackSettings.h"
 #include "subtitles/CueSpans.h"
 #include "subtitles/SubtitleEngine.h"
 #include "tests/support/EngineRequests.h"
@@ -154,7 +155,7 @@ TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)
     const QString said = FitWithY();
     EXPECT_TRUE(said.startsWith(QStringLiteral("Subtitles 3.")) && said.contains(QStringLiteral(" s later")))
         << said.toStdString();
-    EXPECT_NEAR(program.Form4->Delay(), 80, 1) << "3.2 s at 25 frames a second";
+    EXPECT_NEAR(program.Settings->Delay(), 80, 1) << "3.2 s at 25 frames a second";
     EXPECT_NEAR(program.Subtitles->Stretch(), 1.0, 0.001);
     EXPECT_TRUE(program.Fitting->Fitted());
     EXPECT_EQ(program.Form4->Button2->text(), QStringLiteral("Reset"));
@@ -163,7 +164,7 @@ TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)
         << program.Form2->Label1->text().toStdString();
 
     EXPECT_EQ(FitWithY(), QStringLiteral("The subtitles keep their own timing again."));
-    EXPECT_EQ(program.Form4->Delay(), 0);
+    EXPECT_EQ(program.Settings->Delay(), 0);
     EXPECT_EQ(program.Subtitles->Stretch(), 1.0);
     EXPECT_EQ(program.Form4->Button2->text(), QStringLiteral("Fit to speech"));
     EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
@@ -231,7 +232,7 @@ TEST_F(SubtitleFittingTest, AFileOfAnotherMovieIsLeftAsItIs)
 
     EXPECT_EQ(FitWithY(),
               QStringLiteral("other.sub does not fit this movie's speech: its timing stays as it is."));
-    EXPECT_EQ(program.Form4->Delay(), 0);
+    EXPECT_EQ(program.Settings->Delay(), 0);
     EXPECT_FALSE(program.Fitting->Fitted());
 }
 
@@ -281,7 +282,7 @@ TEST_F(SubtitleFittingTest, AFittedFileIsSavedWithItsNewTimingWhereTheUserSays)
     program.Form2->SaveFitted->trigger();
     EXPECT_FALSE(program.Fitting->Fitted());
     EXPECT_FALSE(program.Form2->SaveFitted->isEnabled());
-    EXPECT_EQ(program.Form4->Delay(), 0);
+    EXPECT_EQ(program.Settings->Delay(), 0);
     EXPECT_EQ(program.Subtitles->Stretch(), 1.0);
     const TimeSpan fifth = talk.Lines[4];
     program.Subtitles->Tick(static_cast<int32_t>((fifth.StartMs + fifth.EndMs) / 2 * 25 / 1000));

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -7,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "core/MemorySettingsStore.h"
 #include "core/PlayerState.h"
 #include "dialogs/OptionsDialog.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
+#include "playback/PlaybackSettings.h"
 #include "playback/SoftwareSurface.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -34,7 +37,9 @@ protected:
     TMediaPlayer player{pictures};
     TForm2 movie;
     MovieLayouts layouts{state, movie, player, prompts};
-    TForm4 form{state, layouts, prompts};
+    MemorySettingsStore store;
+    PlaybackSettings settings{store};
+    TForm4 form{state, layouts, settings, prompts};
     QWidget elsewhere; // another window of the program to switch to and back from
 
     void SwitchAwayAndBack()
@@ -112,7 +117,10 @@ TEST_F(OptionsDialog, EnteringTheDelayBoxSwitchesTheDelayOff)
 
     // Typing a delay and ticking the box applies it; coming back to the window does not untick it.
     QTest::keyClicks(form.Edit1, QStringLiteral("25"));
+    EXPECT_EQ(settings.DelayFrames(), 25);
+    EXPECT_EQ(settings.Delay(), 0) << "typed, not applied";
     form.CheckBox2->setChecked(true);
+    EXPECT_EQ(settings.Delay(), 25);
     SwitchAwayAndBack();
     EXPECT_TRUE(form.Edit1->hasFocus());
     EXPECT_TRUE(form.CheckBox2->isChecked());
@@ -123,10 +131,12 @@ TEST_F(OptionsDialog, EnteringTheDelayBoxSwitchesTheDelayOff)
     QTest::keyClick(form.Button1, Qt::Key_Tab);
     EXPECT_TRUE(form.Edit1->hasFocus());
     EXPECT_FALSE(form.CheckBox2->isChecked());
+    EXPECT_FALSE(settings.DelayApplied());
 }
 
-// The delay that applies, after each change of the switch, the text or a key's shift, and what the
-// window told of it: each change of the applied delay once, nothing else.
+// The delay that applies, after each change of the switch, the text or a key's shift, what the owner
+// told of it (each change of the applied delay once, nothing else), and the text the window shows:
+// a text that names the owner's delay stays as typed.
 TEST_F(OptionsDialog, TellsEachChangeOfTheDelayThatApplies)
 {
     struct Step
@@ -135,43 +145,57 @@ TEST_F(OptionsDialog, TellsEachChangeOfTheDelayThatApplies)
         std::function<void(TForm4&)> change;
         int32_t delay;
         std::vector<int32_t> told;
+        const char* shown;
     };
     const auto text = [](const char* typed) {
         return [typed](TForm4& form) { form.Edit1->setText(QString::fromLatin1(typed)); };
     };
     const auto tick = [](bool on) { return [on](TForm4& form) { form.CheckBox2->setChecked(on); }; };
-    const auto shift = [](int frames) { return [frames](TForm4& form) { form.ShiftDelay(frames); }; };
+    const auto shift = [this](int frames) {
+        return [this, frames](TForm4&) { settings.ShiftDelay(frames); };
+    };
     const Step steps[] = {
-        {"typed while off", text("25"), 0, {}},
-        {"switched on", tick(true), 25, {25}},
-        {"hexadecimal, the same delay", text("$19"), 25, {}},
-        {"negative", text("-100"), -100, {-100}},
-        {"half typed", text("-"), 0, {0}},
-        {"not a number", text("2 5"), 0, {}},
-        {"empty", text(""), 0, {}},
-        {"typed again", text("25"), 25, {25}},
-        {"switched off", tick(false), 0, {0}},
-        {"shifted while off", shift(1), 26, {26}},
-        {"shifted down", shift(-2), 24, {24}},
+        {"typed while off", text("25"), 0, {}, "25"},
+        {"switched on", tick(true), 25, {25}, "25"},
+        {"hexadecimal, the same delay", text("$19"), 25, {}, "$19"},
+        {"negative", text("-100"), -100, {-100}, "-100"},
+        {"half typed", text("-"), 0, {0}, "-"},
+        {"not a number", text("2 5"), 0, {}, "2 5"},
+        {"empty", text(""), 0, {}, ""},
+        {"typed again", text("25"), 25, {25}, "25"},
+        {"switched off", tick(false), 0, {0}, "25"},
+        {"shifted while off", shift(1), 26, {26}, "26"},
+        {"shifted down", shift(-2), 24, {24}, "24"},
+        {"shifted from a text that is no number",
+         [&](TForm4& form) {
+             form.Edit1->setText(QStringLiteral("x"));
+             settings.ShiftDelay(3);
+         },
+         3,
+         {0, 3},
+         "3"},
         {"shifted past the range",
-         [](TForm4& form) {
+         [this](TForm4& form) {
              form.Edit1->setText(QStringLiteral("2147483647"));
-             form.ShiftDelay(1);
+             settings.ShiftDelay(1);
          },
          2147483647,
-         {2147483647}},
+         {2147483647},
+         "2147483647"},
     };
-    EXPECT_EQ(form.Delay(), 0);
-    QSignalSpy told(&form, &TForm4::DelayChanged);
+    EXPECT_EQ(settings.Delay(), 0);
+    QSignalSpy told(&settings, &PlaybackSettings::DelayChanged);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         told.clear();
         step.change(form);
-        EXPECT_EQ(form.Delay(), step.delay);
+        EXPECT_EQ(settings.Delay(), step.delay);
         std::vector<int32_t> values;
         for (const QList<QVariant>& signal : told)
             values.push_back(signal.at(0).value<int32_t>());
         EXPECT_EQ(values, step.told);
+        EXPECT_EQ(form.Edit1->text(), QString::fromLatin1(step.shown));
+        EXPECT_EQ(form.CheckBox2->isChecked(), settings.DelayApplied());
     }
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("2147483647"));
 }
@@ -195,6 +219,27 @@ TEST_F(OptionsDialog, ClosingHidesAndKeepsEveryValue)
     ShowAndActivate(form);
     EXPECT_FALSE(form.CheckBox1->isChecked());
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("12"));
+}
+
+// The subtitle switch and the encoding list show the owner's values, whoever changed them, and
+// hand the user's choices to it.
+TEST_F(OptionsDialog, ShowsTheOwnersSubtitleValuesAndHandsItTheUsers)
+{
+    ShowAndActivate(form);
+    QComboBox& encodings = *form.ComboBox1;
+    settings.SetSubtitlesShown(false);
+    EXPECT_FALSE(form.CheckBox1->isChecked());
+    settings.SetEncoding(QStringLiteral("KOI8-R"));
+    EXPECT_EQ(encodings.currentData().toString(), QStringLiteral("KOI8-R"));
+    const int known = encodings.count();
+    settings.SetEncoding(QStringLiteral("CP437")); // not in the list: joins it
+    EXPECT_EQ(encodings.currentData().toString(), QStringLiteral("CP437"));
+    EXPECT_EQ(encodings.count(), known + 1);
+
+    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+    EXPECT_TRUE(settings.SubtitlesShown());
+    encodings.setCurrentIndex(0);
+    EXPECT_EQ(settings.Encoding(), QString()) << "Automatic";
 }
 
 } // namespace

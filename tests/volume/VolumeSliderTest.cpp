@@ -196,4 +196,30 @@ TEST_F(VolumeSliderTest, AFailingWriteIsShownOnceUntilAWriteSucceeds)
                   shown, "Multimedia System Error 5 - Device handle is invalid in mixerSetControlDetails."}));
 }
 
+// The owner of the volume hears from the slider what it writes and what it follows, and hands it
+// what others set.
+TEST_F(VolumeSliderTest, TellsWhatItWritesAndHearsAndShowsAVolumeSetElsewhere)
+{
+    std::vector<uint32_t> told;
+    QObject::connect(Slider, &VolumeSlider::VolumeSet, [&told](uint32_t volume) { told.push_back(volume); });
+    Move(330); // a pass writes the system's volume
+    SetElsewhere({1000, 2000});
+    EXPECT_EQ(told, (std::vector<uint32_t>{65535, 2000}));
+
+    told.clear();
+    Slider->ShowVolume(33600);
+    EXPECT_EQ(Image3->x(), 290);
+    EXPECT_EQ(Volume(), (std::vector<uint32_t>{33600, 33600}));
+    EXPECT_EQ(told, std::vector<uint32_t>{33600});
+    const size_t writes = Writes();
+    Slider->ShowVolume(33600); // what it told last: nothing to do
+    EXPECT_EQ(Writes(), writes);
+
+    Press(295); // the hand decides while it drags
+    Slider->ShowVolume(0);
+    EXPECT_EQ(Image3->x(), 290);
+    EXPECT_EQ(Writes(), writes);
+    Release(295);
+}
+
 } // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+class SettingsStore;
+
+// The one owner of the values the user changes while the program runs, whichever place changes
+// them (keys, the options window, the fit, the volume knob) or shows them. Each value is read from
+// the store when the owner is made and written to it at each change; each change is told once, by
+// its own signal, and setting a value it already has tells nothing. Runs on the UI thread.
+//
+// The subtitle delay is two values, as the options window shows it: the delay set, in frames, and
+// whether it is applied. The delay that applies (Delay) is the delay set while it is applied and 0
+// otherwise; DelayChanged tells each change of that one, whichever of the two made it.
+//
+// Values to come (the speed, the sound delay, the loop, the chapter) join as the ones here: a
+// getter, a verb, a signal and a key of the store each.
+class PlaybackSettings : public QObject
+{
+    Q_OBJECT
+public:
+    // The full volume of the mixer's output, the unit of Volume: the sound server's 100%.
+    static constexpr uint32_t FullVolume = 65535;
+
+    explicit PlaybackSettings(SettingsStore& store, QObject* parent = nullptr);
+
+    bool SubtitlesShown() const { return subtitlesShown_; }
+    int32_t DelayFrames() const { return delayFrames_; }
+    bool DelayApplied() const { return delayApplied_; }
+    int32_t Delay() const { return delayApplied_ ? delayFrames_ : 0; }
+    // An iconv name; empty for the guess of each file's encoding.
+    const QString& Encoding() const { return encoding_; }
+    // The output volume in the mixer's units, 0 to FullVolume (of two channels, the louder).
+    uint32_t Volume() const { return volume_; }
+    bool Muted() const { return muted_; }
+
+    void SetSubtitlesShown(bool shown);
+    void SetDelayFrames(int32_t frames);
+    void SetDelayApplied(bool applied);
+    // Adds `frames` to the delay set, within the 32-bit range, and applies it.
+    void ShiftDelay(int64_t frames);
+    void SetEncoding(const QString& name);
+    // Above FullVolume is full.
+    void SetVolume(uint32_t volume);
+    void SetMuted(bool muted);
+
+signals:
+    void SubtitlesShownChanged(bool shown);
+    void DelayFramesChanged(int32_t frames);
+    void DelayAppliedChanged(bool applied);
+    void DelayChanged(int32_t frames); // the delay that applies
+    void EncodingChanged(const QString& name);
+    void VolumeChanged(uint32_t volume);
+    void MutedChanged(bool muted);
+
+private:
+    // Every value is in place before any signal goes out, so a receiver that asks or sets again
+    // sees the change whole.
+    void ChangeDelay(int32_t frames, bool applied);
+
+    SettingsStore& store_;
+    bool subtitlesShown_;
+    int32_t delayFrames_;
+    bool delayApplied_;
+    QString encoding_;
+    uint32_t volume_;
+    bool muted_;
+};
