@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,6 +15,7 @@
 #include "playback/MovieWindow.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
@@ -26,8 +26,8 @@ class CommandLine : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        movie = MakeTestMovie(folder->path(), QStringLiteral("a movie.avi")).toStdString();
+        folder = new TemporaryFolder();
+        movie = MakeTestMovie(folder->Path(), QStringLiteral("a movie.avi")).toStdString();
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(windows->Start(program));
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline std::string movie;
     ScriptedPrompts prompts;
     Program program;
@@ -108,7 +108,7 @@ TEST_F(CommandLine, FullscreenOpensTheLetterboxLayoutButOnlyWhenSpelledExactly)
 
 TEST_F(CommandLine, MissingMoviesAndFoldersAreReportedAndNothingOpens)
 {
-    for (const std::string& path : {std::string("/no/such/movie.avi"), folder->path().toStdString()}) {
+    for (const std::string& path : {std::string("/no/such/movie.avi"), folder->Path().toStdString()}) {
         ScriptedPrompts answers;
         Program run;
         run.Prompts = &answers;
@@ -134,11 +134,7 @@ TEST_F(CommandLine, FullscreenAloneReportsThatThereIsNoMovie)
 
 TEST_F(CommandLine, AMovieThatCannotBePlayedIsForgottenSoThePanelStays)
 {
-    const QString broken = QDir(folder->path()).filePath("broken.avi");
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("this is not a movie\n");
-    file.close();
+    const QString broken = folder->Write("broken.avi", "this is not a movie\n");
 
     Start({"windowed", broken.toStdString()});
     EXPECT_EQ(prompts.Errors.size(), 1);
@@ -150,13 +146,9 @@ TEST_F(CommandLine, AMovieThatCannotBePlayedIsForgottenSoThePanelStays)
 
 TEST_F(CommandLine, ASubtitleFileThatCannotBeReadLeavesTheMovieToPlay)
 {
-    const std::string fifo = folder->filePath("pipe.sub").toStdString();
+    const std::string fifo = folder->FilePath("pipe.sub").toStdString();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const QString broken = folder->filePath("broken.sub");
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{$zz}{20}not a frame\n");
-    file.close();
+    const QString broken = folder->Write("broken.sub", "{$zz}{20}not a frame\n");
 
     for (const std::string& subtitles : {fifo, broken.toStdString()}) {
         SCOPED_TRACE(subtitles);
@@ -190,7 +182,7 @@ TEST_F(CommandLine, TheRecalledPanelShowsTheInformationOfTheCommandLinesMovie)
 
 TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
 {
-    const std::string sound = MakeTestMovie(folder->path(), QStringLiteral("sound.wav"), "wav").toStdString();
+    const std::string sound = MakeTestMovie(folder->Path(), QStringLiteral("sound.wav"), "wav").toStdString();
     Start({"windowed", sound});
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "black above the band, big enough to click";
@@ -211,7 +203,7 @@ TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
 
 TEST_F(CommandLine, ASoundFileWithACoverShowsTheCover)
 {
-    const QString cover = QDir(folder->path()).filePath(QStringLiteral("cover.mp3"));
+    const QString cover = folder->FilePath(QStringLiteral("cover.mp3"));
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-nostdin",
                             "-loglevel",
@@ -253,7 +245,7 @@ TEST_F(CommandLine, ASoundFileWithACoverShowsTheCover)
 TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReachable)
 {
     const std::string huge =
-        MakeTestMovie(folder->path(), QStringLiteral("huge.avi"), "avi-huge").toStdString();
+        MakeTestMovie(folder->Path(), QStringLiteral("huge.avi"), "avi-huge").toStdString();
     Start({"windowed", huge});
     EXPECT_EQ(prompts.Messages, QStringList{"huge.avi has no picture that can be shown."});
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "a window big enough to click";
@@ -262,13 +254,8 @@ TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReach
 
 TEST_F(CommandLine, AFileListSaysWhatItCannotUseAndPlaysItsFirstMovieWithItsSubtitles)
 {
-    const std::string subtitles = QDir(folder->path()).filePath("a movie.sub").toStdString();
-    const std::string extra = QDir(folder->path()).filePath("extra.srt").toStdString();
-    for (const std::string& path : {subtitles, extra}) {
-        QFile file(QString::fromStdString(path));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{0}{100}Hello\n");
-    }
+    const std::string subtitles = folder->StdWrite("a movie.sub", "{0}{100}Hello\n");
+    const std::string extra = folder->StdWrite("extra.srt", "{0}{100}Hello\n");
     Start({extra, movie, "/no/such.avi", subtitles});
     EXPECT_EQ(prompts.Messages, (QStringList{"/no/such.avi does not exist as a movie file!",
                                              QString::fromStdString(extra) +
@@ -279,7 +266,7 @@ TEST_F(CommandLine, AFileListSaysWhatItCannotUseAndPlaysItsFirstMovieWithItsSubt
 
 TEST_F(CommandLine, NextAndPreviousKeepAFullscreenMovieFullscreen)
 {
-    const std::string second = MakeTestMovie(folder->path(), QStringLiteral("b movie.avi")).toStdString();
+    const std::string second = MakeTestMovie(folder->Path(), QStringLiteral("b movie.avi")).toStdString();
     Start({movie, second});
     ASSERT_TRUE(program.Layouts->ToggleFullscreen());
     StepMovie(program, 1);
@@ -312,11 +299,7 @@ TEST_F(CommandLine, AFailedOpenNamesTheFileAndWhatItIs)
         {"empty.mpg", "", " has no sound or picture Zarvio can play."},
     };
     for (const auto& c : cases) {
-        const QString path = QDir(folder->path()).filePath(QString::fromLatin1(c.name));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.contents);
-        file.close();
+        const QString path = folder->Write(QString::fromLatin1(c.name), c.contents);
         Program other;
         ScriptedPrompts answers;
         other.Prompts = &answers;

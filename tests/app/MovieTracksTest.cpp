@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@
 #include "playback/MovieWindow.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
@@ -37,13 +37,10 @@ class TrackChoices : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        subtitleMovie = MakeTestMovie(folder->path(), "subs.mkv", "mkv-2subs", "320x240", "25", 250);
-        soundMovie = MakeTestMovie(folder->path(), "sound.mkv", "mkv-2sound", "320x240", "25", 250);
-        subtitleFile = QDir(folder->path()).filePath("file.sub");
-        QFile file(subtitleFile);
-        file.open(QIODevice::WriteOnly);
-        file.write("{0}{100000}from the file\n");
+        folder = new TemporaryFolder();
+        subtitleMovie = MakeTestMovie(folder->Path(), "subs.mkv", "mkv-2subs", "320x240", "25", 250);
+        soundMovie = MakeTestMovie(folder->Path(), "sound.mkv", "mkv-2sound", "320x240", "25", 250);
+        subtitleFile = folder->Write("file.sub", "{0}{100000}from the file\n");
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -67,7 +64,7 @@ protected:
         return QTest::qWaitFor([&] { return program.Form2->Label1->text().contains(text); }, 20000);
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline QString subtitleMovie;
     static inline QString soundMovie;
     static inline QString subtitleFile;

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -22,6 +21,7 @@
 #include "subtitles/SubtitleEngine.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
@@ -32,12 +32,9 @@ class PlayerKeys : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        movie = MakeTestMovie(folder->path(), "keys.avi", "avi", "320x240", "25", 500);
-        subtitles = QDir(folder->path()).filePath("keys.sub");
-        QFile file(subtitles);
-        file.open(QIODevice::WriteOnly);
-        file.write("{10}{20}first\n{300}{400}second\n");
+        folder = new TemporaryFolder();
+        movie = MakeTestMovie(folder->Path(), "keys.avi", "avi", "320x240", "25", 500);
+        subtitles = folder->Write("keys.sub", "{10}{20}first\n{300}{400}second\n");
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -55,7 +52,7 @@ protected:
     }
     TMediaPlayer& player() { return *program.MediaPlayer1; }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline QString movie;
     static inline QString subtitles;
     ScriptedPrompts prompts;
@@ -181,9 +178,8 @@ TEST_F(PlayerKeys, DroppedFilesOpenAMovieAndItsSubtitles)
 
 TEST(CommandLineForms, AnExistingFileFirstMeansAFileList)
 {
-    QTemporaryDir folder;
-    const std::string movie = QDir(folder.path()).filePath("movie.avi").toStdString();
-    QFile(QString::fromStdString(movie)).open(QIODevice::WriteOnly);
+    TemporaryFolder folder;
+    const std::string movie = folder.Write("movie.avi", "").toStdString();
     using Params = std::vector<std::string>;
     const std::pair<Params, bool> table[] = {
         {{movie}, true},
@@ -192,7 +188,7 @@ TEST(CommandLineForms, AnExistingFileFirstMeansAFileList)
         {{"windowed", movie}, false},     // the designed form
         {{"fullscreen"}, false},
         {{"/no/such.avi"}, false},              // not a file: as designed
-        {{folder.path().toStdString()}, false}, // a folder is no movie
+        {{folder.Path().toStdString()}, false}, // a folder is no movie
         {{}, false},
     };
     for (const auto& [given, isList] : table)

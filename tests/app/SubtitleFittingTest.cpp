@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 #include "subtitles/SubtitleEngine.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TalkMovie.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestParts.h"
 
 namespace {
@@ -29,8 +29,8 @@ class SubtitleFittingTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        talk = MakeTalkMovie(folder->path().toStdString(), "talk.mp4");
+        folder = new TemporaryFolder();
+        talk = MakeTalkMovie(folder->StdPath(), "talk.mp4");
     }
     static void TearDownTestSuite()
     {
@@ -49,11 +49,7 @@ protected:
 
     std::string Subtitles(const char* name, const std::string& bytes)
     {
-        const QString path = QDir(folder->path()).filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return path.toStdString();
+        return folder->StdWrite(name, bytes);
     }
     // Y on the movie window, then what was said once the fit ended.
     QString FitWithY()
@@ -65,7 +61,7 @@ protected:
         return prompts.Messages.back();
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline TalkMovie talk;
     ScriptedPrompts prompts;
     Program program;
@@ -131,7 +127,7 @@ TEST_F(SubtitleFittingTest, AFittedFileIsSavedWithItsNewTimingWhereTheUserSays)
     EXPECT_TRUE(program.Form2->SaveFitted->isEnabled());
 
     // Proposed beside the movie, under its name; a cancelled dialog writes nothing.
-    const QDir here(folder->path());
+    const QDir here(folder->Path());
     program.Form2->SaveFitted->trigger();
     ASSERT_EQ(prompts.Proposed.size(), 1);
     EXPECT_EQ(prompts.Proposed[0], here.filePath(QStringLiteral("talk.srt")));

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 #include "playback/MovieWindow.h"
 #include "subtitles/SubtitleEngine.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestParts.h"
 
 namespace {
@@ -72,9 +72,8 @@ TEST_F(OptionsEffects, SubtitleSwitchHidesTheLabelWhileTheEngineGoesOnWriting)
 
 TEST_F(OptionsEffects, TheDelayAppliedMovesTheSubtitleWindowAtTheNextTick)
 {
-    QTemporaryDir folder;
-    const std::string path = QDir(folder.path()).filePath(QStringLiteral("film.sub")).toStdString();
-    std::ofstream(path) << "{100}{250}x\n";
+    TemporaryFolder folder;
+    const std::string path = folder.StdWrite("film.sub", "{100}{250}x\n");
     program.Subtitles->Load(path);
     options().Edit1->setText(QStringLiteral("25"));
     options().CheckBox2->setChecked(true);
@@ -88,9 +87,9 @@ TEST_F(OptionsEffects, TheDelayAppliedMovesTheSubtitleWindowAtTheNextTick)
 // The file is read again in the encoding chosen, at once, and shown at the next tick.
 TEST_F(OptionsEffects, ChoosingAnEncodingReadsTheSubtitleFileAgain)
 {
-    QTemporaryDir folder;
-    const std::string path = QDir(folder.path()).filePath(QStringLiteral("film.sub")).toStdString();
-    std::ofstream(path, std::ios::binary) << "{100}{250}\xCF\xF0\xE8\xE2\xE5\xF2\n"; // Windows-1251
+    TemporaryFolder folder;
+    const std::string path =
+        folder.StdWrite("film.sub", "{100}{250}\xCF\xF0\xE8\xE2\xE5\xF2\n"); // Windows-1251
     program.Subtitles->Load(path);
     program.Subtitles->Tick(150);
     EXPECT_EQ(movie().Label1->text(), QStringLiteral(u"\u041F\u0440\u0438\u0432\u0435\u0442"));

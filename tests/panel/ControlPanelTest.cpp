@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "subtitles/SubtitleEngine.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
@@ -44,12 +44,9 @@ class ControlPanel : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        movie = MakeTestMovie(folder->path(), "panel.avi", "avi", "320x240", "25", 100);
-        subtitles = QDir(folder->path()).filePath("panel.sub");
-        QFile file(subtitles);
-        file.open(QIODevice::WriteOnly);
-        file.write("{10}{20}first\r\n{30}{40}second\r\n");
+        folder = new TemporaryFolder();
+        movie = MakeTestMovie(folder->Path(), "panel.avi", "avi", "320x240", "25", 100);
+        subtitles = folder->Write("panel.sub", "{10}{20}first\r\n{30}{40}second\r\n");
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -79,7 +76,7 @@ protected:
         Click(FindControl<TPicShow>(panel(), "Ejectbutton"));
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline QString movie;
     static inline QString subtitles;
     CountingSounds sounds;
@@ -173,7 +170,7 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
         EXPECT_TRUE(revealed->isVisible()) << revealed->objectName().toStdString();
     EXPECT_EQ(FindControl<QLabel>(panel(), "Label11")->text(), "panel.sub");
     EXPECT_EQ(FindControl<QLabel>(panel(), "Label4")->text(), "100 frames");
-    EXPECT_EQ(program.Movies->MovieDialog().InitialDir, folder->path())
+    EXPECT_EQ(program.Movies->MovieDialog().InitialDir, folder->Path())
         << "the next movie dialog starts here";
     EXPECT_TRUE(program.State.SubtitlesLoaded);
     EXPECT_EQ(program.Form2->BandHeight(), 73);
@@ -247,11 +244,7 @@ TEST_F(ControlPanel, CancellingTheMovieDialogLeavesThePlayingMovieAsItWas)
 
 TEST_F(ControlPanel, ASubtitleFileThatCannotBeReadStillOpensTheMovie)
 {
-    const QString broken = QDir(folder->path()).filePath("broken.sub");
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{ten}{20}not a frame\n");
-    file.close();
+    const QString broken = folder->Write("broken.sub", "{ten}{20}not a frame\n");
     Open(movie, broken);
     EXPECT_EQ(prompts.Errors, QStringList{"'ten' is not a valid integer value."});
     EXPECT_EQ(program.State.MovieFileName, movie.toStdString());
