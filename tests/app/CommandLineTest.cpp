@@ -21,7 +21,7 @@
 
 namespace {
 
-class CommandLine : public ::testing::Test
+class CommandLine : public ProgramPartsTest
 {
 protected:
     static void SetUpTestSuite()
@@ -33,17 +33,13 @@ protected:
 
     void Start(std::vector<std::string> params)
     {
-        program.Prompts = &prompts;
         program.Params = std::move(params);
-        windows = std::make_unique<TestParts>(program);
-        ASSERT_TRUE(windows->Start(program));
+        MakeParts();
+        ASSERT_TRUE(parts->Start(program));
     }
 
     static inline TemporaryFolder* folder = nullptr;
     static inline std::string movie;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> windows;
 };
 
 TEST_F(CommandLine, NoParametersOpensNothingAndNeverAutoHides)
@@ -96,7 +92,7 @@ TEST_F(CommandLine, FullscreenOpensTheLetterboxLayoutButOnlyWhenSpelledExactly)
     EXPECT_EQ(program.Form2->size(), QSize(program.State.ScreenWidth, program.State.ScreenHeight));
     EXPECT_EQ(program.Form2->PopupMenu, program.Form2->PopupMenu1);
 
-    windows.reset();
+    parts.reset();
     Program other;
     other.Prompts = &prompts;
     other.Params = {"Fullscreen", movie};

@@ -32,7 +32,7 @@ QStringList Entries(const QMenu& menu)
     return entries;
 }
 
-class TrackChoices : public ::testing::Test
+class TrackChoices : public ProgramPartsTest
 {
 protected:
     static void SetUpTestSuite()
@@ -46,8 +46,7 @@ protected:
 
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        parts = std::make_unique<TestParts>(program);
+        MakeParts();
         program.Form1->show();
         QCoreApplication::processEvents(); // the first showing handles the (empty) command line
     }
@@ -68,9 +67,6 @@ protected:
     static inline QString subtitleMovie;
     static inline QString soundMovie;
     static inline QString subtitleFile;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> parts;
 };
 
 TEST_F(TrackChoices, WithoutAFileTheDefaultTrackShowsAndJGoesThroughTheFileAndTheTracks)

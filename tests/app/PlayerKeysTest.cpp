@@ -27,7 +27,7 @@
 
 namespace {
 
-class PlayerKeys : public ::testing::Test
+class PlayerKeys : public ProgramPartsTest
 {
 protected:
     static void SetUpTestSuite()
@@ -40,8 +40,7 @@ protected:
 
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        parts = std::make_unique<TestParts>(program);
+        MakeParts();
         program.Form1->show();
         QCoreApplication::processEvents(); // the first showing handles the (empty) command line
     }
@@ -55,9 +54,6 @@ protected:
     static inline TemporaryFolder* folder = nullptr;
     static inline QString movie;
     static inline QString subtitles;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> parts;
 };
 
 TEST_F(PlayerKeys, SpacePausesAndPlaysWithTheButtonsLooksFollowing)

@@ -24,7 +24,7 @@
 
 namespace {
 
-class SubtitleFittingTest : public ::testing::Test
+class SubtitleFittingTest : public ProgramPartsTest
 {
 protected:
     static void SetUpTestSuite()
@@ -41,8 +41,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(talk.Path.empty()) << "espeak-ng and ffmpeg make the movie";
-        program.Prompts = &prompts;
-        parts = std::make_unique<TestParts>(program);
+        MakeParts();
         program.Form1->show();
         QCoreApplication::processEvents(); // the first showing handles the (empty) command line
     }
@@ -63,9 +62,6 @@ protected:
 
     static inline TemporaryFolder* folder = nullptr;
     static inline TalkMovie talk;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> parts;
 };
 
 TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)

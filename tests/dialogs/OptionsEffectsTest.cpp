@@ -25,13 +25,12 @@
 
 namespace {
 
-class OptionsEffects : public ::testing::Test
+class OptionsEffects : public ProgramPartsTest
 {
 protected:
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        windows = std::make_unique<TestParts>(program);
+        MakeParts();
         program.State.ScreenWidth = 800;
         program.State.ScreenHeight = 600;
         program.State.MovieWidth = 640;
@@ -51,10 +50,6 @@ protected:
         options().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&options()));
     }
-
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> windows;
 };
 
 TEST_F(OptionsEffects, SubtitleSwitchHidesTheLabelWhileTheEngineGoesOnWriting)

@@ -153,7 +153,7 @@ public:
     int Moves = 0;
 };
 
-class Wayland : public ::testing::Test
+class Wayland : public ProgramPartsTest
 {
 protected:
     void SetUp() override
@@ -162,16 +162,12 @@ protected:
         movie = MakeTestMovie(folder.Path(), "wayland.avi", "avi", "320x240", "25", 750);
         subtitles =
             folder.Write("wayland.sub", "{0}{100000}WWWWWW|WWWWWW\r\n"); // two lines from the first frame on
-        program.Prompts = &prompts;
-        parts = std::make_unique<TestParts>(program);
+        MakeParts();
     }
 
     TemporaryFolder folder;
     QString movie;
     QString subtitles;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> parts;
 };
 
 TEST_F(Wayland, FullscreenCoversTheScreenWithTheBandAndTheTitleStripStartsTheCompositorsMove)

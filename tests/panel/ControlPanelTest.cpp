@@ -39,7 +39,7 @@ public:
     void Play(PanelSound sound) override { ++(sound == PanelSound::Click ? Clicks : Whooshes); }
 };
 
-class ControlPanel : public ::testing::Test
+class ControlPanel : public ProgramPartsTest
 {
 protected:
     static void SetUpTestSuite()
@@ -52,8 +52,7 @@ protected:
 
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        windows = std::make_unique<TestParts>(program);
+        MakeParts();
         panel().show();
         QCoreApplication::processEvents(); // the first showing handles the (empty) command line
     }
@@ -80,9 +79,6 @@ protected:
     static inline QString movie;
     static inline QString subtitles;
     CountingSounds sounds;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> windows;
 };
 
 struct LookStep
@@ -352,7 +348,7 @@ TEST_P(PositionKnob, FollowsThePositionAndStopsAtTheTrackEnd)
     program.State.MovieFileName = "driven";
     program.State.FramesPerPixel = c.length / 157;
     FindControl<PositionSlider>(panel(), "PositionSlider1")->MoviePosition = [&] { return c.position; };
-    windows->Clock().PositionChanged(); // as the engine reports a move
+    parts->Clock().PositionChanged(); // as the engine reports a move
     EXPECT_EQ(FindControl<QLabel>(panel(), "Image2")->x(), c.knobLeft);
     EXPECT_EQ(program.State.FramesPerPixel, c.framesPerPixel);
     EXPECT_EQ(FindControl<QLabel>(panel(), "Label8")->text(), QString::number(c.position));

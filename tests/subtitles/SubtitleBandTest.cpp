@@ -19,13 +19,12 @@
 
 namespace {
 
-class SubtitleBand : public ::testing::Test
+class SubtitleBand : public ProgramPartsTest
 {
 protected:
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        windows = std::make_unique<TestParts>(program);
+        MakeParts();
         movie().SetClientSize(640, 274 + 73);
         movie().SetBandHeight(73);
         movie().show();
@@ -42,10 +41,6 @@ protected:
         EXPECT_LE(needed.width(), movie().width()) << label().text().toStdString();
         EXPECT_EQ(label().geometry().height(), movie().BandHeight());
     }
-
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> windows;
 };
 
 TEST_F(SubtitleBand, ThreeLinesFitAndLongerCuesShrinkToTheBand)
