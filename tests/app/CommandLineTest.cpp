@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -17,34 +16,31 @@
 #include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
 namespace {
 
-class CommandLine : public ::testing::Test
+class CommandLine : public ProgramPartsTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        movie = MakeTestMovie(folder->path(), QStringLiteral("a movie.avi")).toStdString();
+        folder = new TemporaryFolder();
+        movie = MakeTestMovie(folder->Path(), QStringLiteral("a movie.avi")).toStdString();
     }
     static void TearDownTestSuite() { delete folder; }
 
     void Start(std::vector<std::string> params)
     {
-        program.Prompts = &prompts;
         program.Params = std::move(params);
-        windows = std::make_unique<TestParts>(program);
-        ASSERT_TRUE(windows->Start(program));
+        MakeParts();
+        ASSERT_TRUE(parts->Start(program));
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline std::string movie;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> windows;
 };
 
 TEST_F(CommandLine, NoParametersOpensNothingAndNeverAutoHides)
@@ -98,7 +94,7 @@ TEST_F(CommandLine, FullscreenOpensTheLetterboxLayoutButOnlyWhenSpelledExactly)
     EXPECT_EQ(program.Form2->size(), QSize(program.State.ScreenWidth, program.State.ScreenHeight));
     EXPECT_EQ(program.Form2->PopupMenu, program.Form2->PopupMenu1);
 
-    windows.reset();
+    parts.reset();
     Program other;
     other.Prompts = &prompts;
     other.Params = {"Fullscreen", movie};
@@ -110,7 +106,7 @@ TEST_F(CommandLine, FullscreenOpensTheLetterboxLayoutButOnlyWhenSpelledExactly)
 
 TEST_F(CommandLine, MissingMoviesAndFoldersAreReportedAndNothingOpens)
 {
-    for (const std::string& path : {std::string("/no/such/movie.avi"), folder->path().toStdString()}) {
+    for (const std::string& path : {std::string("/no/such/movie.avi"), folder->Path().toStdString()}) {
         ScriptedPrompts answers;
         Program run;
         run.Prompts = &answers;
@@ -136,11 +132,7 @@ TEST_F(CommandLine, FullscreenAloneReportsThatThereIsNoMovie)
 
 TEST_F(CommandLine, AMovieThatCannotBePlayedIsForgottenSoThePanelStays)
 {
-    const QString broken = QDir(folder->path()).filePath("broken.avi");
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("this is not a movie\n");
-    file.close();
+    const QString broken = folder->Write("broken.avi", "this is not a movie\n");
 
     Start({"windowed", broken.toStdString()});
     EXPECT_EQ(prompts.Errors.size(), 1);
@@ -152,13 +144,9 @@ TEST_F(CommandLine, AMovieThatCannotBePlayedIsForgottenSoThePanelStays)
 
 TEST_F(CommandLine, ASubtitleFileThatCannotBeReadLeavesTheMovieToPlay)
 {
-    const std::string fifo = folder->filePath("pipe.sub").toStdString();
+    const std::string fifo = folder->FilePath("pipe.sub").toStdString();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const QString broken = folder->filePath("broken.sub");
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{$zz}{20}not a frame\n");
-    file.close();
+    const QString broken = folder->Write("broken.sub", "{$zz}{20}not a frame\n");
 
     for (const std::string& subtitles : {fifo, broken.toStdString()}) {
         SCOPED_TRACE(subtitles);
@@ -192,7 +180,7 @@ TEST_F(CommandLine, TheRecalledPanelShowsTheInformationOfTheCommandLinesMovie)
 
 TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
 {
-    const std::string sound = MakeTestMovie(folder->path(), QStringLiteral("sound.wav"), "wav").toStdString();
+    const std::string sound = MakeTestMovie(folder->Path(), QStringLiteral("sound.wav"), "wav").toStdString();
     Start({"windowed", sound});
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "black above the band, big enough to click";
@@ -214,7 +202,7 @@ TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
 
 TEST_F(CommandLine, ASoundFileWithACoverShowsTheCover)
 {
-    const QString cover = QDir(folder->path()).filePath(QStringLiteral("cover.mp3"));
+    const QString cover = folder->FilePath(QStringLiteral("cover.mp3"));
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-nostdin",
                             "-loglevel",
@@ -256,7 +244,7 @@ TEST_F(CommandLine, ASoundFileWithACoverShowsTheCover)
 TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReachable)
 {
     const std::string huge =
-        MakeTestMovie(folder->path(), QStringLiteral("huge.avi"), "avi-huge").toStdString();
+        MakeTestMovie(folder->Path(), QStringLiteral("huge.avi"), "avi-huge").toStdString();
     Start({"windowed", huge});
     EXPECT_EQ(prompts.Messages, QStringList{"huge.avi has no picture that can be shown."});
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "a window big enough to click";
@@ -265,13 +253,8 @@ TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReach
 
 TEST_F(CommandLine, AFileListSaysWhatItCannotUseAndPlaysItsFirstMovieWithItsSubtitles)
 {
-    const std::string subtitles = QDir(folder->path()).filePath("a movie.sub").toStdString();
-    const std::string extra = QDir(folder->path()).filePath("extra.srt").toStdString();
-    for (const std::string& path : {subtitles, extra}) {
-        QFile file(QString::fromStdString(path));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{0}{100}Hello\n");
-    }
+    const std::string subtitles = folder->StdWrite("a movie.sub", "{0}{100}Hello\n");
+    const std::string extra = folder->StdWrite("extra.srt", "{0}{100}Hello\n");
     Start({extra, movie, "/no/such.avi", subtitles});
     EXPECT_EQ(prompts.Messages, (QStringList{"/no/such.avi does not exist as a movie file!",
                                              QString::fromStdString(extra) +
@@ -282,7 +265,7 @@ TEST_F(CommandLine, AFileListSaysWhatItCannotUseAndPlaysItsFirstMovieWithItsSubt
 
 TEST_F(CommandLine, NextAndPreviousKeepAFullscreenMovieFullscreen)
 {
-    const std::string second = MakeTestMovie(folder->path(), QStringLiteral("b movie.avi")).toStdString();
+    const std::string second = MakeTestMovie(folder->Path(), QStringLiteral("b movie.avi")).toStdString();
     Start({movie, second});
     ASSERT_TRUE(program.Layouts->ToggleFullscreen());
     StepMovie(program, 1);
@@ -318,11 +301,7 @@ TEST_F(CommandLine, AFailedOpenNamesTheFileAndWhatItIs)
         {"empty.mpg", "", " has no sound or picture Zarvio can play."},
     };
     for (const auto& c : cases) {
-        const QString path = QDir(folder->path()).filePath(QString::fromLatin1(c.name));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.contents);
-        file.close();
+        const QString path = folder->Write(QString::fromLatin1(c.name), c.contents);
         Program other;
         ScriptedPrompts answers;
         other.Prompts = &answers;

@@ -190,13 +190,12 @@ TEST(AspectArithmetic, RoundsHalvesToEvenAndTruncatesOffsets)
 }
 
 // The real windows, without a movie: what the layouts do to the movie window itself.
-class MovieWindowLayouts : public ::testing::Test
+class MovieWindowLayouts : public ProgramPartsTest
 {
 protected:
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        windows = std::make_unique<TestParts>(program);
+        MakeParts();
         program.State.ScreenWidth = 800;
         program.State.ScreenHeight = 600;
         program.State.MovieWidth = 640;
@@ -206,10 +205,6 @@ protected:
     }
 
     TForm2& window() { return *program.Form2; }
-
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> windows;
 };
 
 TEST_F(MovieWindowLayouts, ToggleFullscreenGoesToLetterboxAndBack)

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@
 #include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
@@ -33,25 +33,21 @@ QStringList Entries(const QMenu& menu)
     return entries;
 }
 
-class TrackChoices : public ::testing::Test
+class TrackChoices : public ProgramPartsTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        subtitleMovie = MakeTestMovie(folder->path(), "subs.mkv", "mkv-2subs", "320x240", "25", 250);
-        soundMovie = MakeTestMovie(folder->path(), "sound.mkv", "mkv-2sound", "320x240", "25", 250);
-        subtitleFile = QDir(folder->path()).filePath("file.sub");
-        QFile file(subtitleFile);
-        file.open(QIODevice::WriteOnly);
-        file.write("{0}{100000}from the file\n");
+        folder = new TemporaryFolder();
+        subtitleMovie = MakeTestMovie(folder->Path(), "subs.mkv", "mkv-2subs", "320x240", "25", 250);
+        soundMovie = MakeTestMovie(folder->Path(), "sound.mkv", "mkv-2sound", "320x240", "25", 250);
+        subtitleFile = folder->Write("file.sub", "{0}{100000}from the file\n");
     }
     static void TearDownTestSuite() { delete folder; }
 
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        parts = std::make_unique<TestParts>(program);
+        MakeParts();
         program.Form1->show();
         QCoreApplication::processEvents(); // the first showing handles the (empty) command line
     }
@@ -69,13 +65,10 @@ protected:
         return QTest::qWaitFor([&] { return program.Form2->Label1->text().contains(text); }, 20000);
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline QString subtitleMovie;
     static inline QString soundMovie;
     static inline QString subtitleFile;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> parts;
 };
 
 TEST_F(TrackChoices, WithoutAFileTheDefaultTrackShowsAndJGoesThroughTheFileAndTheTracks)

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "core/OpenDialog.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -43,19 +43,16 @@ std::string ListedNames(QFileDialog& files)
 
 TEST(OpenDialogFilters, MatchNamesWithoutRegardToCase)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    TemporaryFolder folder;
     for (const char* name : {"HOLIDAY.AVI", "clip.Mkv", "talk.webm", "disc.M2TS", "notes.txt", "movie.sub",
-                             "SONG.MP3", "live.Flac"}) {
-        QFile file(folder.filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+                             "SONG.MP3", "live.Flac"})
+        folder.Write(QLatin1String(name), {});
 
     TOpenDialog dialog;
     dialog.Filter = MovieFileFilter();
     QFileDialog files;
     SetUpFileDialog(files, dialog);
-    files.setDirectory(folder.path());
+    files.setDirectory(folder.Path());
     files.show();
     // Sorted as QString sorts: upper case first.
     const std::string movies = "HOLIDAY.AVI clip.Mkv disc.M2TS talk.webm";
@@ -77,23 +74,21 @@ TEST(OpenDialogFilters, MatchNamesWithoutRegardToCase)
 
 TEST(OpenDialogFolders, OpenInTheGivenFolderOrAtTheNameShownSelected)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString subtitles = folder.filePath(QStringLiteral("movie.srt"));
-    QFile(subtitles).open(QIODevice::WriteOnly);
+    TemporaryFolder folder;
+    const QString subtitles = folder.Write(QStringLiteral("movie.srt"), {});
 
     TOpenDialog dialog;
     dialog.Filter = QStringLiteral("All files|*.*");
-    dialog.InitialDir = folder.path();
+    dialog.InitialDir = folder.Path();
     QFileDialog inFolder;
     SetUpFileDialog(inFolder, dialog);
-    EXPECT_EQ(inFolder.directory().absolutePath(), QDir(folder.path()).absolutePath());
+    EXPECT_EQ(inFolder.directory().absolutePath(), QDir(folder.Path()).absolutePath());
 
     dialog.InitialDir = QDir::rootPath();
     dialog.FileName = subtitles; // a name set beforehand wins, with its folder
     QFileDialog atName;
     SetUpFileDialog(atName, dialog);
-    EXPECT_EQ(atName.directory().absolutePath(), QDir(folder.path()).absolutePath());
+    EXPECT_EQ(atName.directory().absolutePath(), QDir(folder.Path()).absolutePath());
     EXPECT_EQ(atName.selectedFiles(), QStringList{subtitles});
 }
 

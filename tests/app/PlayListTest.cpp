@@ -2,11 +2,12 @@
 // folder's movies, and what next and previous play.
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
 
 #include "app/PlayList.h"
+
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -81,18 +82,13 @@ protected:
     {
         for (const char* name : {"ep1.avi", "ep2.MKV", "ep10.avi", "ep2.srt", "notes.txt", "ep3.avi.part"})
             Write(name, "");
-        QDir(folder.path()).mkdir("ep5.avi"); // a folder named like a movie is none
+        QDir(folder.Path()).mkdir("ep5.avi"); // a folder named like a movie is none
     }
 
-    std::string Path(const char* name) const { return QDir(folder.path()).filePath(name).toStdString(); }
-    void Write(const char* name, const QByteArray& bytes) const
-    {
-        QFile file(QString::fromStdString(Path(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    std::string Path(const char* name) const { return folder.FilePath(name).toStdString(); }
+    void Write(const char* name, const QByteArray& bytes) const { folder.Write(name, bytes); }
 
-    QTemporaryDir folder;
+    TemporaryFolder folder;
 };
 
 TEST_F(Folder, NextAndPreviousStepThroughTheMoviesOfTheFolderInNaturalOrder)

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -24,29 +23,26 @@
 #include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
 namespace {
 
-class PlayerKeys : public ::testing::Test
+class PlayerKeys : public ProgramPartsTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        movie = MakeTestMovie(folder->path(), "keys.avi", "avi", "320x240", "25", 500);
-        subtitles = QDir(folder->path()).filePath("keys.sub");
-        QFile file(subtitles);
-        file.open(QIODevice::WriteOnly);
-        file.write("{10}{20}first\n{300}{400}second\n");
+        folder = new TemporaryFolder();
+        movie = MakeTestMovie(folder->Path(), "keys.avi", "avi", "320x240", "25", 500);
+        subtitles = folder->Write("keys.sub", "{10}{20}first\n{300}{400}second\n");
     }
     static void TearDownTestSuite() { delete folder; }
 
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        parts = std::make_unique<TestParts>(program);
+        MakeParts();
         program.Form1->show();
         QCoreApplication::processEvents(); // the first showing handles the (empty) command line
     }
@@ -57,12 +53,9 @@ protected:
     }
     TMediaPlayer& player() { return *program.MediaPlayer1; }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline QString movie;
     static inline QString subtitles;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> parts;
 };
 
 TEST_F(PlayerKeys, SpacePausesAndPlaysWithTheButtonsLooksFollowing)
@@ -201,9 +194,8 @@ TEST_F(PlayerKeys, DroppedFilesOpenAMovieAndItsSubtitles)
 
 TEST(CommandLineForms, AnExistingFileFirstMeansAFileList)
 {
-    QTemporaryDir folder;
-    const std::string movie = QDir(folder.path()).filePath("movie.avi").toStdString();
-    QFile(QString::fromStdString(movie)).open(QIODevice::WriteOnly);
+    TemporaryFolder folder;
+    const std::string movie = folder.Write("movie.avi", "").toStdString();
     using Params = std::vector<std::string>;
     const std::pair<Params, bool> table[] = {
         {{movie}, true},
@@ -212,7 +204,7 @@ TEST(CommandLineForms, AnExistingFileFirstMeansAFileList)
         {{"windowed", movie}, false},     // the designed form
         {{"fullscreen"}, false},
         {{"/no/such.avi"}, false},              // not a file: as designed
-        {{folder.path().toStdString()}, false}, // a folder is no movie
+        {{folder.Path().toStdString()}, false}, // a folder is no movie
         {{}, false},
     };
     for (const auto& [given, isList] : table)

@@ -5,7 +5,6 @@
 #include <QDBusMessage>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/ScreenSaverInhibitor.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -84,20 +84,17 @@ class ScreenSaverInhibitorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.isValid());
-        QFile config(folder_.filePath(QStringLiteral("bus.conf")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
-                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                     "<busconfig><type>session</type><listen>unix:dir=" +
-                     folder_.path().toUtf8() +
-                     "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-        config.close();
+        const QString config = folder_.Write(
+            QStringLiteral("bus.conf"),
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><type>session</type><listen>unix:dir=" +
+                folder_.Path().toUtf8() +
+                "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         daemon_.setProgram(QStringLiteral("dbus-daemon"));
-        daemon_.setArguments({QStringLiteral("--config-file=") + config.fileName(),
-                              QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                              QStringLiteral("--print-address=1")});
+        daemon_.setArguments({QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                              QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
         daemon_.start();
         ASSERT_TRUE(daemon_.waitForStarted()) << "dbus-daemon is missing";
         ASSERT_TRUE(daemon_.waitForReadyRead(10000));
@@ -145,7 +142,7 @@ protected:
     std::unique_ptr<QDBusConnection> client_;
 
 private:
-    QTemporaryDir folder_;
+    TemporaryFolder folder_;
     QProcess daemon_;
     QString address_;
     std::vector<QString> names_;

@@ -1,11 +1,11 @@
 // Whether the session bus answers, against private bus daemons: one that runs, one that is
 // stopped, and places where nothing listens.
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include "app/SessionBusProbe.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ private:
 
 TEST(SessionBusProbe, TheFirstEntryThatTakesTheConnectionDecides)
 {
-    QTemporaryDir folder;
-    const std::string live = folder.filePath(QStringLiteral("live")).toStdString();
-    const std::string stopped = folder.filePath(QStringLiteral("stopped")).toStdString();
+    TemporaryFolder folder;
+    const std::string live = folder.FilePath(QStringLiteral("live")).toStdString();
+    const std::string stopped = folder.FilePath(QStringLiteral("stopped")).toStdString();
     BusDaemon liveDaemon(QString::fromStdString(live));
     BusDaemon stoppedDaemon(QString::fromStdString(stopped));
     ASSERT_TRUE(liveDaemon.Started() && stoppedDaemon.Started()) << "dbus-daemon is missing";
@@ -51,7 +51,7 @@ TEST(SessionBusProbe, TheFirstEntryThatTakesTheConnectionDecides)
     } cases[] = {
         {"unix:path=" + live, SessionBus::Answers},
         {"unix:path=" + stopped, SessionBus::Silent},
-        {"unix:path=" + folder.filePath(QStringLiteral("none")).toStdString(), SessionBus::Absent},
+        {"unix:path=" + folder.FilePath(QStringLiteral("none")).toStdString(), SessionBus::Absent},
         {"unix:path=/nonexistent/bus;unix:path=" + live, SessionBus::Answers},
         {"unix:path=" + stopped + ";unix:path=" + live, SessionBus::Silent},
         {"tcp:host=127.0.0.1,port=1", SessionBus::Absent},

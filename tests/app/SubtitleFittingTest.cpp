@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -30,6 +29,7 @@
 #include "tests/support/EngineRequests.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TalkMovie.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestParts.h"
 
 namespace {
@@ -74,13 +74,13 @@ private:
     std::thread watchdog_;
 };
 
-class SubtitleFittingTest : public ::testing::Test
+class SubtitleFittingTest : public ProgramPartsTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        talk = MakeTalkMovie(folder->path().toStdString(), "talk.mp4");
+        folder = new TemporaryFolder();
+        talk = MakeTalkMovie(folder->StdPath(), "talk.mp4");
     }
     static void TearDownTestSuite()
     {
@@ -91,19 +91,14 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(talk.Path.empty()) << "espeak-ng and ffmpeg make the movie";
-        program.Prompts = &prompts;
-        parts = std::make_unique<TestParts>(program);
+        MakeParts();
         program.Form1->show();
         QCoreApplication::processEvents(); // the first showing handles the (empty) command line
     }
 
     std::string Subtitles(const char* name, const std::string& bytes)
     {
-        const QString path = QDir(folder->path()).filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return path.toStdString();
+        return folder->StdWrite(name, bytes);
     }
     // Y on the movie window, then what was said once the fit ended.
     QString FitWithY()
@@ -124,20 +119,18 @@ protected:
     // A copy of the talk and a late file for it, both under `name`, open in the player.
     std::string OpenCopyOfTalk(const QString& name)
     {
-        const QString movie = QDir(folder->path()).filePath(name + QStringLiteral(".mp4"));
+        const QString movie = folder->FilePath(name + QStringLiteral(".mp4"));
         QFile::remove(movie);
         EXPECT_TRUE(QFile::copy(QString::fromStdString(talk.Path), movie));
         const std::string subtitles =
             Subtitles((name + QStringLiteral(".srt")).toLatin1().constData(), TalkSubRip(talk, 1.0, 3200));
         EXPECT_TRUE(program.Movies->OpenFiles(movie.toStdString(), subtitles));
+        EXPECT_TRUE(OpeningDone(*program.Movies));
         return movie.toStdString();
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline TalkMovie talk;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> parts;
 };
 
 TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)
@@ -191,6 +184,7 @@ TEST_F(SubtitleFittingTest, YAgainStopsAFitStuckOnItsMovieAtOnce)
     EXPECT_EQ(SubtitleRow(), QStringLiteral("stuck.srt"));
 
     ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, Subtitles("late.srt", TalkSubRip(talk, 1.0, 3200))));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
     const QString said = FitWithY();
     EXPECT_TRUE(said.startsWith(QStringLiteral("Subtitles 3."))) << said.toStdString();
     EXPECT_TRUE(program.Fitting->Fitted());
@@ -254,7 +248,7 @@ TEST_F(SubtitleFittingTest, AFittedFileIsSavedWithItsNewTimingWhereTheUserSays)
     EXPECT_TRUE(program.Form2->SaveFitted->isEnabled());
 
     // Proposed beside the movie, under its name; a cancelled dialog writes nothing.
-    const QDir here(folder->path());
+    const QDir here(folder->Path());
     program.Form2->SaveFitted->trigger();
     ASSERT_EQ(prompts.Proposed.size(), 1);
     EXPECT_EQ(prompts.Proposed[0], here.filePath(QStringLiteral("talk.srt")));

@@ -8,6 +8,7 @@
 #include "app/Usage.h"
 #include "core/PlayerOptions.h"
 #include "core/Version.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -33,23 +34,18 @@ class InformationRequest : public ::testing::TestWithParam<Case>
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zarvio-usage-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        std::ofstream(folder / "--movie.avi") << "RIFF";
-        std::filesystem::create_directory(folder / "--folder");
+        folder.StdWrite("--movie.avi", "RIFF");
+        std::filesystem::create_directory(folder.StdPath() + "/--folder");
         previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+        std::filesystem::current_path(folder.StdPath());
     }
     void TearDown() override
     {
         if (!previous.empty())
             std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
-    std::filesystem::path folder;
+    TemporaryFolder folder;
     std::filesystem::path previous;
 };
 

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -21,17 +20,17 @@
 #include "playback/MovieWindow.h"
 #include "subtitles/SubtitleEngine.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestParts.h"
 
 namespace {
 
-class OptionsEffects : public ::testing::Test
+class OptionsEffects : public ProgramPartsTest
 {
 protected:
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        windows = std::make_unique<TestParts>(program);
+        MakeParts();
         program.State.ScreenWidth = 800;
         program.State.ScreenHeight = 600;
         program.State.MovieWidth = 640;
@@ -51,10 +50,6 @@ protected:
         options().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&options()));
     }
-
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> windows;
 };
 
 TEST_F(OptionsEffects, SubtitleSwitchHidesTheLabelWhileTheEngineGoesOnWriting)
@@ -72,9 +67,8 @@ TEST_F(OptionsEffects, SubtitleSwitchHidesTheLabelWhileTheEngineGoesOnWriting)
 
 TEST_F(OptionsEffects, TheDelayAppliedMovesTheSubtitleWindowAtTheNextTick)
 {
-    QTemporaryDir folder;
-    const std::string path = QDir(folder.path()).filePath(QStringLiteral("film.sub")).toStdString();
-    std::ofstream(path) << "{100}{250}x\n";
+    TemporaryFolder folder;
+    const std::string path = folder.StdWrite("film.sub", "{100}{250}x\n");
     program.Subtitles->Load(path);
     options().Edit1->setText(QStringLiteral("25"));
     options().CheckBox2->setChecked(true);
@@ -88,9 +82,9 @@ TEST_F(OptionsEffects, TheDelayAppliedMovesTheSubtitleWindowAtTheNextTick)
 // The file is read again in the encoding chosen, at once, and shown at the next tick.
 TEST_F(OptionsEffects, ChoosingAnEncodingReadsTheSubtitleFileAgain)
 {
-    QTemporaryDir folder;
-    const std::string path = QDir(folder.path()).filePath(QStringLiteral("film.sub")).toStdString();
-    std::ofstream(path, std::ios::binary) << "{100}{250}\xCF\xF0\xE8\xE2\xE5\xF2\n"; // Windows-1251
+    TemporaryFolder folder;
+    const std::string path =
+        folder.StdWrite("film.sub", "{100}{250}\xCF\xF0\xE8\xE2\xE5\xF2\n"); // Windows-1251
     program.Subtitles->Load(path);
     program.Subtitles->Tick(150);
     EXPECT_EQ(movie().Label1->text(), QStringLiteral(u"\u041F\u0440\u0438\u0432\u0435\u0442"));

@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -18,22 +17,14 @@
 #include "core/PanelGeometry.h"
 #include "core/Version.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/PixelCounts.h"
 #include "tests/support/TalkMovie.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 
 namespace {
 
 const QString PanelTitle = QStringLiteral("Zarvio V") + QLatin1String(ZarvioVersion);
-
-// Bright pixels of subtitle text in an area that is otherwise black.
-int WhitePixels(const QImage& shot, const QRect& area)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
-    return count;
-}
 
 int BlackShare(const QImage& shot, const QRect& area)
 {
@@ -76,16 +67,11 @@ class EndToEnd : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        movie = MakeTestMovie(folder->path(), "e2e.avi", "avi", "320x240", "25", 750);
-        subtitles = QDir(folder->path()).filePath("e2e.sub");
-        QFile file(subtitles);
-        file.open(QIODevice::WriteOnly);
-        file.write("{0}{100000}WWWWWW\r\n"); // one subtitle from the first frame on
-        lateSubtitles = QDir(folder->path()).filePath("late.sub");
-        QFile late(lateSubtitles);
-        late.open(QIODevice::WriteOnly);
-        late.write("{40}{100000}WWWWWW\n"); // shown after frame 40, with a Unix line end
+        folder = new TemporaryFolder();
+        movie = MakeTestMovie(folder->Path(), "e2e.avi", "avi", "320x240", "25", 750);
+        subtitles = folder->Write("e2e.sub", "{0}{100000}WWWWWW\r\n"); // one subtitle from the first frame on
+        lateSubtitles =
+            folder->Write("late.sub", "{40}{100000}WWWWWW\n"); // shown after frame 40, with a Unix line end
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -143,7 +129,7 @@ protected:
         }
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline QString movie;
     static inline QString subtitles;
     static inline QString lateSubtitles;
@@ -195,7 +181,7 @@ QRect BottomRow(const QRect& picture)
 
 TEST_F(EndToEnd, FullscreenLetterboxesThePictureWithTheBandBelow)
 {
-    const QString rows = MakeTestMovie(folder->path(), "rows43.avi", "avi-rows", "320x240", "25", 750);
+    const QString rows = MakeTestMovie(folder->Path(), "rows43.avi", "avi-rows", "320x240", "25", 750);
     Start({"fullscreen", rows, subtitles});
     const QRect window = WaitForWindow("Zarvio - rows43.avi");
     const QImage first = Screenshot();
@@ -253,7 +239,7 @@ private:
 
 TEST_F(EndToEnd, OnWideScreensFullscreenShowsThePicturesBottomRowAboveTheBand)
 {
-    const QString wide = MakeTestMovie(folder->path(), "rows169.avi", "avi-rows", "640x360", "25", 750);
+    const QString wide = MakeTestMovie(folder->Path(), "rows169.avi", "avi-rows", "640x360", "25", 750);
     for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768)}) {
         SCOPED_TRACE(screen.width());
         PrivateScreen display(screen);
@@ -348,7 +334,7 @@ TEST_F(EndToEnd, TheCoverOpensIntoButtonsAndEjectOpensAMovieAndItsSubtitles)
 
 TEST_F(EndToEnd, AMovieLargerThanTheScreenIsScaledDownIntoIt)
 {
-    const QString large = MakeTestMovie(folder->path(), "large.avi", "avi", "1600x1200", "25", 250);
+    const QString large = MakeTestMovie(folder->Path(), "large.avi", "avi", "1600x1200", "25", 250);
     Start({"windowed", large});
     const QRect window = WaitForWindow("Zarvio - large.avi");
     const QRect screen(QPoint(0, 0), Screenshot().size());
@@ -367,7 +353,7 @@ TEST_F(EndToEnd, APhoneVideoStoredTurnedPlaysUprightInAPortraitWindow)
     for (const char* kind : {"mp4-rot90", "mp4-rot180", "mp4-rot270"}) {
         SCOPED_TRACE(kind);
         const QString name = QStringLiteral("%1.mp4").arg(QLatin1String(kind));
-        const QString phone = MakeTestMovie(folder->path(), name, kind, "360x480", "25", 250);
+        const QString phone = MakeTestMovie(folder->Path(), name, kind, "360x480", "25", 250);
         Start({phone});
         const QRect window = WaitForWindow("Zarvio - " + name);
         EXPECT_EQ(window.size(), QSize(360, 480 + 73));
@@ -592,14 +578,10 @@ TEST_F(EndToEnd, ASubRipFileBesideTheMovieShowsItsCueInsideItsFrameWindow)
 {
     // A movie alone on the command line takes the SubRip file of its name: a cue from 1.6 s to
     // 4 s, frames 40 to 100 at 25 a second.
-    QDir dir(folder->path());
-    const QString beside = dir.filePath("beside.avi");
+    const QString beside = folder->FilePath("beside.avi");
     QFile::remove(beside);
     ASSERT_TRUE(QFile::copy(movie, beside));
-    QFile srt(dir.filePath("beside.srt"));
-    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
-    srt.write("1\r\n00:00:01,600 --> 00:00:04,000\r\n<i>WWWWWW</i>\r\n\r\n");
-    srt.close();
+    folder->Write("beside.srt", "1\r\n00:00:01,600 --> 00:00:04,000\r\n<i>WWWWWW</i>\r\n\r\n");
 
     Start({beside});
     const QRect window = WaitForWindow("Zarvio - beside.avi");
@@ -629,21 +611,18 @@ TEST_F(EndToEnd, ASubRipFileBesideTheMovieShowsItsCueInsideItsFrameWindow)
 // the start onto the frames where their lines are spoken.
 TEST_F(EndToEnd, YDuringPlaybackMovesTheCuesOntoTheirSpeech)
 {
-    const QDir dir(folder->path());
-    const TalkMovie talk = MakeTalkMovie(folder->path().toStdString(), "talk.mp4");
+    const TalkMovie talk = MakeTalkMovie(folder->Path().toStdString(), "talk.mp4");
     ASSERT_FALSE(talk.Path.empty()) << "espeak-ng and ffmpeg make the movie";
     // The talk's sound under a picture that shows its frame numbers, 92 s at 25 frames a second.
-    const QString numbers = MakeTestMovie(folder->path(), "numbers.avi", "avi", "320x240", "25", 2300);
-    const QString movie = dir.filePath("talking.mkv");
+    const QString numbers = MakeTestMovie(folder->Path(), "numbers.avi", "avi", "320x240", "25", 2300);
+    const QString movie = folder->FilePath("talking.mkv");
     RunTool("ffmpeg", {"-v", "error", "-y", "-i", numbers, "-i", QString::fromStdString(talk.Path), "-map",
                        "0:v", "-map", "1:a", "-c", "copy", movie});
     ASSERT_TRUE(QFile::exists(movie));
-    QFile srt(dir.filePath("talking.srt"));
-    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
-    srt.write(QByteArray::fromStdString(TalkSubRip(talk, 1.0, 3200)).replace("Line ", "WWWW "));
-    srt.close();
+    const QString srt = folder->Write(
+        "talking.srt", QByteArray::fromStdString(TalkSubRip(talk, 1.0, 3200)).replace("Line ", "WWWW "));
 
-    Start({"windowed", movie, srt.fileName()});
+    Start({"windowed", movie, srt});
     const QRect window = WaitForWindow("Zarvio - talking.mkv");
     ASSERT_TRUE(window.isValid());
     const QRect picture(window.topLeft(), QSize(320, 240));

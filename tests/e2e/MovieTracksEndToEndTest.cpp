@@ -3,7 +3,6 @@
 // sound server receives, before and after the keys that choose the tracks.
 #include <QProcess>
 #include <QRect>
-#include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
 #include <cstring>
@@ -11,20 +10,13 @@
 #include <vector>
 
 #include "tests/e2e/XSession.h"
+#include "tests/support/PixelCounts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 
 namespace {
 
 constexpr int SampleRate = 44100;
-
-int WhitePixels(const QImage& shot, const QRect& area)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
-    return count;
-}
 
 // The tone the sound server plays for about a second: its frequency from the zero crossings of
 // what its default output's monitor records (mono, 16 bits). 0 when it is silent.
@@ -63,10 +55,10 @@ class MovieTracksEndToEnd : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
+        folder = new TemporaryFolder();
         // Thirty seconds each: long enough to look and listen before and after a key.
-        sound = MakeTestMovie(folder->path(), "sound.mkv", "mkv-2sound", "320x240", "25", 750);
-        subtitles = MakeTestMovie(folder->path(), "subs.mkv", "mkv-2subs", "320x240", "25", 750);
+        sound = MakeTestMovie(folder->Path(), "sound.mkv", "mkv-2sound", "320x240", "25", 750);
+        subtitles = MakeTestMovie(folder->Path(), "subs.mkv", "mkv-2subs", "320x240", "25", 750);
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -102,7 +94,7 @@ protected:
         RunTool("xdotool", {"key", "--window", id.split('\n').constFirst(), name});
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline QString sound;
     static inline QString subtitles;
     QProcess zarvio;

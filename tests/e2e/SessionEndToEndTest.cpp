@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -13,6 +12,8 @@
 
 #include "core/Version.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/PixelCounts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 
 namespace {
@@ -26,26 +27,15 @@ int VisibleWindows(const QString& title)
     return ids.isEmpty() ? 0 : static_cast<int>(ids.split('\n').size());
 }
 
-int WhitePixels(const QImage& shot, const QRect& area)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
-    return count;
-}
-
 class Session : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        MakeTestMovie(folder->path(), "short.avi", "avi", "320x240", "25", 50); // two seconds
-        MakeTestMovie(folder->path(), "long.avi", "avi", "320x240", "25", 750);
-        QFile subtitles(QDir(folder->path()).filePath("short.sub"));
-        subtitles.open(QIODevice::WriteOnly);
-        subtitles.write("{0}{100000}WWWWWW\n"); // from the first frame on
+        folder = new TemporaryFolder();
+        MakeTestMovie(folder->Path(), "short.avi", "avi", "320x240", "25", 50); // two seconds
+        MakeTestMovie(folder->Path(), "long.avi", "avi", "320x240", "25", 750);
+        folder->Write("short.sub", "{0}{100000}WWWWWW\n"); // from the first frame on
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -70,7 +60,7 @@ protected:
     void StartBus()
     {
         bus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1",
-                                  "--address=unix:path=" + busFolder.filePath("bus")});
+                                  "--address=unix:path=" + busFolder.FilePath("bus")});
         ASSERT_TRUE(bus.waitForStarted() && bus.waitForReadyRead(10000)) << "dbus-daemon is missing";
         busAddress = QString::fromUtf8(bus.readLine()).trimmed();
     }
@@ -86,7 +76,7 @@ protected:
         programs.push_back(std::make_unique<QProcess>());
         QProcess& zarvio = *programs.back();
         zarvio.setProcessEnvironment(environment);
-        zarvio.setWorkingDirectory(folder->path());
+        zarvio.setWorkingDirectory(folder->Path());
         zarvio.start(ZARVIO_BINARY, arguments);
         EXPECT_TRUE(zarvio.waitForStarted());
         return zarvio;
@@ -100,8 +90,8 @@ protected:
         RunTool("xdotool", {"key", "--window", id.split('\n').constFirst(), name});
     }
 
-    static inline QTemporaryDir* folder = nullptr;
-    QTemporaryDir busFolder;
+    static inline TemporaryFolder* folder = nullptr;
+    TemporaryFolder busFolder;
     QProcess bus;
     QString busAddress;
     std::vector<std::unique_ptr<QProcess>> programs;

@@ -6,13 +6,13 @@
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include "core/PanelGeometry.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/SoundServer.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 
 #include <algorithm>
@@ -38,8 +38,8 @@ class VolumeEndToEnd : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        movie = MakeTestMovie(folder->path(), "sound.avi", "avi", "320x240", "25", 1500); // 60 s of 440 Hz
+        folder = new TemporaryFolder();
+        movie = MakeTestMovie(folder->Path(), "sound.avi", "avi", "320x240", "25", 1500); // 60 s of 440 Hz
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -51,7 +51,7 @@ protected:
             GTEST_SKIP() << "needs PulseAudio";
         ASSERT_FALSE(movie.isEmpty());
         // Points this process, and the program started later, at the test's own server.
-        server = std::make_unique<PrivateSoundServer>(serverFolder.path());
+        server = std::make_unique<PrivateSoundServer>(serverFolder.Path());
     }
 
     void TearDown() override
@@ -90,7 +90,7 @@ protected:
     // The sink has just played something that is not silence.
     bool SinkPlaysSound() const
     {
-        QFile played(serverFolder.path() + "/played");
+        QFile played(serverFolder.Path() + "/played");
         if (!played.open(QIODevice::ReadOnly) || played.size() < 8192)
             return false;
         played.seek(played.size() - 8192);
@@ -100,10 +100,10 @@ protected:
         return false;
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline QString movie;
 
-    QTemporaryDir serverFolder;
+    TemporaryFolder serverFolder;
     std::unique_ptr<PrivateSoundServer> server;
     QProcess zarvio;
 };

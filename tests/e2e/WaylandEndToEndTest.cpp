@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <clocale>
@@ -24,6 +23,7 @@
 #include "playback/MovieWindow.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
@@ -40,7 +40,7 @@ public:
     Compositor()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.Path());
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         weston_.setProcessEnvironment(environment);
         weston_.setProcessChannelMode(QProcess::MergedChannels);
@@ -64,12 +64,12 @@ public:
     Compositor& operator=(const Compositor&) = delete;
 
     // A Wayland display named by its full path: no client needs the compositor's runtime folder.
-    QString Socket() const { return runtime_.path() + QStringLiteral("/zarvio-test"); }
+    QString Socket() const { return runtime_.Path() + QStringLiteral("/zarvio-test"); }
     bool Running() const { return weston_.state() == QProcess::Running && QFile::exists(Socket()); }
     QString Said() { return QString::fromLocal8Bit(weston_.readAll()); }
 
 private:
-    QTemporaryDir runtime_;
+    TemporaryFolder runtime_;
     QProcess weston_;
 };
 
@@ -153,28 +153,21 @@ public:
     int Moves = 0;
 };
 
-class Wayland : public ::testing::Test
+class Wayland : public ProgramPartsTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(compositor->Running()) << compositor->Said().toStdString();
-        movie = MakeTestMovie(folder.path(), "wayland.avi", "avi", "320x240", "25", 750);
-        subtitles = QDir(folder.path()).filePath("wayland.sub");
-        QFile file(subtitles);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{0}{100000}WWWWWW|WWWWWW\r\n"); // two lines from the first frame on
-        file.close();
-        program.Prompts = &prompts;
-        parts = std::make_unique<TestParts>(program);
+        movie = MakeTestMovie(folder.Path(), "wayland.avi", "avi", "320x240", "25", 750);
+        subtitles =
+            folder.Write("wayland.sub", "{0}{100000}WWWWWW|WWWWWW\r\n"); // two lines from the first frame on
+        MakeParts();
     }
 
-    QTemporaryDir folder;
+    TemporaryFolder folder;
     QString movie;
     QString subtitles;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> parts;
 };
 
 TEST_F(Wayland, FullscreenCoversTheScreenWithTheBandAndTheTitleStripStartsTheCompositorsMove)
@@ -200,7 +193,7 @@ TEST_F(Wayland, FullscreenCoversTheScreenWithTheBandAndTheTitleStripStartsTheCom
     std::vector<std::pair<int, int>> lines;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            const QImage shot = Screenshot(folder.path());
+            const QImage shot = Screenshot(folder.Path());
             lines = shot.size() == Screen ? TextRows(shot, band) : decltype(lines)();
             return lines.size() == 2 && lines[1].second < Screen.height() - 1;
         },

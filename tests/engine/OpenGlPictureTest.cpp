@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "playback/PictureChoice.h"
 #include "playback/SoftwareSurface.h"
 #include "tests/support/EngineRequests.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 
 namespace {
@@ -71,8 +71,8 @@ TEST(OpenGlPictures, AreTheSoftwareRenderersFramesAndAutoKnowsLlvmpipe)
     QString said;
     EXPECT_EQ(ChooseOpenGl("auto", renderer, said), !IsSoftwareRenderer(renderer)) << renderer.toStdString();
 
-    QTemporaryDir folder;
-    const QString movie = MakeTestMovie(folder.path(), "colours.avi", "avi-bars", "320x240", "25", 60);
+    TemporaryFolder folder;
+    const QString movie = MakeTestMovie(folder.Path(), "colours.avi", "avi-bars", "320x240", "25", 60);
     SoftwareSurface software;
     OpenGlSurface opengl;
     Pictures bySoftware(software, movie);
@@ -95,8 +95,8 @@ TEST(OpenGlPictures, PlayedFramesLandInTheWindowAtThePicturesPlace)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs the X server the test script starts";
-    QTemporaryDir folder;
-    const QString movie = MakeTestMovie(folder.path(), "played.avi", "avi", "160x120", "25", 100);
+    TemporaryFolder folder;
+    const QString movie = MakeTestMovie(folder.Path(), "played.avi", "avi", "160x120", "25", 100);
     OpenGlSurface opengl;
     Pictures pictures(opengl, movie);
     pictures.player.SetDisplayRect(QRect(20, 10, 160, 120));
@@ -144,8 +144,8 @@ public:
 
 TEST(OpenGlPictures, ADrawerThatCannotStartLeavesTheSoftwareRendererToDraw)
 {
-    QTemporaryDir folder;
-    const QString movie = MakeTestMovie(folder.path(), "fallback.avi", "avi", "160x120", "25", 30);
+    TemporaryFolder folder;
+    const QString movie = MakeTestMovie(folder.Path(), "fallback.avi", "avi", "160x120", "25", 30);
     FailingSurface surface;
     Pictures pictures(surface, movie);
     EXPECT_TRUE(surface.failed);
@@ -171,14 +171,13 @@ TEST(PictureChoice, AGraphicsProcessorIsKnownByItsDevice)
         {"null zero fb0", false},
     };
     for (const auto& c : cases) {
-        QTemporaryDir devices;
+        TemporaryFolder devices;
         for (const QString& file : QString::fromLatin1(c.files).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString path = devices.filePath(file);
-            QDir().mkpath(QFileInfo(path).path());
+            QDir().mkpath(QFileInfo(devices.FilePath(file)).path());
             if (!file.endsWith(QLatin1Char('/')))
-                QFile(path).open(QIODevice::WriteOnly);
+                devices.Write(file, {});
         }
-        EXPECT_EQ(HasGraphicsDevice(devices.path()), c.device) << c.files;
+        EXPECT_EQ(HasGraphicsDevice(devices.Path()), c.device) << c.files;
     }
     if (!HasGraphicsDevice()) {
         EXPECT_EQ(dynamic_cast<OpenGlSurface*>(MakePictureSurface("auto").get()), nullptr);

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
@@ -40,24 +40,20 @@ public:
     void Play(PanelSound sound) override { ++(sound == PanelSound::Click ? Clicks : Whooshes); }
 };
 
-class ControlPanel : public ::testing::Test
+class ControlPanel : public ProgramPartsTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir();
-        movie = MakeTestMovie(folder->path(), "panel.avi", "avi", "320x240", "25", 100);
-        subtitles = QDir(folder->path()).filePath("panel.sub");
-        QFile file(subtitles);
-        file.open(QIODevice::WriteOnly);
-        file.write("{10}{20}first\r\n{30}{40}second\r\n");
+        folder = new TemporaryFolder();
+        movie = MakeTestMovie(folder->Path(), "panel.avi", "avi", "320x240", "25", 100);
+        subtitles = folder->Write("panel.sub", "{10}{20}first\r\n{30}{40}second\r\n");
     }
     static void TearDownTestSuite() { delete folder; }
 
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        windows = std::make_unique<TestParts>(program);
+        MakeParts();
         panel().show();
         QCoreApplication::processEvents(); // the first showing handles the (empty) command line
     }
@@ -81,13 +77,10 @@ protected:
         ASSERT_TRUE(OpeningDone(*program.Movies));
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TemporaryFolder* folder = nullptr;
     static inline QString movie;
     static inline QString subtitles;
     CountingSounds sounds;
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> windows;
 };
 
 struct LookStep
@@ -175,7 +168,7 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
         EXPECT_TRUE(revealed->isVisible()) << revealed->objectName().toStdString();
     EXPECT_EQ(FindControl<QLabel>(panel(), "Label11")->text(), "panel.sub");
     EXPECT_EQ(FindControl<QLabel>(panel(), "Label4")->text(), "100 frames");
-    EXPECT_EQ(program.Movies->MovieDialog().InitialDir, folder->path())
+    EXPECT_EQ(program.Movies->MovieDialog().InitialDir, folder->Path())
         << "the next movie dialog starts here";
     EXPECT_TRUE(program.State.SubtitlesLoaded);
     EXPECT_EQ(program.Form2->BandHeight(), 73);
@@ -249,11 +242,7 @@ TEST_F(ControlPanel, CancellingTheMovieDialogLeavesThePlayingMovieAsItWas)
 
 TEST_F(ControlPanel, ASubtitleFileThatCannotBeReadStillOpensTheMovie)
 {
-    const QString broken = QDir(folder->path()).filePath("broken.sub");
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{ten}{20}not a frame\n");
-    file.close();
+    const QString broken = folder->Write("broken.sub", "{ten}{20}not a frame\n");
     Open(movie, broken);
     EXPECT_EQ(prompts.Errors, QStringList{"'ten' is not a valid integer value."});
     EXPECT_EQ(program.State.MovieFileName, movie.toStdString());
@@ -363,7 +352,7 @@ TEST_P(PositionKnob, FollowsThePositionAndStopsAtTheTrackEnd)
     program.State.MovieFileName = "driven";
     program.State.FramesPerPixel = c.length / 157;
     FindControl<PositionSlider>(panel(), "PositionSlider1")->MoviePosition = [&] { return c.position; };
-    windows->Clock().PositionChanged(); // as the engine reports a move
+    parts->Clock().PositionChanged(); // as the engine reports a move
     EXPECT_EQ(FindControl<QLabel>(panel(), "Image2")->x(), c.knobLeft);
     EXPECT_EQ(program.State.FramesPerPixel, c.framesPerPixel);
     EXPECT_EQ(FindControl<QLabel>(panel(), "Label8")->text(), QString::number(c.position));

@@ -68,23 +68,18 @@ QSize Twice(const QString& picture)
     return LoadSkinPicture(picture).size() * 2;
 }
 
-class HighDensityPanel : public ::testing::Test
+class HighDensityPanel : public ProgramPartsTest
 {
 protected:
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        parts = std::make_unique<TestParts>(program);
+        MakeParts();
         panel().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel()));
         ASSERT_EQ(panel().devicePixelRatioF(), 2.0) << "the test's environment sets QT_SCALE_FACTOR=2";
     }
 
     TForm1& panel() { return *program.Form1; }
-
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> parts;
 };
 
 TEST_F(HighDensityPanel, ShowsTheSkinDrawnForTheScreenAtThePanelsPlaces)

@@ -18,24 +18,19 @@
 
 namespace {
 
-class PolishPanel : public ::testing::Test
+class PolishPanel : public ProgramPartsTest
 {
 protected:
     static void SetUpTestSuite() { InstallTranslations(*QCoreApplication::instance()); }
 
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        windows = std::make_unique<TestParts>(program);
+        MakeParts();
         panel().show();
         QCoreApplication::processEvents();
     }
 
     TForm1& panel() { return *program.Form1; }
-
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> windows;
 };
 
 TEST_F(PolishPanel, CaptionsHintsAndMessagesArePolish)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "subtitles/CueSpans.h"
-#include "tests/subtitles/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST_P(CueSpansOfAFile, AreTheCuesInMovieTime)
 {
     TemporaryFolder folder;
     const std::vector<TimeSpan> spans =
-        ReadCueSpans(folder.Write("file", GetParam().bytes), {}, GetParam().movieFps);
+        ReadCueSpans(folder.StdWrite("file", GetParam().bytes), {}, GetParam().movieFps);
     ASSERT_EQ(spans.size(), GetParam().spans.size());
     for (size_t i = 0; i < spans.size(); ++i)
         EXPECT_TRUE(spans[i] == GetParam().spans[i])

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "subtitles/FindSubtitleBeside.h"
-#include "tests/subtitles/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ TEST_P(FindSubtitleBesideTest, FindsTheSameNamedSubtitleFile)
     TemporaryFolder folder;
     for (const std::string& name : c.Files) {
         if (name.ends_with('/'))
-            std::filesystem::create_directory(folder.Path + "/" + name);
+            std::filesystem::create_directory(folder.StdPath() + "/" + name);
         else
-            folder.Write(name, "x");
+            folder.StdWrite(name, "x");
     }
-    EXPECT_EQ(FindSubtitleBeside(folder.Path + "/" + c.Movie),
-              c.Found.empty() ? "" : folder.Path + "/" + c.Found);
+    EXPECT_EQ(FindSubtitleBeside(folder.StdPath() + "/" + c.Movie),
+              c.Found.empty() ? "" : folder.StdPath() + "/" + c.Found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,14 +66,14 @@ TEST(FindSubtitleBeside, TakesATextFileThatReadsAsSubtitles)
     };
     for (const auto& [name, content, taken] : table) {
         TemporaryFolder folder;
-        folder.Write("film.avi", "movie");
-        const std::string path = folder.Write(name, content);
-        EXPECT_EQ(FindSubtitleBeside(folder.Path + "/film.avi"), taken ? path : "") << content;
+        folder.StdWrite("film.avi", "movie");
+        const std::string path = folder.StdWrite(name, content);
+        EXPECT_EQ(FindSubtitleBeside(folder.StdPath() + "/film.avi"), taken ? path : "") << content;
     }
     TemporaryFolder folder;
-    folder.Write("film.txt", "{1}{25}Hello\r\n");
-    const std::string subRip = folder.Write("film.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
-    EXPECT_EQ(FindSubtitleBeside(folder.Path + "/film.avi"), subRip);
+    folder.StdWrite("film.txt", "{1}{25}Hello\r\n");
+    const std::string subRip = folder.StdWrite("film.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
+    EXPECT_EQ(FindSubtitleBeside(folder.StdPath() + "/film.avi"), subRip);
     EXPECT_FALSE(HasSubtitleExtension("film.txt"));
 }
 

@@ -20,8 +20,8 @@
 
 #include "subtitles/MovieSpeech.h"
 #include "tests/subtitles/Mistiming.h"
-#include "tests/subtitles/TemporaryFolder.h"
 #include "tests/support/TalkMovie.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
     static void SetUpTestSuite()
     {
         folder = new TemporaryFolder();
-        talk = MakeTalkMovie(folder->Path, "talk.mp4");
+        talk = MakeTalkMovie(folder->StdPath(), "talk.mp4");
     }
     static void TearDownTestSuite()
     {
@@ -154,9 +154,9 @@ TEST(MovieSpeechCancel, EndsAnOpenThatWaitsForTheMovie)
 TEST(MovieSpeechErrors, AMissingFileAndAFileWithoutSoundAreSaid)
 {
     TemporaryFolder folder;
-    EXPECT_THROW(FindMovieSpeech((std::filesystem::path(folder.Path) / "missing.mp4").string()),
+    EXPECT_THROW(FindMovieSpeech((std::filesystem::path(folder.StdPath()) / "missing.mp4").string()),
                  MovieSpeechError);
-    const auto silent = std::filesystem::path(folder.Path) / "silent.mp4";
+    const auto silent = std::filesystem::path(folder.StdPath()) / "silent.mp4";
     const std::string make = "ffmpeg -v error -y -f lavfi -i color=black:size=64x48:rate=25:duration=1 "
                              "-c:v libx264 -preset ultrafast '" +
                              silent.string() + "'";

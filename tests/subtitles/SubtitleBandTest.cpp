@@ -4,7 +4,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,18 +13,18 @@
 #include "playback/MovieWindow.h"
 #include "subtitles/SubtitleReader.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
 namespace {
 
-class SubtitleBand : public ::testing::Test
+class SubtitleBand : public ProgramPartsTest
 {
 protected:
     void SetUp() override
     {
-        program.Prompts = &prompts;
-        windows = std::make_unique<TestParts>(program);
+        MakeParts();
         movie().SetClientSize(640, 274 + 73);
         movie().SetBandHeight(73);
         movie().show();
@@ -42,10 +41,6 @@ protected:
         EXPECT_LE(needed.width(), movie().width()) << label().text().toStdString();
         EXPECT_EQ(label().geometry().height(), movie().BandHeight());
     }
-
-    ScriptedPrompts prompts;
-    Program program;
-    std::unique_ptr<TestParts> windows;
 };
 
 TEST_F(SubtitleBand, ThreeLinesFitAndLongerCuesShrinkToTheBand)
@@ -149,19 +144,15 @@ class SubtitleMessageBox : public ::testing::TestWithParam<LongLineCase>
 // the box stays open.
 TEST_P(SubtitleMessageBox, BandAndMovieGoOnWhileTheBoxIsOpen)
 {
-    QTemporaryDir folder;
+    TemporaryFolder folder;
     // Ten seconds, so that a busy machine passes over the long line well before the movie ends.
-    const std::string movie = MakeTestMovie(folder.path(), QStringLiteral("movie.avi"), QStringLiteral("avi"),
+    const std::string movie = MakeTestMovie(folder.Path(), QStringLiteral("movie.avi"), QStringLiteral("avi"),
                                             QStringLiteral("320x240"), QStringLiteral("25"), 250)
                                   .toStdString();
-    const QString subtitles = folder.filePath(QStringLiteral("movie.sub"));
-    {
-        QFile file(subtitles);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(GetParam().Before));
-        file.write(QByteArray(SubtitleReader::MaxLineLength + 10, 'x'));
-        file.write("\n{60}{100}middle\n{120}{200}late\n");
-    }
+    const QString subtitles =
+        folder.Write(QStringLiteral("movie.sub"), QByteArray::fromStdString(GetParam().Before) +
+                                                      QByteArray(SubtitleReader::MaxLineLength + 10, 'x') +
+                                                      "\n{60}{100}middle\n{120}{200}late\n");
     OpenBoxPrompts prompts;
     prompts.Awaited = QStringLiteral("late");
     Program program;

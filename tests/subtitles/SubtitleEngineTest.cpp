@@ -9,7 +9,7 @@
 #include "subtitles/ConvertFrameNumber.h"
 #include "subtitles/InOutError.h"
 #include "subtitles/SubtitleEngine.h"
-#include "tests/subtitles/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ public:
 class SubtitleEngineTest : public testing::Test
 {
 protected:
-    void Load(const std::string& bytes) { Engine.Load(Folder.Write("movie.sub", bytes)); }
+    void Load(const std::string& bytes) { Engine.Load(Folder.StdWrite("movie.sub", bytes)); }
     bool TickAt(int32_t position) { return Engine.Tick(position); }
     // Ticks until the engine has nothing left to do at `position`: a tick that loses its core for
     // longer than its few milliseconds stops with work left, as it must, and the player ticks
@@ -320,13 +320,13 @@ TEST_P(LoadSubtitlesFailureTest, RaisesThenStaysIdleUntilTheNextLoad)
     const std::string& name = GetParam().Name;
     std::string path;
     if (name == "MissingFile")
-        path = Folder.Path + "/film.sub";
+        path = Folder.StdPath() + "/film.sub";
     else if (name == "MissingFolder")
-        path = Folder.Path + "/gone/film.sub";
+        path = Folder.StdPath() + "/gone/film.sub";
     else if (name == "Folder")
-        path = Folder.Path;
+        path = Folder.StdPath();
     else
-        path = Folder.Write("film.sub", "{x}{250}bad\r\n{0}{9000}later");
+        path = Folder.StdWrite("film.sub", "{x}{250}bad\r\n{0}{9000}later");
     try {
         Engine.Load(path);
         FAIL() << "loaded";
@@ -358,8 +358,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, LoadSubtitlesFailureTest,
 
 TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
 {
-    const std::string file = Folder.Write("film.sub", "{1}{2}x");
-    const std::string missing = Folder.Path + "/none.sub";
+    const std::string file = Folder.StdWrite("film.sub", "{1}{2}x");
+    const std::string missing = Folder.StdPath() + "/none.sub";
 
     Engine.CommandLineStep({"windowed", "movie.avi"});
     Engine.CommandLineStep({});
@@ -367,7 +367,7 @@ TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
     EXPECT_FALSE(State.SubtitlesLoaded);
 
     for (const auto& [notAFile, why] : {std::pair{missing, " does not exist as a subtitle file!"},
-                                        std::pair{Folder.Path, " is not a regular file."}}) {
+                                        std::pair{Folder.StdPath(), " is not a regular file."}}) {
         View.Messages.clear();
         Engine.CommandLineStep({"windowed", "movie.avi", notAFile, "extra"});
         ASSERT_EQ(View.Messages.size(), 1U);
@@ -388,7 +388,7 @@ TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
 
 TEST_F(SubtitleEngineTest, CommandLineLoadErrorReachesTheCaller)
 {
-    const std::string file = Folder.Write("film.sub", "{1x}{2}x");
+    const std::string file = Folder.StdWrite("film.sub", "{1x}{2}x");
     EXPECT_THROW(Engine.CommandLineStep({"windowed", "movie.avi", file}), ConvertError);
     EXPECT_TRUE(State.SubtitlesLoaded);
 }
@@ -400,13 +400,13 @@ TEST_F(SubtitleEngineTest, DialogStepLoadsTheChosenFileOrNothing)
     EXPECT_FALSE(State.SubtitlesLoaded);
     EXPECT_EQ(View.BandHeight, -1);
 
-    View.DialogAnswer = QString::fromStdString(Folder.Write("film.sub", "{1}{2}x"));
+    View.DialogAnswer = QString::fromStdString(Folder.StdWrite("film.sub", "{1}{2}x"));
     Engine.DialogStep();
     EXPECT_EQ(State.SubtitleFileName, View.DialogAnswer.toStdString());
     EXPECT_TRUE(State.SubtitlesLoaded);
     EXPECT_EQ(View.BandHeight, 73);
 
-    View.DialogAnswer = QString::fromStdString(Folder.Path + "/typed.sub");
+    View.DialogAnswer = QString::fromStdString(Folder.StdPath() + "/typed.sub");
     EXPECT_THROW(Engine.DialogStep(), InOutError);
 }
 
@@ -608,7 +608,7 @@ TEST_F(SubtitleEngineTest, ChosenEncodingLoadsTheFileAgainAtOnce)
     // "Привет, мир!" in Windows-1251.
     const std::string line = "{10}{20}\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!";
     const std::string russian = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80!";
-    const std::string file = Folder.Write("movie.sub", line + "\r\n");
+    const std::string file = Folder.StdWrite("movie.sub", line + "\r\n");
     Engine.Load(file);
     TickAt(15);
     EXPECT_EQ(View.Label, russian);
@@ -695,7 +695,7 @@ TEST_F(SubtitleEngineTest, JumpAnywhereShowsTheRightSubtitleAtTheNextTick)
 std::string WriteLongLineFile(const TemporaryFolder& folder, const std::string& before, off_t lineBytes,
                               const std::string& after)
 {
-    const std::string path = folder.Write("long.sub", before);
+    const std::string path = folder.StdWrite("long.sub", before);
     const int descriptor = ::open(path.c_str(), O_WRONLY);
     EXPECT_GE(descriptor, 0);
     EXPECT_EQ(::ftruncate(descriptor, static_cast<off_t>(before.size()) + lineBytes), 0);

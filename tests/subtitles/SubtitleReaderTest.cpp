@@ -6,7 +6,7 @@
 
 #include "subtitles/InOutError.h"
 #include "subtitles/SubtitleReader.h"
-#include "tests/subtitles/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST_P(SubtitleReaderLinesTest, ReadsTheLinesUntilEofThenEmptyLines)
 {
     const FileCase& c = GetParam();
     TemporaryFolder folder;
-    const std::string path = folder.Write("file.sub", c.Bytes);
+    const std::string path = folder.StdWrite("file.sub", c.Bytes);
     for (size_t readSize : {1, 2, 3, 5, 64 * 1024}) {
         SCOPED_TRACE("read size " + std::to_string(readSize));
         SubtitleReader reader(readSize);
@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SubtitleReader, ReopeningStartsAgainAndCloseIsHarmlessWhenClosed)
 {
     TemporaryFolder folder;
-    const std::string path = folder.Write("file.sub", "\xEF\xBB\xBF"
-                                                      "one\r\ntwo\r\n");
+    const std::string path = folder.StdWrite("file.sub", "\xEF\xBB\xBF"
+                                                         "one\r\ntwo\r\n");
     SubtitleReader reader;
     reader.Close();
     reader.Open(path);
@@ -130,19 +130,19 @@ class SubtitleReaderOpenTest : public testing::TestWithParam<OpenCase>
 std::string PathFor(const TemporaryFolder& folder, const std::string& name)
 {
     if (name == "MissingFile")
-        return folder.Path + "/missing.sub";
+        return folder.StdPath() + "/missing.sub";
     if (name == "MissingFolder")
-        return folder.Path + "/missing/file.sub";
+        return folder.StdPath() + "/missing/file.sub";
     if (name == "FileAsFolder")
-        return folder.Write("file.sub", "x") + "/file.sub";
+        return folder.StdWrite("file.sub", "x") + "/file.sub";
     if (name == "NameTooLong")
-        return folder.Path + "/" + std::string(300, 'n');
+        return folder.StdPath() + "/" + std::string(300, 'n');
     if (name == "EmptyName")
         return "";
     if (name == "Folder")
-        return folder.Path;
+        return folder.StdPath();
     if (name == "Pipe") {
-        const std::string path = folder.Path + "/pipe";
+        const std::string path = folder.StdPath() + "/pipe";
         ::mkfifo(path.c_str(), 0600);
         return path;
     }
@@ -178,7 +178,7 @@ TEST(SubtitleReaderOpen, UnreadableFileIsAccessDenied)
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
     TemporaryFolder folder;
-    const std::string path = folder.Write("locked.sub", "x");
+    const std::string path = folder.StdWrite("locked.sub", "x");
     ::chmod(path.c_str(), 0);
     SubtitleReader reader;
     try {
@@ -210,7 +210,8 @@ TEST(SubtitleReader, LineTooLongIsPassedOverWithoutBeingKept)
     TemporaryFolder folder;
     const std::string tooLong(SubtitleReader::MaxLineLength + 1, 'x');
     const std::string longest(SubtitleReader::MaxLineLength, 'y');
-    const std::string path = folder.Write("file.sub", "a\n" + tooLong + "\n" + longest + "\nb\n" + tooLong);
+    const std::string path =
+        folder.StdWrite("file.sub", "a\n" + tooLong + "\n" + longest + "\nb\n" + tooLong);
     SubtitleReader reader(4096);
     reader.Open(path);
     std::string line;
@@ -235,7 +236,7 @@ TEST(SubtitleReader, LineTooLongIsPassedOverWithoutBeingKept)
     EXPECT_EQ(reader.ReadLine(), "b");
 
     // A last line without a line end, left Unfinished at the file's end, is still to come.
-    const std::string lastPath = folder.Write("last.sub", std::string(10000, 'z'));
+    const std::string lastPath = folder.StdWrite("last.sub", std::string(10000, 'z'));
     reader.Open(lastPath);
     EXPECT_EQ(reader.ReadLine(line, SubtitleReader::Clock::time_point()),
               SubtitleReader::LineStatus::Unfinished);

@@ -5,7 +5,7 @@
 
 #include "subtitles/CueSpans.h"
 #include "subtitles/SubtitleRetiming.h"
-#include "tests/subtitles/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class RetimedFile : public testing::TestWithParam<RetimingCase>
 TEST_P(RetimedFile, MovesEveryCueAndKeepsTheRest)
 {
     TemporaryFolder folder;
-    EXPECT_EQ(RetimeSubtitleFile(folder.Write("file", GetParam().bytes), {}, GetParam().timing),
+    EXPECT_EQ(RetimeSubtitleFile(folder.StdWrite("file", GetParam().bytes), {}, GetParam().timing),
               GetParam().written);
 }
 
@@ -102,8 +102,8 @@ TEST(RetimedFile, WrittenAgainWithoutAFitStaysAsItIs)
     };
     for (const auto& [bytes, timing] : cases) {
         TemporaryFolder folder;
-        const std::string written = RetimeSubtitleFile(folder.Write("file", bytes), {}, timing);
-        EXPECT_EQ(RetimeSubtitleFile(folder.Write("again", written), {}, {timing.MovieFps, 1, 0}), written)
+        const std::string written = RetimeSubtitleFile(folder.StdWrite("file", bytes), {}, timing);
+        EXPECT_EQ(RetimeSubtitleFile(folder.StdWrite("again", written), {}, {timing.MovieFps, 1, 0}), written)
             << bytes;
     }
 }
@@ -135,10 +135,10 @@ TEST(RetimedFile, PlaysAsTheOriginalDidWithItsFit)
     for (const Format& format : formats) {
         SCOPED_TRACE(format.name);
         TemporaryFolder folder;
-        const std::string original = folder.Write("original", format.bytes);
+        const std::string original = folder.StdWrite("original", format.bytes);
         const std::vector<TimeSpan> before = ReadCueSpans(original, {}, timing.MovieFps);
         const std::vector<TimeSpan> after = ReadCueSpans(
-            folder.Write("fitted", RetimeSubtitleFile(original, {}, timing)), {}, timing.MovieFps);
+            folder.StdWrite("fitted", RetimeSubtitleFile(original, {}, timing)), {}, timing.MovieFps);
         ASSERT_EQ(after.size(), before.size());
         ASSERT_EQ(after.size(), 2U);
         for (size_t i = 0; i < after.size(); ++i) {

@@ -4,7 +4,7 @@
 
 #include "subtitles/SubtitleReader.h"
 #include "subtitles/TextEncoding.h"
-#include "tests/subtitles/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST_P(EncodedFileTest, ReadsAsItsTextWithoutBeingTold)
     for (const std::string& line : c.Lines)
         text += line + "\r\n";
     TemporaryFolder folder;
-    const std::string path = folder.Write("movie.sub", Encoded(text, c.Encoding));
+    const std::string path = folder.StdWrite("movie.sub", Encoded(text, c.Encoding));
     for (size_t readSize : {SubtitleReader::DefaultBufferSize, size_t{1}, size_t{3}}) {
         SCOPED_TRACE("read size " + std::to_string(readSize));
         EXPECT_EQ(ReadLines(path, {"", c.Locale}, readSize), c.Lines);
@@ -117,7 +117,7 @@ TEST(SubtitleReaderEncoding, AChosenEncodingIsObeyedAndAMarkWins)
     for (const std::string& line : Russian)
         text += line + "\n";
     TemporaryFolder folder;
-    const std::string cp1251 = folder.Write("a.sub", Encoded(text, "WINDOWS-1251"));
+    const std::string cp1251 = folder.StdWrite("a.sub", Encoded(text, "WINDOWS-1251"));
     EXPECT_EQ(ReadLines(cp1251, {"WINDOWS-1251", "C"}, 16), Russian);
     // Read as KOI8-R it is another (wrong) text, but the choice is the user's.
     const std::vector<std::string> asKoi8 = ReadLines(cp1251, {"KOI8-R", "C"}, 16);
@@ -125,7 +125,7 @@ TEST(SubtitleReaderEncoding, AChosenEncodingIsObeyedAndAMarkWins)
     EXPECT_NE(asKoi8[0], Russian[0]);
     EXPECT_EQ(asKoi8[0].substr(0, 7), "{1}{50}");
 
-    const std::string marked = folder.Write("b.sub", "\xEF\xBB\xBF" + text);
+    const std::string marked = folder.StdWrite("b.sub", "\xEF\xBB\xBF" + text);
     EXPECT_EQ(ReadLines(marked, {"KOI8-R", "C"}, 16), Russian);
 }
 

@@ -10,13 +10,23 @@
 #include <signal.h>
 #include <sys/prctl.h>
 
-std::optional<QString> Pactl(const QStringList& arguments)
+namespace {
+
+std::optional<QString> RunPactl(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess pactl;
+    pactl.setProcessEnvironment(environment);
     pactl.start(QStringLiteral("pactl"), arguments);
     if (!pactl.waitForFinished(5000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(pactl.readAllStandardOutput());
+}
+
+} // namespace
+
+std::optional<QString> Pactl(const QStringList& arguments)
+{
+    return RunPactl(arguments, QProcessEnvironment::systemEnvironment());
 }
 
 std::vector<uint32_t> SinkVolume(const QString& sink)
@@ -61,16 +71,45 @@ struct PrivateSoundServer::Processes
     QProcess drain;
 };
 
-PrivateSoundServer::PrivateSoundServer(const QString& folder) : folder_(folder), processes_(new Processes)
+PrivateSoundServer::PrivateSoundServer(const QString& folder, Reach reach)
+    : folder_(folder), processes_(new Processes)
 {
     QDir(folder_).mkpath("xdg/pulse");
     QDir(folder_).mkpath("state");
     QFile::setPermissions(folder_ + "/xdg", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", (folder_ + "/xdg").toLocal8Bit());
-    qputenv("PULSE_RUNTIME_PATH", (folder_ + "/xdg/pulse").toLocal8Bit());
-    qputenv("PULSE_STATE_PATH", (folder_ + "/state").toLocal8Bit());
-    qputenv("PULSE_COOKIE", (folder_ + "/cookie").toLocal8Bit());
-    qputenv("PULSE_SERVER", ("unix:" + folder_ + "/xdg/pulse/native").toLocal8Bit());
+    if (reach == Reach::ThisProcess) {
+        const QProcessEnvironment leading = Environment();
+        for (const char* name :
+             {"XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH", "PULSE_COOKIE", "PULSE_SERVER"})
+            qputenv(name, leading.value(QString::fromLatin1(name)).toLocal8Bit());
+    }
+}
+
+QProcessEnvironment PrivateSoundServer::Environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", folder_ + "/xdg");
+    environment.insert("PULSE_RUNTIME_PATH", folder_ + "/xdg/pulse");
+    environment.insert("PULSE_STATE_PATH", folder_ + "/state");
+    environment.insert("PULSE_COOKIE", folder_ + "/cookie");
+    environment.insert("PULSE_SERVER", Address());
+    return environment;
+}
+
+QString PrivateSoundServer::Address() const
+{
+    return "unix:" + folder_ + "/xdg/pulse/native";
+}
+
+std::optional<QString> PrivateSoundServer::OwnPactl(const QStringList& arguments) const
+{
+    return RunPactl(arguments, Environment());
+}
+
+int PrivateSoundServer::Streams() const
+{
+    const auto shown = OwnPactl({"list", "short", "sink-inputs"});
+    return shown ? static_cast<int>(shown->count(QLatin1Char('\n'))) : -1;
 }
 
 PrivateSoundServer::~PrivateSoundServer()
@@ -81,7 +120,7 @@ PrivateSoundServer::~PrivateSoundServer()
 
 bool PrivateSoundServer::Start()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = Environment();
     environment.insert("HOME", folder_);
     QProcess& server = processes_->server;
     QProcess& drain = processes_->drain;
@@ -98,9 +137,9 @@ bool PrivateSoundServer::Start()
     server.start();
     if (!server.waitForStarted())
         return false;
-    for (int tries = 0; tries < 100 && !Pactl({"info"}); ++tries)
+    for (int tries = 0; tries < 100 && !OwnPactl({"info"}); ++tries)
         QThread::msleep(50);
-    if (!Pactl({"info"}))
+    if (!OwnPactl({"info"}))
         return false;
     // Keep the pipe drained so the sink never blocks, and keep what it played to count it.
     drain.setStandardOutputFile(folder_ + "/played");

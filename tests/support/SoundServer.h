@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -20,13 +21,22 @@ std::vector<uint32_t> SinkVolume(const QString& sink = QStringLiteral("@DEFAULT_
 std::vector<uint32_t> StreamVolume(const QString& application, int* index = nullptr);
 
 // A PulseAudio of a test's own with a pipe sink "testsink", in a folder of its own, which the test
-// may kill and start again. The constructor points this process (pactl, ALSA, the engine) at it;
-// do that before anything here uses sound, since ALSA decides once per process where "default"
-// leads. Children started afterwards inherit the environment. What the sink plays is counted.
+// may kill and start again. What the sink plays is counted.
+//
+// By default the constructor points this process (pactl, ALSA, the engine) at it; do that before
+// anything here uses sound, since ALSA decides once per process where "default" leads. Children
+// started afterwards inherit the environment. A server made to be reached only by its own calls
+// leaves the environment alone: the test points what it wants at Address() (PULSE_SERVER), and
+// the rest of the process keeps the sound server it had.
 class PrivateSoundServer
 {
 public:
-    explicit PrivateSoundServer(const QString& folder);
+    enum class Reach {
+        ThisProcess,  // this process's environment leads to the server
+        OwnCallsOnly, // only the server's own pactl calls (Streams) and what is pointed at Address()
+    };
+
+    explicit PrivateSoundServer(const QString& folder, Reach reach = Reach::ThisProcess);
     ~PrivateSoundServer();
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
@@ -39,8 +49,17 @@ public:
     // Bytes the sink has played since the server last started.
     qint64 PlayedBytes() const;
 
+    // Where the server listens, as PULSE_SERVER names it ("unix:<folder>/xdg/pulse/native").
+    QString Address() const;
+    // The streams playing on the server, asked by pactl of this server whatever this process's
+    // environment says; -1 while it does not answer.
+    int Streams() const;
+
 private:
     struct Processes;
+    QProcessEnvironment Environment() const; // this process's, leading to the server
+    std::optional<QString> OwnPactl(const QStringList& arguments) const;
+
     QString folder_;
     Processes* processes_;
 };

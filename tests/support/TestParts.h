@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 
 #include "app/PlaybackClock.h"
 #include "app/Program.h"
 #include "app/ProgramParts.h"
 #include "tests/support/ScriptedMixerApi.h"
+#include "tests/support/ScriptedPrompts.h"
 
 // The program's parts as the window tests need them: the real engine and windows over a scripted
 // mixer without any device, so no test depends on the machine's sound system.
@@ -28,4 +31,23 @@ private:
     ScriptedMixerApi mixerApi_;
     std::ostringstream mixerErrors_;
     ProgramParts parts_;
+};
+
+// The fixture of the window tests: the program, its prompts answered from a script, and its parts
+// over the scripted mixer. A test's SetUp calls MakeParts once what the parts read as they are made
+// is ready (the command line, say). The parts go at TearDown, before anything the test holds
+// itself, and the program and the prompts after them.
+class ProgramPartsTest : public ::testing::Test
+{
+protected:
+    void MakeParts()
+    {
+        program.Prompts = &prompts;
+        parts = std::make_unique<TestParts>(program);
+    }
+    void TearDown() override { parts.reset(); }
+
+    ScriptedPrompts prompts;
+    Program program;
+    std::unique_ptr<TestParts> parts;
 };

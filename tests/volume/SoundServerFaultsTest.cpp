@@ -11,13 +11,13 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include "core/PlayerState.h"
 #include "panel/Sounds.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SoundServer.h"
+#include "tests/support/TemporaryFolder.h"
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
 #include "volume/StreamMixerApi.h"
@@ -54,7 +54,7 @@ protected:
     {
         if (QStandardPaths::findExecutable("pulseaudio").isEmpty())
             GTEST_SKIP() << "no PulseAudio to start";
-        server = std::make_unique<PrivateSoundServer>(folder.path());
+        server = std::make_unique<PrivateSoundServer>(folder.Path());
         ASSERT_TRUE(server->Start());
     }
 
@@ -64,7 +64,7 @@ protected:
             server->Continue();
     }
 
-    QTemporaryDir folder;
+    TemporaryFolder folder;
     std::unique_ptr<PrivateSoundServer> server;
     ScriptedPrompts Prompts;
     PlayerState State;
