@@ -1,11 +1,15 @@
 #include "app/CommandLine.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QThreadPool>
 #include <functional>
 #include <utility>
 
 #include "app/PlayList.h"
 #include "app/Program.h"
+#include "core/ErrorBox.h"
 #include "core/FilePaths.h"
 #include "core/UserPrompts.h"
 #include "panel/ControlPanel.h"
@@ -29,28 +33,66 @@ std::string SubtitlesOf(const PlayItem& item)
     return item.Subtitles.empty() ? FindSubtitleBeside(item.Movie) : item.Subtitles;
 }
 
-// Sorts a file list into the play list, says what it cannot use, and returns the designed
-// parameters that open its first movie (none when it has no movie).
-std::vector<std::string> TakeFileList(Program& program, const std::vector<std::string>& params)
+// What a file list turned out to be: the names that are no file, and the files sorted into movies
+// and their subtitle files. Reads every file's head, so a long list is sorted off the UI thread.
+struct SortedFiles
 {
+    std::vector<std::string> Missing;
+    PairedFiles Files;
+};
+
+SortedFiles SortFiles(const std::vector<std::string>& params)
+{
+    SortedFiles sorted;
     std::vector<std::string> existing;
-    for (const std::string& path : params) {
-        if (IsExistingFile(path))
-            existing.push_back(path);
-        else
-            program.Prompts->ShowMessage(
-                QCoreApplication::translate("CommandLine", "%1 does not exist as a movie file!")
-                    .arg(DisplayName(path)));
-    }
-    const PairedFiles files = PairFiles(existing);
-    for (const std::string& subtitles : files.LeftOver)
+    for (const std::string& path : params)
+        (IsExistingFile(path) ? existing : sorted.Missing).push_back(path);
+    sorted.Files = PairFiles(existing);
+    return sorted;
+}
+
+// Says once what a list leaves out: `one` names a single file; several are named in one box under
+// `many`, the first few of them, so that a list of a thousand missing files is one box, not a
+// thousand.
+void SayLeftOut(Program& program, const std::vector<std::string>& names, const char* one, const char* many)
+{
+    constexpr size_t Named = 10;
+    if (names.empty())
+        return;
+    if (names.size() == 1) {
         program.Prompts->ShowMessage(
-            files.Movies.empty()
-                ? QCoreApplication::translate("CommandLine", "%1 is a subtitle file: name its movie with it.")
-                      .arg(DisplayName(subtitles))
-                : QCoreApplication::translate("CommandLine",
-                                              "%1 is left out: each movie takes one subtitle file.")
-                      .arg(DisplayName(subtitles)));
+            QCoreApplication::translate("CommandLine", one).arg(DisplayName(names[0])));
+        return;
+    }
+    QStringList shown;
+    for (size_t i = 0; i < names.size() && i < Named; ++i)
+        shown << DisplayName(names[i]);
+    if (names.size() > Named)
+        shown << QCoreApplication::translate("CommandLine", "... and %1 more").arg(names.size() - Named);
+    program.Prompts->ShowMessage(QCoreApplication::translate("CommandLine", many)
+                                     .arg(names.size())
+                                     .arg(shown.join(QLatin1Char('\n'))));
+}
+
+// Takes sorted files for the play list, says what it cannot use, and returns the designed
+// parameters that open its first movie (none when it has no movie).
+std::vector<std::string> TakeSortedFiles(Program& program, const SortedFiles& sorted)
+{
+    SayLeftOut(program, sorted.Missing,
+               QT_TRANSLATE_NOOP("CommandLine", "%1 does not exist as a movie file!"),
+               QT_TRANSLATE_NOOP("CommandLine", "These %1 files do not exist as movie files:\n%2"));
+    const PairedFiles& files = sorted.Files;
+    if (files.Movies.empty())
+        SayLeftOut(program, files.LeftOver,
+                   QT_TRANSLATE_NOOP("CommandLine", "%1 is a subtitle file: name its movie with it."),
+                   QT_TRANSLATE_NOOP("CommandLine",
+                                     "These %1 are subtitle files: name their movies with them.\n%2"));
+    else
+        SayLeftOut(program, files.LeftOver,
+                   QT_TRANSLATE_NOOP("CommandLine", "%1 is left out: each movie takes one subtitle file."),
+                   QT_TRANSLATE_NOOP(
+                       "CommandLine",
+                       "These %1 subtitle files are left out: each movie takes one subtitle file.\n%2"));
     program.List->Set(files.Movies);
     if (files.Movies.empty())
         return {};
@@ -58,6 +100,11 @@ std::vector<std::string> TakeFileList(Program& program, const std::vector<std::s
     if (std::string subtitles = SubtitlesOf(files.Movies.front()); !subtitles.empty())
         designed.push_back(std::move(subtitles));
     return designed;
+}
+
+std::vector<std::string> TakeFileList(Program& program, const std::vector<std::string>& params)
+{
+    return TakeSortedFiles(program, SortFiles(params));
 }
 
 // Opens a movie of the list as Eject would, without the dialogs; a fullscreen movie's next one
@@ -163,15 +210,34 @@ void AutoHideTick(Program& program)
 void OpenHandedParameters(Program& program, const std::vector<std::string>& params)
 {
     const bool sized = !params.empty() && IsSizeWord(params[0]);
-    const std::vector<std::string> files(params.begin() + (sized ? 1 : 0), params.end());
-    if (!IsFileList(files) || TakeFileList(program, files).empty())
+    std::vector<std::string> files(params.begin() + (sized ? 1 : 0), params.end());
+    if (!IsFileList(files))
         return;
     const bool fullscreen = sized && params[0] == "fullscreen";
-    OpenPlayItem(program, *program.List->Current(), [&program, fullscreen] {
-        if (fullscreen)
-            program.Layouts->EnterFullscreenFromCommandLine();
-        program.Form2->raise();
-        program.Form2->activateWindow();
+    // The files are sorted on a worker; of lists handed while one is sorted, only the last is
+    // taken. The worker never touches the program: what it found comes back to the UI thread,
+    // where the panel tells whether the parts are still there.
+    const uint64_t handover = ++program.Handovers;
+    const QPointer<TForm1> panel = program.Form1;
+    QThreadPool::globalInstance()->start([&program, panel, handover, fullscreen, files = std::move(files)] {
+        SortedFiles sorted = SortFiles(files);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&program, panel, handover, fullscreen, sorted = std::move(sorted)] {
+                if (!panel || handover != program.Handovers)
+                    return;
+                RunHandler(*program.Prompts, [&] {
+                    if (TakeSortedFiles(program, sorted).empty())
+                        return;
+                    OpenPlayItem(program, *program.List->Current(), [&program, fullscreen] {
+                        if (fullscreen)
+                            program.Layouts->EnterFullscreenFromCommandLine();
+                        program.Form2->raise();
+                        program.Form2->activateWindow();
+                    });
+                });
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Program
     std::vector<std::string> Params; // the process's arguments after the program's name, as bytes
     std::string Picture = "auto";    // what draws the pictures: "auto", "software" or "opengl"
     UserPrompts* Prompts = nullptr;
+    uint64_t Handovers = 0; // lists handed by later starts, so that only the last one sorted is taken
 
     TMediaPlayer* MediaPlayer1 = nullptr; // the movie engine; no device open at start
     TMidiMixer* MidiMixer1 = nullptr;     // the player's volume; its output volume follows the knob

@@ -1,11 +1,15 @@
 // How long the UI thread stands still while a movie opens and its first picture is shown: a timer
 // ticking every 5 ms on the UI thread notes its longest gap, for a movie with a 8192x8192 picture
 // against one of 320x240 in the same run (the ratio is what counts on a shared machine). The
-// picture is shown at 960x960, as a window fitted to a screen would. Run by hand under a display
-// (bench/engine/run.sh BUILD_DIR --open-stall starts Xvfb); it prints one table.
+// picture is shown at 960x960, as a window fitted to a screen would. Then the same for far seeks
+// in a 3840x2160 movie with one keyframe in 20 s: three seeks of 5 s asked for at once, as three
+// presses of Right make them, each from where the one before is going, and where they land. Run
+// by hand under a display (bench/engine/run.sh BUILD_DIR --open-stall starts Xvfb; put taskset -c 0
+// in front for one core); it prints two tables.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -18,7 +22,8 @@
 
 namespace {
 
-bool MakeMovie(const QString& path, const QString& size, int frames)
+// A movie of `frames` at 25 a second, a keyframe every `keyframeEvery` frames.
+bool MakeMovie(const QString& path, const QString& size, int frames, int keyframeEvery = 250)
 {
     return QProcess::execute(
                QStringLiteral("ffmpeg"),
@@ -26,8 +31,85 @@ bool MakeMovie(const QString& path, const QString& size, int frames)
                 QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                 QStringLiteral("testsrc2=size=%1:rate=25").arg(size), QStringLiteral("-frames:v"),
                 QString::number(frames), QStringLiteral("-c:v"), QStringLiteral("libx264"),
-                QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"),
-                QStringLiteral("yuv420p"), path}) == 0;
+                QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-g"),
+                QString::number(keyframeEvery), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                path}) == 0;
+}
+
+// Notes the UI thread's longest gap between ticks of a 5 ms timer from Restart on.
+class GapMeter
+{
+public:
+    GapMeter()
+    {
+        clock_.start();
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, clock_.elapsed() - last_);
+            last_ = clock_.elapsed();
+        });
+        tick_.start(5);
+    }
+    void Restart()
+    {
+        last_ = clock_.elapsed();
+        longest_ = 0;
+    }
+    qint64 Longest() const { return longest_; }
+
+private:
+    QElapsedTimer clock_;
+    QTimer tick_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+void Settle(int ms)
+{
+    QEventLoop settle;
+    QTimer::singleShot(ms, &settle, &QEventLoop::quit);
+    settle.exec();
+}
+
+struct SeekStall
+{
+    qint64 longestGapMs = -1;
+    qint64 landedMs = -1;
+    int32_t from = 0;
+    int32_t landed = -1;
+};
+
+// Stands the movie at frame 260 (past its last keyframe by 10), then asks for three seeks of 125
+// frames at once, as three presses of Right do, and waits until the last has landed.
+SeekStall MeasureSeeks(const QString& path)
+{
+    QWidget window;
+    window.resize(960, 540);
+    window.show();
+    SoftwareSurface surface;
+    TMediaPlayer player(surface);
+    player.SetDisplay(&window);
+    GapMeter gaps;
+    SeekStall stall;
+    if (const QString failure = OpenAndWait(player, path.toStdString()); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return stall;
+    }
+    player.SetDisplayRect(QRect(0, 0, 960, 540));
+    player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
+    stall.from = 260;
+    SeekAndWait(player, stall.from, 60000);
+    Settle(300);
+    gaps.Restart();
+    QElapsedTimer seeking;
+    seeking.start();
+    QSignalSpy sought(&player, &TMediaPlayer::Sought);
+    for (int press = 0; press < 3; ++press)
+        player.Seek(player.Position() + 125);
+    sought.wait(60000);
+    stall.landedMs = seeking.elapsed();
+    stall.landed = player.Position();
+    stall.longestGapMs = gaps.Longest();
+    return stall;
 }
 
 struct Stall
@@ -99,6 +181,22 @@ int main(int argc, char** argv)
             std::printf("%-10s %10lld %18lld\n", name, static_cast<long long>(stall.openMs),
                         static_cast<long long>(stall.longestGapMs));
         }
+    }
+
+    // 30 s of 4K with a keyframe at 0, 10 s and 20 s apart only (every 500 frames): a seek from
+    // frame 260 to 385, 510 and 635 decodes from the keyframe before each.
+    const QString far = dir.filePath(QStringLiteral("3840x2160-long-gop.mp4"));
+    if (!MakeMovie(far, QStringLiteral("3840x2160"), 750, 500)) {
+        std::fprintf(stderr, "ffmpeg could not make the 4K movie\n");
+        return 1;
+    }
+    std::printf("\n%-26s %10s %10s %18s\n", "three seeks of 125 frames", "from", "landed at",
+                "longest gap (ms)");
+    for (int round = 0; round < 3; ++round) {
+        const SeekStall stall = MeasureSeeks(far);
+        std::printf("%-26s %10d %10d %18lld   (landed after %lld ms)\n", "3840x2160, GOP 20 s", stall.from,
+                    stall.landed, static_cast<long long>(stall.longestGapMs),
+                    static_cast<long long>(stall.landedMs));
     }
     return 0;
 }

@@ -1,10 +1,14 @@
 // The real zarvio with several files on its command line, a second start while it runs, and a
 // session bus that does not answer, each bus a private dbus-daemon of the test's own.
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -150,6 +154,47 @@ TEST_F(Session, ASecondStartOpensItsFileInTheFirstUnlessAskedForANewWindow)
     EXPECT_TRUE(WaitForWindow("Zarvio - short.avi", 10000).isValid()) << "a player of its own";
     EXPECT_EQ(VisibleWindows("Zarvio - long.avi"), 1);
     EXPECT_EQ(own.state(), QProcess::Running);
+}
+
+// A flood of handed lists, as a script or a file manager's "open with" on many files makes, at
+// about a thousand a second: the player lives through it, opens the last list's movie, and says in
+// one box what that list leaves out, however many names it leaves.
+TEST_F(Session, AFloodOfHandedListsEndsWithTheLastListAndOneBoxForItsMissingFiles)
+{
+    StartBus();
+    QProcess& player = Start({"short.avi"});
+    ASSERT_TRUE(WaitForWindow("Zarvio - short.avi").isValid());
+
+    qDBusRegisterMetaType<QList<QByteArray>>();
+    QDBusConnection bus = QDBusConnection::connectToBus(busAddress, QStringLiteral("flood"));
+    ASSERT_TRUE(bus.isConnected());
+    const auto hand = [&bus](const QList<QByteArray>& params) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.zarvio.Zarvio"), QStringLiteral("/org/zarvio/Zarvio"),
+            QStringLiteral("org.zarvio.Zarvio.Player"), QStringLiteral("Open"));
+        call << QVariant::fromValue(params);
+        bus.send(call); // the answers are not waited for
+    };
+    const QByteArray shortMovie = QFile::encodeName(folder->FilePath("short.avi"));
+    const QByteArray longMovie = QFile::encodeName(folder->FilePath("long.avi"));
+    constexpr int Handovers = 5000;
+    for (int i = 0; i < Handovers; ++i) {
+        hand({i % 2 == 0 ? longMovie : shortMovie});
+        if (i % 50 == 49)
+            QTest::qWait(50);
+    }
+    QList<QByteArray> last{longMovie};
+    for (int i = 0; i < 1000; ++i)
+        last << QFile::encodeName(folder->FilePath(QStringLiteral("gone %1.avi").arg(i)));
+    hand(last);
+
+    ASSERT_TRUE(WaitForWindow("Zarvio", 20000).isValid()) << "a box names the missing files";
+    QTest::qWait(1000);
+    EXPECT_EQ(VisibleWindows("Zarvio"), 1) << "one box, not a thousand";
+    Key("Zarvio", "Return");
+    EXPECT_TRUE(WaitForWindow("Zarvio - long.avi", 20000).isValid()) << "the last list's movie plays";
+    EXPECT_TRUE(WaitUntil([] { return VisibleWindows("Zarvio") == 0; })) << "and no other box follows";
+    EXPECT_EQ(player.state(), QProcess::Running);
 }
 
 } // namespace
