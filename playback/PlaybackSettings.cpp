@@ -27,13 +27,20 @@ PlaybackSettings::PlaybackSettings(SettingsStore& store, QObject* parent)
       muted_(store.Value(MutedKey, false).toBool())
 {}
 
+template <typename Value>
+void PlaybackSettings::Change(Value& value, const Value& to, const QString& key,
+                              void (PlaybackSettings::*changed)(Value))
+{
+    if (to == value)
+        return;
+    value = to;
+    store_.SetValue(key, QVariant::fromValue(to));
+    emit(this->*changed)(to);
+}
+
 void PlaybackSettings::SetSubtitlesShown(bool shown)
 {
-    if (shown == subtitlesShown_)
-        return;
-    subtitlesShown_ = shown;
-    store_.SetValue(ShownKey, shown);
-    emit SubtitlesShownChanged(shown);
+    Change(subtitlesShown_, shown, ShownKey, &PlaybackSettings::SubtitlesShownChanged);
 }
 
 void PlaybackSettings::SetDelayFrames(int32_t frames)
@@ -86,19 +93,10 @@ void PlaybackSettings::SetEncoding(const QString& name)
 
 void PlaybackSettings::SetVolume(uint32_t volume)
 {
-    volume = std::min(volume, FullVolume);
-    if (volume == volume_)
-        return;
-    volume_ = volume;
-    store_.SetValue(VolumeKey, volume);
-    emit VolumeChanged(volume);
+    Change(volume_, std::min(volume, FullVolume), VolumeKey, &PlaybackSettings::VolumeChanged);
 }
 
 void PlaybackSettings::SetMuted(bool muted)
 {
-    if (muted == muted_)
-        return;
-    muted_ = muted;
-    store_.SetValue(MutedKey, muted);
-    emit MutedChanged(muted);
+    Change(muted_, muted, MutedKey, &PlaybackSettings::MutedChanged);
 }

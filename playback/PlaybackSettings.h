@@ -59,6 +59,9 @@ private:
     // Every value is in place before any signal goes out, so a receiver that asks or sets again
     // sees the change whole.
     void ChangeDelay(int32_t frames, bool applied);
+    // Sets one value, stores it and tells it, when it changes.
+    template <typename Value>
+    void Change(Value& value, const Value& to, const QString& key, void (PlaybackSettings::*changed)(Value));
 
     SettingsStore& store_;
     bool subtitlesShown_;

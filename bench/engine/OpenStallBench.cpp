@@ -127,24 +127,11 @@ Stall Measure(const QString& path)
     SoftwareSurface surface;
     TMediaPlayer player(surface);
     player.SetDisplay(&window);
-
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    tick.start(5);
-    QEventLoop settle;
-    QTimer::singleShot(200, &settle, &QEventLoop::quit);
-    settle.exec();
+    GapMeter gaps;
+    Settle(200);
 
     Stall stall;
-    last = clock.elapsed();
-    longest = 0;
+    gaps.Restart();
     QElapsedTimer open;
     open.start();
     if (const QString failure = OpenAndWait(player, path.toStdString()); !failure.isEmpty()) {
@@ -153,10 +140,8 @@ Stall Measure(const QString& path)
     }
     player.SetDisplayRect(QRect(0, 0, 960, 960));
     stall.openMs = open.elapsed();
-    QEventLoop shown;
-    QTimer::singleShot(1000, &shown, &QEventLoop::quit);
-    shown.exec();
-    stall.longestGapMs = longest;
+    Settle(1000);
+    stall.longestGapMs = gaps.Longest();
     return stall;
 }
 
