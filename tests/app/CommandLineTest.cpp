@@ -13,7 +13,6 @@
 #include "playback/Layouts.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
-#include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TemporaryFolder.h"

@@ -15,7 +15,6 @@
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackSettings.h"
-#include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TemporaryFolder.h"

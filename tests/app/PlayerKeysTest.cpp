@@ -20,7 +20,6 @@
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackSettings.h"
 #include "subtitles/SubtitleEngine.h"
-#include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TemporaryFolder.h"

@@ -26,7 +26,6 @@
 #include "playback/PlaybackSettings.h"
 #include "subtitles/CueSpans.h"
 #include "subtitles/SubtitleEngine.h"
-#include "tests/support/EngineRequests.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TalkMovie.h"
 #include "tests/support/TemporaryFolder.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "playback/MediaPlayer.h"
-#include "playback/MovieOperations.h"
 
 // The engine's requests end in signals; a test that only wants their outcome waits for them here.
 
@@ -28,11 +27,4 @@ inline bool SeekAndWait(TMediaPlayer& player, int32_t to, int timeoutMs = 20000)
     QSignalSpy sought(&player, &TMediaPlayer::Sought);
     player.Seek(to);
     return QTest::qWaitFor([&] { return !sought.isEmpty(); }, timeoutMs);
-}
-
-// Waits until no movie is being opened any more: the one asked for plays, and what its way of
-// opening does next has been done, or it could not be opened.
-inline bool OpeningDone(const MovieOperations& movies, int timeoutMs = 20000)
-{
-    return QTest::qWaitFor([&] { return !movies.Opening(); }, timeoutMs);
 }

@@ -8,8 +8,16 @@
 #include "app/PlaybackClock.h"
 #include "app/Program.h"
 #include "app/ProgramParts.h"
+#include "playback/MovieOperations.h"
 #include "tests/support/ScriptedMixerApi.h"
 #include "tests/support/ScriptedPrompts.h"
+
+// Waits until no movie is being opened any more: the one asked for plays, and what its way of
+// opening does next has been done, or it could not be opened.
+inline bool OpeningDone(const MovieOperations& movies, int timeoutMs = 20000)
+{
+    return QTest::qWaitFor([&] { return !movies.Opening(); }, timeoutMs);
+}
 
 // The program's parts as the window tests need them: the real engine and windows over a scripted
 // mixer without any device, so no test depends on the machine's sound system.
