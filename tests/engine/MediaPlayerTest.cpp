@@ -29,6 +29,8 @@
 #include "playback/SoftwareSurface.h"
 #include "playback/VideoSurface.h"
 #include "tests/support/EngineRequests.h"
+#include "tests/support/SoundServer.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 
 namespace {
@@ -985,87 +987,14 @@ TEST_F(EngineTest, NothingIsToldWhileThePlayerIsDestroyed)
 // ---------------------------------------------------------------------------------------------
 // The sound server going away and coming back.
 
-// A PulseAudio server of the test's own, in a temporary folder, with a null sink.
-class PrivateSoundServer
-{
-public:
-    PrivateSoundServer()
-    {
-        environment_.insert(QStringLiteral("HOME"), folder_.path());
-        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.filePath(QStringLiteral("xdg")));
-        environment_.insert(QStringLiteral("PULSE_RUNTIME_PATH"),
-                            folder_.filePath(QStringLiteral("xdg/pulse")));
-        environment_.insert(QStringLiteral("PULSE_STATE_PATH"), folder_.filePath(QStringLiteral("state")));
-        environment_.insert(QStringLiteral("PULSE_SERVER"), Address());
-        QDir().mkpath(folder_.filePath(QStringLiteral("xdg/pulse")));
-        QFile::setPermissions(folder_.filePath(QStringLiteral("xdg")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    ~PrivateSoundServer() { Kill(); }
-
-    QString Address() const { return QStringLiteral("unix:") + folder_.filePath(QStringLiteral("native")); }
-
-    bool Start()
-    {
-        const QStringList arguments = {
-            QStringLiteral("--daemonize=yes"),
-            QStringLiteral("-n"),
-            QStringLiteral("--exit-idle-time=-1"),
-            QStringLiteral("--log-target=file:") + folder_.filePath(QStringLiteral("pulse.log")),
-            QStringLiteral("-L"),
-            QStringLiteral("module-null-sink sink_name=zarvio_test"),
-            QStringLiteral("-L"),
-            QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") +
-                folder_.filePath(QStringLiteral("native"))};
-        return Run(QStringLiteral("pulseaudio"), arguments) &&
-               QTest::qWaitFor([this] { return Streams() >= 0; }, 5000);
-    }
-
-    // Killed, as a crashing server would be: no goodbye to its clients.
-    void Kill()
-    {
-        QFile pidFile(folder_.filePath(QStringLiteral("xdg/pulse/pid")));
-        if (!pidFile.open(QIODevice::ReadOnly))
-            return;
-        const pid_t pid = pidFile.readAll().trimmed().toInt();
-        pidFile.close();
-        if (pid > 0 && ::kill(pid, SIGKILL) == 0)
-            (void)QTest::qWaitFor([pid] { return ::kill(pid, 0) != 0; }, 5000);
-        QFile::remove(pidFile.fileName());
-    }
-
-    // The streams playing on the server; -1 when it does not answer.
-    int Streams() const
-    {
-        QProcess pactl;
-        pactl.setProcessEnvironment(environment_);
-        pactl.start(QStringLiteral("pactl"),
-                    {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
-        if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0)
-            return -1;
-        return static_cast<int>(pactl.readAllStandardOutput().count('\n'));
-    }
-
-private:
-    bool Run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.setProcessEnvironment(environment_);
-        process.start(program, arguments);
-        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
-    }
-
-    QTemporaryDir folder_;
-    QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
-};
-
 TEST_F(EngineTest, SoundComesBackAfterTheSoundServerRestarts)
 {
     if (NoSoundExpected() || QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty())
         GTEST_SKIP() << "needs PulseAudio's server and pactl";
-    PrivateSoundServer server;
+    // Reached only through PULSE_SERVER below: the rest of the test process keeps its own server.
+    TemporaryFolder folder;
+    PrivateSoundServer server(folder.Path(), PrivateSoundServer::Reach::OwnCallsOnly);
     ASSERT_TRUE(server.Start());
     const QByteArray previous = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", server.Address().toLocal8Bit());
