@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QIcon>
-#include <QTimer>
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
@@ -16,14 +15,15 @@
 #include "app/Program.h"
 #include "app/ProgramParts.h"
 #include "app/QtPrompts.h"
-#include "app/ScreenSaverInhibitor.h"
-#include "app/SessionBusProbe.h"
-#include "app/SingleInstance.h"
-#include "app/TerminationSignals.h"
 #include "core/ErrorBox.h"
 #include "core/FilePaths.h"
 #include "core/PlayerOptions.h"
 #include "core/Translations.h"
+#include "desktop/ScreenSaverHold.h"
+#include "desktop/ScreenSaverInhibitor.h"
+#include "desktop/SessionBusProbe.h"
+#include "desktop/SingleInstance.h"
+#include "desktop/TerminationSignals.h"
 #include "panel/ControlPanel.h"
 #include "panel/Sounds.h"
 #include "playback/MediaPlayer.h"
@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int ScreenSaverLetGoMs = 1000;
 // How long start-up waits for the session bus: its first answer, then each call. A bus that takes
 // longer is treated as no bus, and this start is a player of its own.
 constexpr std::chrono::milliseconds BusProbeLimit{300};
@@ -114,21 +113,11 @@ int RunZarvio(int argc, char** argv)
     QObject::connect(program.Form1, &TForm1::Closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
-    // The screen saver stays off while a movie plays, whatever started or stopped it: buttons,
-    // keys, the slider, the movie's end, a closed movie window. A seek stops the movie for a moment;
-    // the hold is let go only when it stays stopped, not at every seek.
     ScreenSaverInhibitor screenSaver;
-    QTimer letGo;
-    letGo.setSingleShot(true);
-    QObject::connect(&letGo, &QTimer::timeout, &screenSaver, &ScreenSaverInhibitor::Release);
-    QObject::connect(program.MediaPlayer1, &TMediaPlayer::ModeChanged, &screenSaver,
-                     [&screenSaver, &letGo](TMediaPlayer::Mode mode) {
-                         if (mode == TMediaPlayer::Mode::Playing) {
-                             letGo.stop();
-                             screenSaver.Inhibit();
-                         } else if (!letGo.isActive()) {
-                             letGo.start(ScreenSaverLetGoMs);
-                         }
+    ScreenSaverHold screenSaverHold(screenSaver);
+    QObject::connect(program.MediaPlayer1, &TMediaPlayer::ModeChanged, &screenSaverHold,
+                     [&screenSaverHold](TMediaPlayer::Mode mode) {
+                         screenSaverHold.SetPlaying(mode == TMediaPlayer::Mode::Playing);
                      });
 
     if (single)
