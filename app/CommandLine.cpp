@@ -4,7 +4,6 @@
 #include <functional>
 #include <utility>
 
-#include "app/PlayList.h"
 #include "app/Program.h"
 #include "core/FilePaths.h"
 #include "core/UserPrompts.h"
@@ -13,6 +12,7 @@
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
+#include "playback/PlayList.h"
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
 
