@@ -1,8 +1,6 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "core/CommandLine.h"
 #include "core/PlayerState.h"
 
 class MovieLayouts;
@@ -31,8 +29,7 @@ struct Program
     explicit Program(UserPrompts& prompts) : Prompts(&prompts) {}
 
     PlayerState State;
-    std::vector<std::string> Params; // the process's arguments after the program's name, as bytes
-    std::string Picture = "auto";    // what draws the pictures: "auto", "software" or "opengl"
+    CommandLine Line; // as main read it: the options, and the parameters that start-up handles
     UserPrompts* Prompts = nullptr;
 
     TMediaPlayer* MediaPlayer1 = nullptr; // the movie engine; no device open at start

@@ -34,7 +34,7 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     store_ = std::make_unique<MemorySettingsStore>();
     settings_ = std::make_unique<PlaybackSettings>(*store_);
     program.Settings = settings_.get();
-    pictures_ = MakePictureSurface(program.Picture);
+    pictures_ = MakePictureSurface(program.Line.Picture);
     player_ = std::make_unique<TMediaPlayer>(*pictures_);
     program.MediaPlayer1 = player_.get();
     mixer_ = CreateMidiMixer1(mixerApi, program.Prompts, errors);
