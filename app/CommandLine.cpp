@@ -7,8 +7,8 @@
 #include <functional>
 #include <utility>
 
-#include "app/PlayList.h"
 #include "app/Program.h"
+#include "core/CommandLine.h"
 #include "core/ErrorBox.h"
 #include "core/FilePaths.h"
 #include "core/UserPrompts.h"
@@ -17,15 +17,11 @@
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
+#include "playback/PlayList.h"
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
 
 namespace {
-
-bool IsSizeWord(const std::string& word)
-{
-    return word == "windowed" || word == "fullscreen";
-}
 
 // The subtitle file a movie of the list plays with: its own, or the one of its name beside it.
 std::string SubtitlesOf(const PlayItem& item)
@@ -135,11 +131,6 @@ void EndCommandLine(PlayerState& state)
 
 } // namespace
 
-bool IsFileList(const std::vector<std::string>& params)
-{
-    return !params.empty() && !IsSizeWord(params[0]) && IsExistingFile(params[0]);
-}
-
 void HandleCommandLine(Program& program)
 {
     PlayerState& state = program.State;
@@ -158,18 +149,19 @@ void HandleCommandLine(Program& program)
         }
     } end{state};
 
-    const std::vector<std::string> params =
-        IsFileList(program.Params) ? TakeFileList(program, program.Params) : program.Params;
-    const auto count = params.size();
-    const bool fullscreen = count >= 1 && params[0] == "fullscreen";
+    const CommandLine& line = program.Line;
+    const DesignedParameters designed =
+        line.FileList ? ReadDesignedParameters(TakeFileList(program, line.Params)) : line.Designed;
+    const bool fullscreen = designed.Fullscreen;
 
     state.SubtitlesLoaded = false;
     // Without subtitles the band keeps the height it has: nothing on this path changes it.
-    program.Movies->LoadSubtitlesOrSay([&program, &params] { program.Subtitles->CommandLineStep(params); },
-                                       program.Form2->BandHeight());
+    program.Movies->LoadSubtitlesOrSay(
+        [&program, &designed] { program.Subtitles->CommandLineStep(designed.Subtitles); },
+        program.Form2->BandHeight());
 
-    if (count >= 2) {
-        const std::string& movie = params[1];
+    if (designed.Movie) {
+        const std::string& movie = *designed.Movie;
         if (IsExistingFile(movie)) {
             // The rest of the handling follows once the movie plays, or could not be opened.
             end.opening = true;

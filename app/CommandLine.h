@@ -5,12 +5,8 @@
 
 struct Program;
 
-// Whether the parameters are the form a file manager and most users type, "<file> [<file>...]":
-// the first is not a size word ("windowed", "fullscreen") but names an existing file. Every other
-// command line is the form "<moviesize> <moviefile> <subtitlefile>".
-bool IsFileList(const std::vector<std::string>& params);
-
-// The command line, handled once, by start-up after the control panel was first shown. The form
+// The command line as main read it (Program::Line), handled once, by start-up after the control
+// panel was first shown. The form
 // "<moviesize> <moviefile> <subtitlefile>" as it always was. A file list in any order: its
 // subtitle files pair with its movies (PairFiles), the movies become the play list, and the first
 // plays windowed with its subtitle file, or the one of its name beside it. An error ends the

@@ -5,7 +5,6 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
-#include "app/SubtitleFitting.h"
 #include "core/ErrorBox.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
@@ -13,6 +12,7 @@
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackSettings.h"
+#include "subtitles/SubtitleFitting.h"
 
 namespace {
 

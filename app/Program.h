@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
+#include "core/CommandLine.h"
 #include "core/PlayerState.h"
 
 class MovieLayouts;
@@ -32,8 +31,7 @@ struct Program
     explicit Program(UserPrompts& prompts) : Prompts(&prompts) {}
 
     PlayerState State;
-    std::vector<std::string> Params; // the process's arguments after the program's name, as bytes
-    std::string Picture = "auto";    // what draws the pictures: "auto", "software" or "opengl"
+    CommandLine Line; // as main read it: the options, and the parameters that start-up handles
     UserPrompts* Prompts = nullptr;
     uint64_t Handovers = 0; // lists handed by later starts, so that only the last one sorted is taken
 

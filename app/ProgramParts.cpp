@@ -2,12 +2,9 @@
 
 #include "app/CommandLine.h"
 #include "app/FileDrops.h"
-#include "app/FrameRateMismatch.h"
-#include "app/PlayList.h"
 #include "app/PlaybackClock.h"
 #include "app/PlayerKeys.h"
 #include "app/Program.h"
-#include "app/SubtitleFitting.h"
 #include "app/WindowSubtitleView.h"
 #include "core/ErrorBox.h"
 #include "core/MemorySettingsStore.h"
@@ -22,8 +19,11 @@
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 #include "playback/PictureChoice.h"
+#include "playback/PlayList.h"
 #include "playback/PlaybackSettings.h"
+#include "subtitles/FrameRateMismatch.h"
 #include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitleFitting.h"
 #include "subtitles/SubtitleSourceSwitch.h"
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
@@ -34,7 +34,7 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     store_ = std::make_unique<MemorySettingsStore>();
     settings_ = std::make_unique<PlaybackSettings>(*store_);
     program.Settings = settings_.get();
-    pictures_ = MakePictureSurface(program.Picture);
+    pictures_ = MakePictureSurface(program.Line.Picture);
     player_ = std::make_unique<TMediaPlayer>(*pictures_);
     program.MediaPlayer1 = player_.get();
     mixer_ = CreateMidiMixer1(mixerApi, program.Prompts, errors);
@@ -83,9 +83,23 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
         Qt::QueuedConnection);
     list_ = std::make_unique<PlayList>();
     program.List = list_.get();
-    fitting_ = std::make_unique<SubtitleFitting>(program);
+    // The fit and the frame-rate question read the movie's figures from the engine and move the
+    // delay through its owner; the engine's figures are read when they are asked for, not before.
+    fitting_ = std::make_unique<SubtitleFitting>(
+        program.State, *subtitles_, *program.Prompts,
+        SubtitleFitting::Seams{
+            .FrameRate = [player = player_.get()] { return player->FrameRate(); },
+            .Delay = [settings = settings_.get()] { return settings->Delay(); },
+            .ShiftDelay = [settings = settings_.get()](int64_t frames) { settings->ShiftDelay(frames); },
+        });
     program.Fitting = fitting_.get();
-    rateMismatch_ = std::make_unique<FrameRateMismatch>(program, *fitting_);
+    rateMismatch_ = std::make_unique<FrameRateMismatch>(
+        program.State, *subtitles_, *fitting_, *program.Prompts,
+        FrameRateMismatch::Seams{
+            .FrameRate = [player = player_.get()] { return player->FrameRate(); },
+            .Length = [player = player_.get()] { return player->Length(); },
+            .Delay = [settings = settings_.get()] { return settings->Delay(); },
+        });
     Wire(program);
 
     keys_ = std::make_unique<PlayerKeys>(program);
@@ -158,6 +172,9 @@ void ProgramParts::Wire(Program& program)
     QObject::connect(fitting_.get(), &SubtitleFitting::FittedChanged, movie->SaveFitted,
                      &QAction::setEnabled);
     QObject::connect(fitting_.get(), &SubtitleFitting::FittedChanged, form4_.get(), &TForm4::ShowFitted);
+    QObject::connect(fitting_.get(), &SubtitleFitting::StatusChanged, panel, &TForm1::ShowSubtitleName);
+    QObject::connect(fitting_.get(), &SubtitleFitting::TimingChanged, clock_.get(),
+                     &PlaybackClock::SubtitlesChanged);
     // A frame-based file counted at another frame rate is offered a conversion once a movie with
     // it has its length, or it joins the movie; queued, so that no question interrupts the opening.
     QObject::connect(movies_.get(), &MovieOperations::LengthMeasured, rateMismatch_.get(),

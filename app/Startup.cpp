@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QIcon>
-#include <QTimer>
-#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -16,14 +14,15 @@
 #include "app/Program.h"
 #include "app/ProgramParts.h"
 #include "app/QtPrompts.h"
-#include "app/ScreenSaverInhibitor.h"
-#include "app/SessionBusProbe.h"
-#include "app/SingleInstance.h"
-#include "app/TerminationSignals.h"
+#include "core/CommandLine.h"
 #include "core/ErrorBox.h"
 #include "core/FilePaths.h"
-#include "core/PlayerOptions.h"
 #include "core/Translations.h"
+#include "desktop/ScreenSaverHold.h"
+#include "desktop/ScreenSaverInhibitor.h"
+#include "desktop/SessionBusProbe.h"
+#include "desktop/SingleInstance.h"
+#include "desktop/TerminationSignals.h"
 #include "panel/ControlPanel.h"
 #include "panel/Sounds.h"
 #include "playback/MediaPlayer.h"
@@ -31,7 +30,6 @@
 
 namespace {
 
-constexpr int ScreenSaverLetGoMs = 1000;
 // How long start-up waits for the session bus: its first answer, then each call. A bus that takes
 // longer is treated as no bus, and this start is a player of its own.
 constexpr std::chrono::milliseconds BusProbeLimit{300};
@@ -52,14 +50,10 @@ std::vector<std::string> WithAbsolutePaths(const std::vector<std::string>& param
 
 } // namespace
 
-int RunZarvio(int argc, char** argv)
+int RunZarvio(char* name, const CommandLine& line)
 {
     Program program;
-    // The parameters are the process's arguments exactly as the shell passed them; Qt takes its
-    // settings from the environment only, so a file named like a Qt option stays a parameter.
-    PlayerOptions options = SplitPlayerOptions(argc, argv);
-    program.Params = std::move(options.Params);
-    program.Picture = options.Picture;
+    program.Line = line;
 
     // Qt connects to the session bus on whichever thread first asks, without a time limit; its
     // accessibility bridge asks on the UI thread as soon as a label gets its text. A bus that does
@@ -72,7 +66,7 @@ int RunZarvio(int argc, char** argv)
         ::setenv("DBUS_SESSION_BUS_ADDRESS", NoSessionBusAddress, 1);
     }
     int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    char* qtArgv[] = {name, nullptr};
 
     QApplication application(qtArgc, qtArgv);
     std::setlocale(LC_NUMERIC, "C"); // libmpv parses numbers in the C locale
@@ -85,13 +79,11 @@ int RunZarvio(int argc, char** argv)
     // One player for the session: a start that names files while another runs hands them over
     // and ends before any window is made.
     std::unique_ptr<SingleInstance> single;
-    if (bus == SessionBus::Answers && !options.NewWindow) {
+    if (bus == SessionBus::Answers && !line.NewWindow) {
         single = std::make_unique<SingleInstance>(QDBusConnection::sessionBus());
         const SingleInstance::Claim claim = single->ClaimName(BusCallLimitMs);
-        const bool namesFiles = std::any_of(program.Params.begin(), program.Params.end(),
-                                            [](const std::string& param) { return IsExistingFile(param); });
-        if (claim == SingleInstance::Claim::Taken && namesFiles &&
-            single->HandOver(WithAbsolutePaths(program.Params), BusCallLimitMs))
+        if (claim == SingleInstance::Claim::Taken && line.NamesFiles &&
+            single->HandOver(WithAbsolutePaths(line.Params), BusCallLimitMs))
             return 0;
         if (claim != SingleInstance::Claim::Ours)
             single.reset();
@@ -114,21 +106,11 @@ int RunZarvio(int argc, char** argv)
     QObject::connect(program.Form1, &TForm1::Closed, &application, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
-    // The screen saver stays off while a movie plays, whatever started or stopped it: buttons,
-    // keys, the slider, the movie's end, a closed movie window. A seek stops the movie for a moment;
-    // the hold is let go only when it stays stopped, not at every seek.
     ScreenSaverInhibitor screenSaver;
-    QTimer letGo;
-    letGo.setSingleShot(true);
-    QObject::connect(&letGo, &QTimer::timeout, &screenSaver, &ScreenSaverInhibitor::Release);
-    QObject::connect(program.MediaPlayer1, &TMediaPlayer::ModeChanged, &screenSaver,
-                     [&screenSaver, &letGo](TMediaPlayer::Mode mode) {
-                         if (mode == TMediaPlayer::Mode::Playing) {
-                             letGo.stop();
-                             screenSaver.Inhibit();
-                         } else if (!letGo.isActive()) {
-                             letGo.start(ScreenSaverLetGoMs);
-                         }
+    ScreenSaverHold screenSaverHold(screenSaver);
+    QObject::connect(program.MediaPlayer1, &TMediaPlayer::ModeChanged, &screenSaverHold,
+                     [&screenSaverHold](TMediaPlayer::Mode mode) {
+                         screenSaverHold.SetPlaying(mode == TMediaPlayer::Mode::Playing);
                      });
 
     if (single)
@@ -144,7 +126,7 @@ int RunZarvio(int argc, char** argv)
                      [&prompts] { prompts.StopAsking(); });
     parts.Start();
     const int status = QApplication::exec();
-    if (options.Stats)
+    if (line.Stats)
         PrintPlaybackStats(*program.MediaPlayer1, std::cerr);
     return status;
 }

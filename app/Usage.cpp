@@ -1,10 +1,8 @@
 #include "app/Usage.h"
 
 #include <QCoreApplication>
-#include <string_view>
 
-#include "core/FilePaths.h"
-#include "core/PlayerOptions.h"
+#include "core/CommandLine.h"
 #include "core/Translations.h"
 #include "core/Version.h"
 
@@ -78,37 +76,33 @@ private:
 
 } // namespace
 
-std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, std::ostream& out,
+std::optional<int> AnswerInformationRequest(const CommandLine& line, const char* program, std::ostream& out,
                                             std::ostream& err)
 {
-    if (argc == 2) {
-        const std::string_view argument = argv[1];
-        std::string answer;
-        if (argument == "--help" || argument == "-h") {
-            const TranslatedTexts texts(argv[0]);
-            answer = UsageText();
-        } else if (argument == "--version")
-            answer = VersionText();
-        if (!answer.empty()) {
-            out << answer;
-            out.flush();
-            return out ? 0 : 1;
-        }
+    std::string answer;
+    switch (line.Asked) {
+    case CommandLine::Request::Play:
+        return std::nullopt;
+    case CommandLine::Request::Help: {
+        const TranslatedTexts texts(program);
+        answer = UsageText();
+        break;
     }
-    // A mistyped option would otherwise pass for a size word or a file that is not there, and the
-    // player would open its panel as if nothing were wrong. A file named like an option still opens.
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument.starts_with("--") && !IsPlayerOption(argument) && !IsExistingFile(argv[i])) {
-            const TranslatedTexts texts(argv[0]);
-            err << QCoreApplication::translate("Usage", "zarvio: unknown option %1")
-                       .arg(QString::fromLocal8Bit(argv[i]))
-                       .toStdString()
-                << "\n\n"
-                << UsageText();
-            err.flush();
-            return 2;
-        }
+    case CommandLine::Request::Version:
+        answer = VersionText();
+        break;
+    case CommandLine::Request::UnknownOption: {
+        const TranslatedTexts texts(program);
+        err << QCoreApplication::translate("Usage", "zarvio: unknown option %1")
+                   .arg(QString::fromLocal8Bit(line.UnknownOption))
+                   .toStdString()
+            << "\n\n"
+            << UsageText();
+        err.flush();
+        return 2;
     }
-    return std::nullopt;
+    }
+    out << answer;
+    out.flush();
+    return out ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+struct CommandLine;
+
 // The usage text printed by "zarvio --help": the command line's forms and where the keys are
 // described.
 std::string UsageText();
@@ -11,10 +13,10 @@ std::string UsageText();
 // "Zarvio <version>", as "zarvio --version" prints it.
 std::string VersionText();
 
-// Answers "--help", "-h" and "--version" when it is the only argument: prints to out and returns
-// the exit code. An unknown option, a word starting with "--" that is neither "--new-window", "--stats" nor
-// an existing file, names itself and prints the usage to err, and returns 2. Any other command
-// line returns nothing and is the player's to handle. Needs no display, so it runs before the
-// application object is made.
-std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, std::ostream& out,
+// Answers what the command line asks for besides playing: the usage for "--help" and "-h", the
+// version for "--version", printed to out, and returns the exit code. An unknown option names
+// itself and prints the usage to err, and returns 2. The player's own command line returns nothing
+// and is the player's to handle. Needs no display, so it runs before the application object is
+// made; `program` is the program's name, as main has it.
+std::optional<int> AnswerInformationRequest(const CommandLine& line, const char* program, std::ostream& out,
                                             std::ostream& err);

@@ -347,11 +347,11 @@ void SubtitleEngine::Load(const std::string& path)
     LoadFile(false);
 }
 
-void SubtitleEngine::CommandLineStep(const std::vector<std::string>& params)
+void SubtitleEngine::CommandLineStep(const std::optional<std::string>& named)
 {
-    if (params.size() < 3)
+    if (!named)
         return;
-    const std::string& path = params[2];
+    const std::string& path = *named;
     struct stat info
     {};
     if (IsExistingFile(path))

@@ -49,12 +49,12 @@ public:
     // go to ShowMessageLater. The subtitle label's text is left as it was.
     void Load(const std::string& path);
 
-    // The subtitle step of the command-line handling, before the movie is opened. params are the
-    // program's arguments after its name. With at least three, loads the third when it names an
-    // existing file (one that is not a folder), otherwise shows "<path> is not a regular file."
-    // for a folder and "<path> does not exist as a subtitle file!" for anything else. Errors of
-    // Load propagate.
-    void CommandLineStep(const std::vector<std::string>& params);
+    // The subtitle step of the command-line handling, before the movie is opened, with the
+    // subtitle file the command line named, if it named one. Loads it when it names an existing
+    // file (one that is not a folder), otherwise shows "<path> is not a regular file." for a
+    // folder and "<path> does not exist as a subtitle file!" for anything else. Errors of Load
+    // propagate.
+    void CommandLineStep(const std::optional<std::string>& named);
 
     // The subtitle step of the open sequence, after the movie dialog: asks for a subtitle file and
     // loads it; a cancelled dialog leaves SubtitleFileName empty. Errors of Load propagate.

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "core/CommandLine.h"
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"
 #include "playback/Layouts.h"
@@ -33,7 +34,7 @@ protected:
 
     void Start(std::vector<std::string> params)
     {
-        program.Params = std::move(params);
+        program.Line = ParseCommandLine(params);
         MakeParts();
         ASSERT_TRUE(parts->Start(program));
     }
@@ -96,7 +97,7 @@ TEST_F(CommandLine, FullscreenOpensTheLetterboxLayoutButOnlyWhenSpelledExactly)
     parts.reset();
     Program other;
     other.Prompts = &prompts;
-    other.Params = {"Fullscreen", movie};
+    other.Line = ParseCommandLine({"Fullscreen", movie});
     TestParts otherWindows(other);
     ASSERT_TRUE(otherWindows.Start(other));
     EXPECT_FALSE(other.State.IsFullscreen);
@@ -109,7 +110,7 @@ TEST_F(CommandLine, MissingMoviesAndFoldersAreReportedAndNothingOpens)
         ScriptedPrompts answers;
         Program run;
         run.Prompts = &answers;
-        run.Params = {"windowed", path};
+        run.Line = ParseCommandLine({"windowed", path});
         TestParts runWindows(run);
         ASSERT_TRUE(runWindows.Start(run));
         EXPECT_EQ(answers.Messages,
@@ -152,7 +153,7 @@ TEST_F(CommandLine, ASubtitleFileThatCannotBeReadLeavesTheMovieToPlay)
         ScriptedPrompts answers;
         Program run;
         run.Prompts = &answers;
-        run.Params = {"windowed", movie, subtitles};
+        run.Line = ParseCommandLine({"windowed", movie, subtitles});
         TestParts parts(run);
         ASSERT_TRUE(parts.Start(run));
         EXPECT_EQ(answers.Errors.size(), 1) << "the file's error is shown";
@@ -304,7 +305,7 @@ TEST_F(CommandLine, AFailedOpenNamesTheFileAndWhatItIs)
         Program other;
         ScriptedPrompts answers;
         other.Prompts = &answers;
-        other.Params = {"windowed", path.toStdString()};
+        other.Line = ParseCommandLine({"windowed", path.toStdString()});
         TestParts parts(other);
         ASSERT_TRUE(parts.Start(other));
         EXPECT_EQ(answers.Errors, QStringList{path + QLatin1String(c.reason)});

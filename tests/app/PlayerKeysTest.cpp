@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "core/CommandLine.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"

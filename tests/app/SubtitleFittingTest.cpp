@@ -16,16 +16,16 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/FrameRateMismatch.h"
 #include "app/Program.h"
-#include "app/SubtitleFitting.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackSettings.h"
 #include "subtitles/CueSpans.h"
+#include "subtitles/FrameRateMismatch.h"
 #include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitleFitting.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TalkMovie.h"
 #include "tests/support/TemporaryFolder.h"

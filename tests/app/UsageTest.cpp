@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Usage.h"
-#include "core/PlayerOptions.h"
+#include "core/CommandLine.h"
 #include "core/Version.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -56,7 +56,9 @@ TEST_P(InformationRequest, AnswersTheLoneRequestAndRefusesUnknownOptions)
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(AnswerInformationRequest(static_cast<int>(argv.size()), argv.data(), out, err), c.exitCode);
+    EXPECT_EQ(AnswerInformationRequest(ParseCommandLine(static_cast<int>(argv.size()), argv.data()), argv[0],
+                                       out, err),
+              c.exitCode);
     EXPECT_EQ(out.str(), c.output == "usage" ? UsageText() : c.output);
     EXPECT_EQ(err.str(), c.unknown ? "zarvio: unknown option " + std::string(c.unknown) + "\n\n" + UsageText()
                                    : std::string());
@@ -86,16 +88,54 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--picture", "opengl"}, 2, "", "--picture"}));
 
 // The player's options come out of the command line wherever they stand; the rest stays in order.
-TEST(PlayerOptions, AreTakenFromAnywhereAndTheParametersKeepTheirOrder)
+TEST(CommandLineParse, TakesTheOptionsFromAnywhereAndTheParametersKeepTheirOrder)
 {
     const char* const argv[] = {"zarvio",      "windowed", "--picture=opengl", "movie.avi", "--stats",
                                 "--picture=x", "s"};
-    const PlayerOptions options = SplitPlayerOptions(7, argv);
-    EXPECT_FALSE(options.NewWindow);
-    EXPECT_TRUE(options.Stats);
-    EXPECT_EQ(options.Picture, "opengl");
-    EXPECT_EQ(options.Params, (std::vector<std::string>{"windowed", "movie.avi", "--picture=x", "s"}));
-    EXPECT_EQ(SplitPlayerOptions(1, argv).Picture, "auto");
+    const CommandLine line = ParseCommandLine(7, argv);
+    EXPECT_FALSE(line.NewWindow);
+    EXPECT_TRUE(line.Stats);
+    EXPECT_EQ(line.Picture, "opengl");
+    EXPECT_EQ(line.Params, (std::vector<std::string>{"windowed", "movie.avi", "--picture=x", "s"}));
+    EXPECT_EQ(line.Asked, CommandLine::Request::UnknownOption);
+    EXPECT_EQ(line.UnknownOption, "--picture=x");
+    EXPECT_EQ(ParseCommandLine(1, argv).Picture, "auto");
+    EXPECT_TRUE(ParseCommandLine({"--new-window", "windowed"}).NewWindow);
+}
+
+// The parameters as the designed form reads them, and which of them a running player is handed.
+TEST(CommandLineParse, ReadsTheDesignedFormAndTellsAFileList)
+{
+    TemporaryFolder folder;
+    const std::string movie = folder.StdWrite("movie.avi", "RIFF");
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        bool fullscreen;
+        std::optional<std::string> movie, subtitles;
+        bool fileList, namesFiles;
+    };
+    const Case cases[] = {
+        {{}, false, std::nullopt, std::nullopt, false, false},
+        {{"fullscreen"}, true, std::nullopt, std::nullopt, false, false},
+        {{"Fullscreen", "m.avi"}, false, "m.avi", std::nullopt, false, false}, // spelled exactly
+        {{"windowed", "m.avi"}, false, "m.avi", std::nullopt, false, false},
+        {{"anything", "m.avi", "s.sub", "extra"}, false, "m.avi", "s.sub", false, false},
+        {{"fullscreen", movie, ""}, true, movie, "", false, true}, // an empty name is still named
+        {{"--stats", "fullscreen", "--new-window", movie}, true, movie, std::nullopt, false, true},
+        {{movie, "movie.sub"}, false, "movie.sub", std::nullopt, true, true}, // read, but a file list
+        {{"/no/such.avi", movie}, false, movie, std::nullopt, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.Designed.Fullscreen, c.fullscreen);
+        EXPECT_EQ(line.Designed.Movie, c.movie);
+        EXPECT_EQ(line.Designed.Subtitles, c.subtitles);
+        EXPECT_EQ(line.FileList, c.fileList);
+        EXPECT_EQ(line.NamesFiles, c.namesFiles);
+        EXPECT_EQ(line.Asked, CommandLine::Request::Play);
+    }
 }
 
 TEST(UsageText, NamesEveryFormAndThePlaceOfTheKeys)

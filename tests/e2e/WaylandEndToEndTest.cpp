@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/Program.h"
+#include "core/CommandLine.h"
 #include "core/WindowSystem.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieWindow.h"
@@ -172,7 +173,7 @@ protected:
 
 TEST_F(Wayland, FullscreenCoversTheScreenWithTheBandAndTheTitleStripStartsTheCompositorsMove)
 {
-    program.Params = {"windowed", movie.toStdString(), subtitles.toStdString()};
+    program.Line = ParseCommandLine({"windowed", movie.toStdString(), subtitles.toStdString()});
     ASSERT_TRUE(parts->Start(program));
     TForm2& window = *program.Form2;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

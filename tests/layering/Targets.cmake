@@ -3,7 +3,7 @@
 # in ${ZARVIO_LAYERING_TARGETS}. Included from the top once every folder has made its targets.
 set(ZARVIO_LAYERING_TARGETS ${PROJECT_BINARY_DIR}/layering/targets.txt)
 set(lines "")
-foreach(folder core app panel playback subtitles volume dialogs resources)
+foreach(folder core app desktop panel playback subtitles volume dialogs resources)
     get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR}/${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)

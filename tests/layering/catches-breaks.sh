@@ -40,7 +40,7 @@ expect_break "a circle" "lead back to it" "$targets" "$work/circle.txt" "$top"
 
 # A copy of the sources where the subtitle parser includes the control panel, and a new file.
 mkdir "$work/tree"
-(cd "$top" && cp -r core app panel playback subtitles volume dialogs resources "$work/tree/")
+(cd "$top" && cp -r core app desktop panel playback subtitles volume dialogs resources "$work/tree/")
 echo '#include "panel/ControlPanel.h"' >>"$work/tree/subtitles/SubtitleParser.cpp"
 touch "$work/tree/playback/Stray.cpp"
 expect_break "an include of a layer above" \

@@ -15,7 +15,7 @@ targets_file=${1:?usage: check-layers.sh TARGETS ALLOWED SOURCE_TOP [READ_FROM]}
 allowed_file=${2:?}
 top=${3:?}
 read_from=${4:-$top}
-folders="core app panel playback subtitles volume dialogs resources"
+folders="core app desktop panel playback subtitles volume dialogs resources"
 
 declare -A owner links allowed declared
 status=0

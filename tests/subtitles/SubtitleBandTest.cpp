@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Program.h"
+#include "core/CommandLine.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieWindow.h"
 #include "subtitles/SubtitleReader.h"
@@ -157,7 +158,7 @@ TEST_P(SubtitleMessageBox, BandAndMovieGoOnWhileTheBoxIsOpen)
     prompts.Awaited = QStringLiteral("late");
     Program program;
     program.Prompts = &prompts;
-    program.Params = {"windowed", movie, subtitles.toStdString()};
+    program.Line = ParseCommandLine({"windowed", movie, subtitles.toStdString()});
     TestParts windows(program);
     prompts.Form2 = program.Form2;
     ASSERT_TRUE(windows.Start(program));

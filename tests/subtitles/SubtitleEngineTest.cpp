@@ -361,15 +361,14 @@ TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
     const std::string file = Folder.StdWrite("film.sub", "{1}{2}x");
     const std::string missing = Folder.StdPath() + "/none.sub";
 
-    Engine.CommandLineStep({"windowed", "movie.avi"});
-    Engine.CommandLineStep({});
+    Engine.CommandLineStep(std::nullopt);
     EXPECT_TRUE(View.Messages.empty());
     EXPECT_FALSE(State.SubtitlesLoaded);
 
     for (const auto& [notAFile, why] : {std::pair{missing, " does not exist as a subtitle file!"},
                                         std::pair{Folder.StdPath(), " is not a regular file."}}) {
         View.Messages.clear();
-        Engine.CommandLineStep({"windowed", "movie.avi", notAFile, "extra"});
+        Engine.CommandLineStep(notAFile);
         ASSERT_EQ(View.Messages.size(), 1U);
         EXPECT_EQ(View.Messages[0], QString::fromStdString(notAFile) + why);
         EXPECT_TRUE(State.SubtitleFileName.empty());
@@ -378,7 +377,7 @@ TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
     }
 
     View.Messages.clear();
-    Engine.CommandLineStep({"fullscreen", "movie.avi", file});
+    Engine.CommandLineStep(file);
     EXPECT_TRUE(View.Messages.empty());
     EXPECT_EQ(State.SubtitleFileName, file);
     EXPECT_TRUE(State.SubtitlesLoaded);
@@ -389,7 +388,7 @@ TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
 TEST_F(SubtitleEngineTest, CommandLineLoadErrorReachesTheCaller)
 {
     const std::string file = Folder.StdWrite("film.sub", "{1x}{2}x");
-    EXPECT_THROW(Engine.CommandLineStep({"windowed", "movie.avi", file}), ConvertError);
+    EXPECT_THROW(Engine.CommandLineStep(file), ConvertError);
     EXPECT_TRUE(State.SubtitlesLoaded);
 }
 

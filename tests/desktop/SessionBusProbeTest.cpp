@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "app/SessionBusProbe.h"
+#include "desktop/SessionBusProbe.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "app/PlayList.h"
+#include "playback/PlayList.h"
 
 #include "tests/support/TemporaryFolder.h"
 

@@ -1,4 +1,4 @@
-#include "app/ScreenSaverInhibitor.h"
+#include "desktop/ScreenSaverInhibitor.h"
 
 #include <utility>
 

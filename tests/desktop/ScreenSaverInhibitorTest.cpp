@@ -11,7 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "app/ScreenSaverInhibitor.h"
+#include "desktop/ScreenSaverHold.h"
+#include "desktop/ScreenSaverInhibitor.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -236,6 +237,39 @@ TEST_F(ScreenSaverInhibitorTest, WithoutTheServiceNothingIsHeldAndALaterServiceI
 
     StartService();
     inhibitor.Inhibit();
+    EXPECT_TRUE(Eventually([&] { return inhibitor.IsHeld(); }));
+    EXPECT_EQ(screenSaver.Active.size(), 1u);
+}
+
+// The hold over the engine's mode: a seek's moment stopped keeps the screen saver off, a movie that
+// stays stopped lets it go, and playing again holds it once more.
+TEST_F(ScreenSaverInhibitorTest, TheHoldOutlastsAMomentStoppedAndGoesWhenTheMovieStaysStopped)
+{
+    constexpr int letGoMs = 100;
+    StartService();
+    ScreenSaverInhibitor inhibitor(*client_);
+    ScreenSaverHold hold(inhibitor, letGoMs);
+    hold.SetPlaying(true);
+    ASSERT_TRUE(Eventually([&] { return inhibitor.IsHeld(); }));
+
+    // A seek: stopped, then playing again before the let-go time is up.
+    hold.SetPlaying(false);
+    hold.SetPlaying(true);
+    QTest::qWait(3 * letGoMs);
+    RoundTrip();
+    EXPECT_TRUE(inhibitor.IsHeld());
+    EXPECT_EQ(screenSaver.UnInhibits, 0);
+    EXPECT_EQ(screenSaver.Inhibits, 1);
+
+    // Paused, then another mode that is not playing either: let go, once.
+    hold.SetPlaying(false);
+    hold.SetPlaying(false);
+    EXPECT_TRUE(inhibitor.IsHeld()) << "let go only once the let-go time has passed";
+    EXPECT_TRUE(Eventually([&] { return screenSaver.Active.empty(); }));
+    EXPECT_FALSE(inhibitor.IsHeld());
+    EXPECT_EQ(screenSaver.UnInhibits, 1);
+
+    hold.SetPlaying(true);
     EXPECT_TRUE(Eventually([&] { return inhibitor.IsHeld(); }));
     EXPECT_EQ(screenSaver.Active.size(), 1u);
 }

@@ -1,4 +1,4 @@
-#include "app/SessionBusProbe.h"
+#include "desktop/SessionBusProbe.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,17 +1,16 @@
-#include "app/FrameRateMismatch.h"
+#include "subtitles/FrameRateMismatch.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "app/Program.h"
-#include "app/SubtitleFitting.h"
 #include "core/FilePaths.h"
+#include "core/PlayerState.h"
 #include "core/UserPrompts.h"
-#include "playback/MediaPlayer.h"
-#include "playback/PlaybackSettings.h"
 #include "subtitles/CueSpans.h"
 #include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitleFitting.h"
 
 namespace {
 
@@ -27,8 +26,11 @@ constexpr qint64 LargestFileLooked = 4 * 1024 * 1024;
 
 } // namespace
 
-FrameRateMismatch::FrameRateMismatch(Program& program, SubtitleFitting& fitting, QObject* parent)
-    : QObject(parent), program_(program), fitting_(fitting)
+FrameRateMismatch::FrameRateMismatch(const PlayerState& state, const SubtitleEngine& subtitles,
+                                     SubtitleFitting& fitting, UserPrompts& prompts, Seams seams,
+                                     QObject* parent)
+    : QObject(parent), state_(state), subtitles_(subtitles), fitting_(fitting), prompts_(prompts),
+      seams_(std::move(seams))
 {}
 
 std::optional<double> FrameRateMismatch::FileFrameRate(int64_t lastEndMs, int64_t movieMs, double movieFps)
@@ -48,19 +50,18 @@ std::optional<double> FrameRateMismatch::FileFrameRate(int64_t lastEndMs, int64_
 
 void FrameRateMismatch::Check()
 {
-    const PlayerState& state = program_.State;
+    const PlayerState& state = state_;
     if (state.MovieFileName.empty() || !state.SubtitlesLoaded || state.SubtitleFileName.empty() ||
-        fitting_.Fitted() || fitting_.Running() ||
-        program_.Subtitles->Format() != SubtitleFormat::FrameBased ||
+        fitting_.Fitted() || fitting_.Running() || subtitles_.Format() != SubtitleFormat::FrameBased ||
         (state.MovieFileName == askedMovie_ && state.SubtitleFileName == askedSubtitles_) ||
         QFileInfo(DisplayName(state.SubtitleFileName)).size() > LargestFileLooked)
         return;
-    const double fps = program_.MediaPlayer1->FrameRate();
+    const double fps = seams_.FrameRate();
     int64_t movieMs = 0;
     std::vector<TimeSpan> cues;
     try {
-        movieMs = std::llround(program_.MediaPlayer1->Length() * 1000.0 / fps);
-        cues = ReadCueSpans(state.SubtitleFileName, program_.Subtitles->TextEncoding(), fps);
+        movieMs = std::llround(seams_.Length() * 1000.0 / fps);
+        cues = ReadCueSpans(state.SubtitleFileName, subtitles_.TextEncoding(), fps);
     } catch (const std::exception&) {
         return; // the engine has said what is wrong with the file, and the check is only a help
     }
@@ -77,6 +78,6 @@ void FrameRateMismatch::Check()
            "second do on a movie of %3. Convert them to the movie's frame rate?")
             .arg(QString::number((lastEndMs - movieMs) / 1000))
             .arg(QString::number(*fileFps), QString::number(std::round(fps * 1000) / 1000));
-    if (program_.Prompts->Ask(question))
-        fitting_.Apply(fps / *fileFps, program_.Settings->Delay());
+    if (prompts_.Ask(question))
+        fitting_.Apply(fps / *fileFps, seams_.Delay());
 }

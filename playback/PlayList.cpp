@@ -1,4 +1,4 @@
-#include "app/PlayList.h"
+#include "playback/PlayList.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -3,10 +3,13 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "subtitles/SpeechFitter.h"
 
-struct Program;
+struct PlayerState;
+class SubtitleEngine;
+class UserPrompts;
 
 // Fitting the subtitle file to the movie's speech, asked for with Y, from the movie window's menu
 // or from the options window. The fit runs beside the movie, its progress shows in the panel's
@@ -15,12 +18,25 @@ struct Program;
 // again, a fit that runs stops and a fit that was applied is undone: the file's own timing and the
 // delay from before come back. A new movie or subtitle file undoes it too, without a word. A
 // fitted file can be saved with its new timing.
+//
+// It knows no window and no engine: what it reads of the movie and of the delay's owner comes
+// through the getters start-up hands in, and what the panel shows comes out as StatusChanged.
+// UI thread only; the fit's worker reports back to it by queued calls.
 class SubtitleFitting : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SubtitleFitting(Program& program, QObject* parent = nullptr);
+    // What the fit reads and moves besides the subtitle engine.
+    struct Seams
+    {
+        std::function<double()> FrameRate;       // the open movie's frames a second
+        std::function<int32_t()> Delay;          // the subtitle delay that applies, in frames
+        std::function<void(int64_t)> ShiftDelay; // moves that delay by so many frames
+    };
+
+    SubtitleFitting(const PlayerState& state, SubtitleEngine& subtitles, UserPrompts& prompts, Seams seams,
+                    QObject* parent = nullptr);
 
     void Toggle();
     void Forget();
@@ -45,6 +61,10 @@ signals:
     void Ended();
     // The subtitles came to have a timing of a fit, or lost it.
     void FittedChanged(bool fitted);
+    // What the panel's subtitle row shows: the fit's progress, then the file's name again.
+    void StatusChanged(const QString& text);
+    // The subtitles' timing or delay changed: the band shows what is current now.
+    void TimingChanged();
 
 private:
     void Start();
@@ -53,7 +73,10 @@ private:
     void Finish(const SpeechFitter::Outcome& outcome);
     void ShowSubtitleName();
 
-    Program& program_;
+    const PlayerState& state_;
+    SubtitleEngine& subtitles_;
+    UserPrompts& prompts_;
+    Seams seams_;
     SpeechFitter fitter_;
     bool fitted_ = false;
     int32_t delayBefore_ = 0;

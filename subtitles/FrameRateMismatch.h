@@ -2,11 +2,14 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
-struct Program;
+struct PlayerState;
+class SubtitleEngine;
 class SubtitleFitting;
+class UserPrompts;
 
 // A frame-based subtitle file whose frames were counted at another frame rate than the movie's
 // drifts, more the later: one counted at a faster rate runs on past the movie's end. When a file's
@@ -18,7 +21,16 @@ class FrameRateMismatch : public QObject
     Q_OBJECT
 
 public:
-    FrameRateMismatch(Program& program, SubtitleFitting& fitting, QObject* parent = nullptr);
+    // What the check reads of the movie and of the delay's owner, handed in by start-up.
+    struct Seams
+    {
+        std::function<double()> FrameRate; // the open movie's frames a second
+        std::function<int32_t()> Length;   // its length in frames
+        std::function<int32_t()> Delay;    // the subtitle delay that applies, in frames
+    };
+
+    FrameRateMismatch(const PlayerState& state, const SubtitleEngine& subtitles, SubtitleFitting& fitting,
+                      UserPrompts& prompts, Seams seams, QObject* parent = nullptr);
 
     // Looks at the movie and subtitle file open now; asks when they do not match.
     void Check();
@@ -30,8 +42,11 @@ public:
     static std::optional<double> FileFrameRate(int64_t lastEndMs, int64_t movieMs, double movieFps);
 
 private:
-    Program& program_;
+    const PlayerState& state_;
+    const SubtitleEngine& subtitles_;
     SubtitleFitting& fitting_;
+    UserPrompts& prompts_;
+    Seams seams_;
     std::string askedMovie_; // the movie and file asked about last
     std::string askedSubtitles_;
 };

@@ -1,20 +1,17 @@
-#include "app/SubtitleFitting.h"
+#include "subtitles/SubtitleFitting.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
-#include "app/PlaybackClock.h"
-#include "app/Program.h"
 #include "core/ErrorBox.h"
 #include "core/FilePaths.h"
 #include "core/OpenDialog.h"
+#include "core/PlayerState.h"
 #include "core/UserPrompts.h"
-#include "panel/ControlPanel.h"
-#include "playback/MediaPlayer.h"
-#include "playback/PlaybackSettings.h"
 #include "subtitles/SubtitleEngine.h"
 #include "subtitles/SubtitleRetiming.h"
 
@@ -34,11 +31,12 @@ constexpr double KnownStretch = 0.001;
 
 } // namespace
 
-SubtitleFitting::SubtitleFitting(Program& program, QObject* parent) : QObject(parent), program_(program)
+SubtitleFitting::SubtitleFitting(const PlayerState& state, SubtitleEngine& subtitles, UserPrompts& prompts,
+                                 Seams seams, QObject* parent)
+    : QObject(parent), state_(state), subtitles_(subtitles), prompts_(prompts), seams_(std::move(seams))
 {
-    connect(&fitter_, &SpeechFitter::Progressed, this, [this](int percent) {
-        program_.Form1->ShowSubtitleName(tr("fitting to speech... %1%").arg(percent));
-    });
+    connect(&fitter_, &SpeechFitter::Progressed, this,
+            [this](int percent) { emit StatusChanged(tr("fitting to speech... %1%").arg(percent)); });
     connect(&fitter_, &SpeechFitter::Finished, this, &SubtitleFitting::Finish);
 }
 
@@ -68,7 +66,7 @@ void SubtitleFitting::Toggle()
     }
     if (fitted_) {
         Undo();
-        program_.Prompts->ShowMessage(tr("The subtitles keep their own timing again."));
+        prompts_.ShowMessage(tr("The subtitles keep their own timing again."));
         return;
     }
     Start();
@@ -84,27 +82,26 @@ void SubtitleFitting::Forget()
 
 void SubtitleFitting::Start()
 {
-    const PlayerState& state = program_.State;
-    const double fps = program_.MediaPlayer1->FrameRate();
+    const PlayerState& state = state_;
+    const double fps = seams_.FrameRate();
     if (state.MovieFileName.empty() || !state.SubtitlesLoaded || state.SubtitleFileName.empty() ||
         !(fps > 0)) {
-        program_.Prompts->ShowMessage(
-            tr("There are no subtitles to fit: open a movie and its subtitle file first."));
+        prompts_.ShowMessage(tr("There are no subtitles to fit: open a movie and its subtitle file first."));
         return;
     }
     SpeechFitter::Request request;
     request.Movie = state.MovieFileName;
     request.Subtitles = state.SubtitleFileName;
-    request.Encoding = program_.Subtitles->TextEncoding();
+    request.Encoding = subtitles_.TextEncoding();
     request.MovieFps = fps;
     fitter_.Start(request);
-    program_.Form1->ShowSubtitleName(tr("fitting to speech... %1%").arg(0));
+    emit StatusChanged(tr("fitting to speech... %1%").arg(0));
 }
 
 void SubtitleFitting::Finish(const SpeechFitter::Outcome& outcome)
 {
     ShowSubtitleName();
-    const QString file = DisplayName(FileNamePart(program_.State.SubtitleFileName));
+    const QString file = DisplayName(FileNamePart(state_.SubtitleFileName));
     QString said;
     if (!outcome.Failure.isEmpty()) {
         said = tr("The subtitles cannot be fitted: %1").arg(outcome.Failure);
@@ -117,23 +114,23 @@ void SubtitleFitting::Finish(const SpeechFitter::Outcome& outcome)
     } else {
         const SpeechFit& fit = outcome.Fit;
         // The shift becomes the delay the options window shows; the stretch goes to the engine.
-        const double fps = program_.MediaPlayer1->FrameRate();
+        const double fps = seams_.FrameRate();
         Apply(fit.Rate, static_cast<int32_t>(std::llround(static_cast<double>(fit.OffsetMs) * fps / 1000.0)));
-        said = FitText(fit, program_.Subtitles->Format() == SubtitleFormat::FrameBased);
+        said = FitText(fit, subtitles_.Format() == SubtitleFormat::FrameBased);
     }
     emit Ended();
-    program_.Prompts->ShowMessage(said);
+    prompts_.ShowMessage(said);
 }
 
 void SubtitleFitting::Apply(double stretch, int32_t delayFrames)
 {
     if (!fitted_)
-        delayBefore_ = program_.Settings->Delay();
+        delayBefore_ = seams_.Delay();
     fitted_ = true;
-    program_.Subtitles->SetStretch(stretch);
-    program_.Settings->ShiftDelay(int64_t{delayFrames} - program_.Settings->Delay());
-    RunHandler(*program_.Prompts, [this] { program_.Subtitles->Rewind(); }); // lines passed may now be ahead
-    program_.Clock->SubtitlesChanged();
+    subtitles_.SetStretch(stretch);
+    seams_.ShiftDelay(int64_t{delayFrames} - seams_.Delay());
+    RunHandler(prompts_, [this] { subtitles_.Rewind(); }); // lines passed may now be ahead
+    emit TimingChanged();
     emit FittedChanged(true);
 }
 
@@ -141,29 +138,29 @@ void SubtitleFitting::Undo()
 {
     fitted_ = false;
     emit FittedChanged(false);
-    program_.Subtitles->SetStretch(1);
-    program_.Settings->ShiftDelay(int64_t{delayBefore_} - program_.Settings->Delay());
-    const PlayerState& state = program_.State;
+    subtitles_.SetStretch(1);
+    seams_.ShiftDelay(int64_t{delayBefore_} - seams_.Delay());
+    const PlayerState& state = state_;
     if (state.SubtitlesLoaded && !state.SubtitleFileName.empty())
-        RunHandler(*program_.Prompts, [this] { program_.Subtitles->Rewind(); });
-    program_.Clock->SubtitlesChanged();
+        RunHandler(prompts_, [this] { subtitles_.Rewind(); });
+    emit TimingChanged();
 }
 
 // The panel's subtitle row shows the file's name again.
 void SubtitleFitting::ShowSubtitleName()
 {
-    const std::string& path = program_.State.SubtitleFileName;
-    program_.Form1->ShowSubtitleName(path.empty() ? QStringLiteral("-") : DisplayName(FileNamePart(path)));
+    const std::string& path = state_.SubtitleFileName;
+    emit StatusChanged(path.empty() ? QStringLiteral("-") : DisplayName(FileNamePart(path)));
 }
 
 // Beside the movie, named as the movie with the subtitle file's extension, which the player finds
 // by itself next time; when that file is there already, "<movie>.fitted.<extension>".
 QString SubtitleFitting::ProposedSaveName() const
 {
-    const QFileInfo movie(DisplayName(program_.State.MovieFileName));
-    QString suffix = QFileInfo(DisplayName(program_.State.SubtitleFileName)).suffix();
+    const QFileInfo movie(DisplayName(state_.MovieFileName));
+    QString suffix = QFileInfo(DisplayName(state_.SubtitleFileName)).suffix();
     if (suffix.isEmpty()) {
-        switch (program_.Subtitles->Format()) {
+        switch (subtitles_.Format()) {
         case SubtitleFormat::SubRip:
             suffix = QStringLiteral("srt");
             break;
@@ -189,24 +186,23 @@ QString SubtitleFitting::ProposedSaveName() const
 
 void SubtitleFitting::SaveFitted()
 {
-    const PlayerState& state = program_.State;
-    const double fps = program_.MediaPlayer1->FrameRate();
+    const PlayerState& state = state_;
+    const double fps = seams_.FrameRate();
     if (!fitted_ || state.SubtitleFileName.empty() || state.MovieFileName.empty() || !(fps > 0)) {
-        program_.Prompts->ShowMessage(tr("There are no fitted subtitles to save: fit the subtitles to the "
-                                         "movie's speech first."));
+        prompts_.ShowMessage(tr("There are no fitted subtitles to save: fit the subtitles to the "
+                                "movie's speech first."));
         return;
     }
     const QString proposed = ProposedSaveName();
-    const QString chosen = program_.Prompts->RunSaveDialog(tr("Save fitted subtitles as"), proposed,
-                                                           tr("Subtitle files") + QStringLiteral("|*.") +
-                                                               QFileInfo(proposed).suffix() +
-                                                               QLatin1Char('|') + AllFilesFilter());
+    const QString chosen =
+        prompts_.RunSaveDialog(tr("Save fitted subtitles as"), proposed,
+                               tr("Subtitle files") + QStringLiteral("|*.") + QFileInfo(proposed).suffix() +
+                                   QLatin1Char('|') + AllFilesFilter());
     if (chosen.isEmpty())
         return;
-    RunHandler(*program_.Prompts, [&] {
-        const std::string text =
-            RetimeSubtitleFile(state.SubtitleFileName, program_.Subtitles->TextEncoding(),
-                               {fps, program_.Subtitles->Stretch(), program_.Settings->Delay()});
+    RunHandler(prompts_, [&] {
+        const std::string text = RetimeSubtitleFile(state.SubtitleFileName, subtitles_.TextEncoding(),
+                                                    {fps, subtitles_.Stretch(), seams_.Delay()});
         // Written aside and put in place whole: a failure leaves a file that was there as it was.
         QSaveFile file(chosen);
         const bool overFollowed = QFileInfo(chosen).canonicalFilePath() ==
@@ -214,8 +210,7 @@ void SubtitleFitting::SaveFitted()
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
             !file.commit()) {
-            program_.Prompts->ShowError(
-                ErrorBoxText(tr("%1 cannot be written: %2").arg(chosen, file.errorString())));
+            prompts_.ShowError(ErrorBoxText(tr("%1 cannot be written: %2").arg(chosen, file.errorString())));
             return;
         }
         // Written over the file that plays, its own timing is now the fitted one, delay and all:
