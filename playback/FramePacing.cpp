@@ -36,7 +36,7 @@ void FramePacing::CountRendered()
         core_.NoteError(QStringLiteral("[zarvio] rendering failed: %1").arg(EngineCore::ErrorText(failure)));
 }
 
-void FramePacing::ShowRendered()
+void FramePacing::ShowRendered(QSize shown)
 {
     FrameRenderer* renderer = core_.Renderer();
     if (!renderer)
@@ -49,7 +49,7 @@ void FramePacing::ShowRendered()
         return;
     }
     offScreen_.invalidate();
-    if (!pictureShown_ && !shownSize_.isEmpty() && renderer->PictureSize() == shownSize_) {
+    if (!pictureShown_ && !shown.isEmpty() && renderer->PictureSize() == shown) {
         pictureShown_ = true;
         if (firstPictureWait_.isActive()) {
             firstPictureWait_.stop();
@@ -87,7 +87,6 @@ void FramePacing::Close()
     if (core_.Exists())
         closed_ = Totals();
     renders_ = 0;
-    shownSize_ = QSize();
     pictureShown_ = false;
     firstPictureWait_.stop();
     offScreen_.invalidate();

@@ -25,10 +25,9 @@ public:
     void CountRendered();
     uint64_t Rendered() const { return renders_; }
     // A frame was rendered: the surface shows it, or once it stays off the screen, frames are taken
-    // at a token size until the surface asks for its own again.
-    void ShowRendered();
-    // The size, in device pixels, the picture is shown at.
-    void SetShownSize(QSize size) { shownSize_ = size; }
+    // at a token size until the surface asks for its own again. `shown`: the size, in device
+    // pixels, the picture is shown at (empty before it is shown).
+    void ShowRendered(QSize shown);
 
     // Play: true when the engine may run now; otherwise ClockMayStart follows once the first
     // picture is on the screen, or after a while whatever the window does.

@@ -2,6 +2,7 @@
 target_sources(zarvio_mediaplayer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/EmbeddedSubtitles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineCore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EngineOptions.h
     ${CMAKE_CURRENT_LIST_DIR}/FrameClock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrameDrawer.h
     ${CMAKE_CURRENT_LIST_DIR}/FramePacing.cpp
@@ -12,6 +13,7 @@ target_sources(zarvio_mediaplayer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/OpenGlSurface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureChoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureConversion.h
+    ${CMAKE_CURRENT_LIST_DIR}/PicturePlacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureSurface.h
     ${CMAKE_CURRENT_LIST_DIR}/RenderPace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SoftwareDrawer.cpp

@@ -6,7 +6,7 @@
 #include "playback/FramePacing.h"
 #include "playback/FrameRenderer.h"
 #include "playback/OpenFailure.h"
-#include "playback/PictureConversion.h"
+#include "playback/PicturePlacement.h"
 #include "playback/PictureSurface.h"
 #include "playback/SoundReconnect.h"
 #include "playback/TrackList.h"
@@ -33,8 +33,8 @@ constexpr qint64 FrameAfterRestartGraceMs = 250;
 } // namespace
 
 // The requests (open, seek) and what the player's verbs need between them; the engine and the
-// parts beside it (subtitle text, sound reconnect, upright turning, frame pacing, the time format)
-// do the rest. UI thread.
+// parts beside it (subtitle text, sound reconnect, upright turning, frame pacing, the time format,
+// the picture's place) do the rest. UI thread.
 struct TMediaPlayer::Impl
 {
     Impl(TMediaPlayer* owner, PictureSurface& pictures);
@@ -47,12 +47,7 @@ struct TMediaPlayer::Impl
     SoundReconnect sound;
     UprightTurn upright;
     FramePacing pacing;
-
-    QPointer<QWidget> display;
-    QRect rect;
-    QSize native;
-    QSize stored;                     // the frames' own size, as the conversion takes them
-    const char* scaler = FirstScaler; // the engine's scaler now
+    PicturePlacement placement;
 
     bool open = false;
     bool hasVideo = false;
@@ -105,9 +100,6 @@ struct TMediaPlayer::Impl
     bool Standing() const;
     void StartPlaying();
     void SetPause(bool pause) { core.SetProperty("pause", pause ? "yes" : "no"); }
-    void Attach();
-    void ChooseScaler(QSize shown);
-    bool CopyPicture(unsigned char* pixels, QSize size, std::size_t stride, const char* format, int waitMs);
 
     void FailOpen(bool answered);
     void FailOpenLater(const QString& message);
@@ -123,7 +115,7 @@ TMediaPlayer::Impl::Impl(TMediaPlayer* owner, PictureSurface& pictures)
       subtitles(
           core, [this] { return open; },
           [this] { return Standing() ? std::optional<double>(clock.Time()) : std::nullopt; }),
-      sound(core), upright(core), pacing(core, pictures)
+      sound(core), upright(core), pacing(core, pictures), placement(core, pictures)
 {
     for (QTimer* timer : {&openTimeout, &seekTimeout, &seekGrace})
         timer->setSingleShot(true);
@@ -196,12 +188,10 @@ void TMediaPlayer::Impl::TearDown()
 {
     pacing.Close(); // before the engine goes: its frames join the totals
     core.Destroy();
-    surface.Hide();
+    placement.Reset();
     open = false;
     hasVideo = false;
     SetMode(Mode::NotReady);
-    native = stored = QSize();
-    scaler = FirstScaler;
     clock.Reset();
     announced = {};
     sound.Reset();
@@ -219,7 +209,7 @@ void TMediaPlayer::Impl::TearDown()
 void TMediaPlayer::Impl::Served(bool rendered)
 {
     if (rendered)
-        pacing.ShowRendered();
+        pacing.ShowRendered(placement.Shown());
     Advance();
     ReportPosition();
 }
@@ -270,44 +260,6 @@ void TMediaPlayer::Impl::StartPlaying()
         SetPause(false);
 }
 
-bool TMediaPlayer::Impl::CopyPicture(unsigned char* pixels, QSize size, std::size_t stride,
-                                     const char* format, int waitMs)
-{
-    FrameRenderer* renderer = core.Renderer();
-    if (!renderer || size.isEmpty())
-        return false;
-    return waitMs > 0 ? renderer->RenderNow(pixels, size, stride, format, waitMs)
-                      : renderer->Copy(pixels, size, stride, format);
-}
-
-// The scaler suited to the shown size; told to the engine only when it changes, since each change
-// makes the conversion start over.
-void TMediaPlayer::Impl::ChooseScaler(QSize shown)
-{
-    const char* wanted = PictureScaler(stored.isEmpty() ? native : stored, shown);
-    if (std::strcmp(wanted, scaler) == 0)
-        return;
-    scaler = wanted;
-    core.SetProperty("zimg-scaler", wanted);
-}
-
-// Places the picture in the display window at the display rectangle.
-void TMediaPlayer::Impl::Attach()
-{
-    if (!open || !hasVideo || !display)
-        return;
-    const QSize size = rect.width() == 0 && rect.height() == 0 ? native : rect.size();
-    const QSize shown = size * display->devicePixelRatioF();
-    pacing.SetShownSize(shown);
-    if (FrameRenderer* renderer = core.Renderer())
-        renderer->SetTarget(shown);
-    ChooseScaler(shown);
-    surface.Show(display, QRect(rect.topLeft(), size),
-                 [this](unsigned char* pixels, QSize at, std::size_t stride, const char* format, int waitMs) {
-                     return CopyPicture(pixels, at, stride, format, waitMs);
-                 });
-}
-
 // Every failed open names the file and says why; the engine goes.
 void TMediaPlayer::Impl::FailOpen(bool answered)
 {
@@ -341,6 +293,8 @@ void TMediaPlayer::Impl::FinishOpen()
     hasVideo = announced.videoReconfig;
     pictureLost = !hasVideo && HasUndecodedPicture(core);
     double rate = 0;
+    QSize native;
+    QSize stored;
     if (hasVideo) {
         native =
             QSize(static_cast<int>(core.GetInt("dwidth", 0)), static_cast<int>(core.GetInt("dheight", 0)));
@@ -358,11 +312,10 @@ void TMediaPlayer::Impl::FinishOpen()
         sound.OutputIs(*output);
     open = true;
     SetMode(Mode::Stopped);
-    rect = QRect(); // a new device starts at its native size at (0, 0)
-    Attach();
+    placement.Start(hasVideo, native, stored);
     reportedPosition = q->Position();
     reportedFormat = clock.GetFormat();
-    emit q->Loaded(MovieInfo{clock.Seconds(), clock.Fps(), native, tracks});
+    emit q->Loaded(MovieInfo{clock.Seconds(), clock.Fps(), placement.Native(), tracks});
 }
 
 // Looks whether the request in flight is done; called at every wake-up of the UI thread.
@@ -603,37 +556,27 @@ TMediaPlayer::TimeFormat TMediaPlayer::GetTimeFormat() const
 
 void TMediaPlayer::SetDisplay(QWidget* window)
 {
-    d_->display = window;
-    if (!window) {
-        d_->surface.Hide();
-        return;
-    }
-    d_->Attach();
+    d_->placement.SetWindow(window);
 }
 
 QWidget* TMediaPlayer::Display() const
 {
-    return d_->display;
+    return d_->placement.Window();
 }
 
 void TMediaPlayer::SetDisplayRect(const QRect& rect)
 {
-    if (!d_->open || !d_->hasVideo)
-        return;
-    d_->rect = rect;
-    d_->Attach();
+    d_->placement.SetRect(rect);
 }
 
 QRect TMediaPlayer::DisplayRect() const
 {
-    if (d_->rect.width() == 0 && d_->rect.height() == 0)
-        return QRect(d_->rect.topLeft(), d_->native);
-    return d_->rect;
+    return d_->placement.Rect();
 }
 
 QSize TMediaPlayer::DefaultDisplaySize() const
 {
-    return d_->native;
+    return d_->placement.Native();
 }
 
 QImage TMediaPlayer::LastPicture() const
