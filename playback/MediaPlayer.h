@@ -185,8 +185,6 @@ signals:
     void SoundOutputChanged(const QString& output);
 
 private:
-    void ServeEngine(); // the engine's events and frames, on the UI thread
-
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

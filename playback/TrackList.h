@@ -1,0 +1,21 @@
+#pragma once
+
+#include "playback/MediaPlayer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+#include <functional>
+
+class EngineCore;
+
+// The engine's "track-list" (a list of maps, as EngineCore hands a node) as our tracks; fields of
+// another kind than the engine's count as missing.
+QList<MovieTrack> TracksOf(const QVariant& trackList);
+
+// Walks the open movie's picture tracks as the engine lists them now, cover pictures left out;
+// `track` is given each one's property prefix ("track-list/N/") and returns false to stop.
+void ForEachPictureTrack(const EngineCore& core, const std::function<bool(const QByteArray& track)>& track);
+
+// A picture track that is chosen but never produced a picture (a header the decoder refuses).
+bool HasUndecodedPicture(const EngineCore& core);
