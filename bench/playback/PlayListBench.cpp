@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PlayList.h"
+#include "playback/PlayList.h"
 
 namespace {
 
