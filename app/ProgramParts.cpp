@@ -90,7 +90,7 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
         SubtitleFitting::Seams{
             .FrameRate = [player = player_.get()] { return player->FrameRate(); },
             .Delay = [settings = settings_.get()] { return settings->Delay(); },
-            .ShiftDelay = [settings = settings_.get()](int64_t frames) { settings->ShiftDelay(frames); },
+            .SetDelay = [settings = settings_.get()](int32_t frames) { settings->SetDelay(frames); },
         });
     program.Fitting = fitting_.get();
     rateMismatch_ = std::make_unique<FrameRateMismatch>(

@@ -63,6 +63,11 @@ void PlaybackSettings::ShiftDelay(int64_t frames)
     ChangeDelay(static_cast<int32_t>(std::clamp<int64_t>(shifted, Limits::min(), Limits::max())), true);
 }
 
+void PlaybackSettings::SetDelay(int32_t frames)
+{
+    ChangeDelay(frames, true);
+}
+
 void PlaybackSettings::ChangeDelay(int32_t frames, bool applied)
 {
     const int32_t applying = Delay();

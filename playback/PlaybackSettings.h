@@ -41,6 +41,8 @@ public:
     void SetDelayApplied(bool applied);
     // Adds `frames` to the delay set, within the 32-bit range, and applies it.
     void ShiftDelay(int64_t frames);
+    // The delay that applies becomes `frames`, switched on.
+    void SetDelay(int32_t frames);
     void SetEncoding(const QString& name);
     // Above FullVolume is full.
     void SetVolume(uint32_t volume);

@@ -128,7 +128,8 @@ void SubtitleFitting::Apply(double stretch, int32_t delayFrames)
         delayBefore_ = seams_.Delay();
     fitted_ = true;
     subtitles_.SetStretch(stretch);
-    seams_.ShiftDelay(int64_t{delayFrames} - seams_.Delay());
+    // The delay becomes the one found, whatever was typed before and not applied.
+    seams_.SetDelay(delayFrames);
     RunHandler(prompts_, [this] { subtitles_.Rewind(); }); // lines passed may now be ahead
     emit TimingChanged();
     emit FittedChanged(true);
@@ -139,7 +140,7 @@ void SubtitleFitting::Undo()
     fitted_ = false;
     emit FittedChanged(false);
     subtitles_.SetStretch(1);
-    seams_.ShiftDelay(int64_t{delayBefore_} - seams_.Delay());
+    seams_.SetDelay(delayBefore_);
     const PlayerState& state = state_;
     if (state.SubtitlesLoaded && !state.SubtitleFileName.empty())
         RunHandler(prompts_, [this] { subtitles_.Rewind(); });

@@ -30,9 +30,9 @@ public:
     // What the fit reads and moves besides the subtitle engine.
     struct Seams
     {
-        std::function<double()> FrameRate;       // the open movie's frames a second
-        std::function<int32_t()> Delay;          // the subtitle delay that applies, in frames
-        std::function<void(int64_t)> ShiftDelay; // moves that delay by so many frames
+        std::function<double()> FrameRate;     // the open movie's frames a second
+        std::function<int32_t()> Delay;        // the subtitle delay that applies, in frames
+        std::function<void(int32_t)> SetDelay; // makes that delay so many frames
     };
 
     SubtitleFitting(const PlayerState& state, SubtitleEngine& subtitles, UserPrompts& prompts, Seams seams,

@@ -143,6 +143,9 @@ TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)
     const auto middle = static_cast<int32_t>((fifth.StartMs + fifth.EndMs) / 2 * 25 / 1000);
     program.Subtitles->Tick(middle);
     EXPECT_FALSE(program.Form2->Label1->text().contains(QStringLiteral("Line 5")));
+    // A delay typed but not applied is no part of what the fit finds.
+    program.Settings->SetDelayFrames(50);
+    program.Settings->SetDelayApplied(false);
 
     const QString said = FitWithY();
     EXPECT_TRUE(said.startsWith(QStringLiteral("Subtitles 3.")) && said.contains(QStringLiteral(" s later")))
