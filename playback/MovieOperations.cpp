@@ -295,9 +295,12 @@ void MovieOperations::SeekTo(int64_t target)
 {
     const int32_t before = player_.Position();
     const bool playing = player_.GetMode() == TMediaPlayer::Mode::Playing;
-    const auto to = static_cast<int32_t>(std::clamp<int64_t>(target, 0, player_.Length()));
+    const int32_t length = player_.Length();
+    const auto to = static_cast<int32_t>(std::clamp<int64_t>(target, 0, length));
     player_.Seek(to);
-    if (playing)
+    if (to >= length)
+        player_.Stop(); // a jump past the end stands at the last frame, even from a movie that played
+    else if (playing)
         player_.Play();
     // The subtitle file is only read forward: going back means starting it again.
     if (to < before && !state_.SubtitleFileName.empty())

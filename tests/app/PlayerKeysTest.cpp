@@ -21,6 +21,7 @@
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackSettings.h"
 #include "subtitles/SubtitleEngine.h"
+#include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TemporaryFolder.h"
@@ -98,6 +99,24 @@ TEST_F(PlayerKeys, ArrowsJumpFiveSecondsAndGoingBackRewindsTheSubtitles)
     Press(Qt::Key_Period);
     Press(Qt::Key_Comma);
     EXPECT_EQ(player().Position(), 1);
+}
+
+// Right within the last five seconds of a playing movie stands at its last frame, as it does paused;
+// it never starts the movie again from its beginning.
+TEST_F(PlayerKeys, RightNearTheEndStandsAtTheLastFrame)
+{
+    prompts.Files = {movie, ""};
+    Press(Qt::Key_O);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    ASSERT_TRUE(SeekAndWait(player(), 440)); // two and a half seconds before the end
+    player().Play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player().GetMode() == TMediaPlayer::Mode::Playing; }, 20000));
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Right); // a second press while the first is on its way
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player().IsSeeking(); }, 20000));
+    QTest::qWait(300);
+    EXPECT_EQ(player().Position(), player().Length());
+    EXPECT_EQ(player().GetMode(), TMediaPlayer::Mode::Stopped);
 }
 
 TEST_F(PlayerKeys, FullscreenKeysAndTheDoubleClickSwitchTheLayout)
