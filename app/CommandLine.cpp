@@ -233,6 +233,14 @@ void OpenHandedParameters(Program& program, const std::vector<std::string>& para
     });
 }
 
+bool OpenFileList(Program& program, const std::vector<std::string>& files, std::function<void()> then)
+{
+    if (TakeFileList(program, files).empty())
+        return false;
+    OpenPlayItem(program, *program.List->Current(), std::move(then));
+    return true;
+}
+
 void StepMovie(Program& program, int step)
 {
     const PlayerState& state = program.State;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ void HandleCommandLine(Program& program);
 // Parameters a later start handed over: a file list, or the form with a size word, whose files
 // replace what plays; nothing else.
 void OpenHandedParameters(Program& program, const std::vector<std::string>& params);
+
+// Files dropped together, opened as a file list on the command line is: its movies become the play
+// list and the first plays with its subtitle file (or the one of its name beside it), then `then`;
+// what it cannot use is said. False when it holds no movie; then nothing changes.
+bool OpenFileList(Program& program, const std::vector<std::string>& files, std::function<void()> then);
 
 // Next (1) or previous (-1) movie of the play list, or of the playing movie's folder when it was
 // opened alone. Nothing at either end.

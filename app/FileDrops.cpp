@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "core/ErrorBox.h"
 #include "panel/ControlPanel.h"
@@ -37,22 +38,21 @@ FileDrops::FileDrops(Program& program, QObject* parent) : QObject(parent), progr
 
 void FileDrops::Drop(const QStringList& paths)
 {
-    QString movie;
-    QString subtitles;
+    // Subtitle files are known by their extension or by their text, as the subtitle reader takes
+    // them (a MicroDVD ".txt", MPL2, TMPlayer): one that is not must never replace the movie.
+    std::vector<std::string> files;
+    std::vector<std::string> subtitles;
     for (const QString& path : paths) {
-        QString& slot = HasSubtitleExtension(Bytes(path)) ? subtitles : movie;
-        if (slot.isEmpty())
-            slot = path;
+        files.push_back(Bytes(path));
+        if (IsSubtitleFile(files.back()))
+            subtitles.push_back(files.back());
     }
-    if (!movie.isEmpty()) {
-        // A movie alone takes the subtitle file of its name beside it, if there is one.
-        const std::string subtitleFile =
-            subtitles.isEmpty() ? FindSubtitleBeside(Bytes(movie)) : Bytes(subtitles);
-        program_.Movies->OpenFiles(Bytes(movie), subtitleFile,
-                                   [form1 = program_.Form1] { form1->ShowOpenedMovie(); });
-    } else if (!subtitles.isEmpty()) {
-        program_.Movies->LoadSubtitlesForMovie(Bytes(subtitles));
+    if (subtitles.size() == files.size()) {
+        program_.Movies->LoadSubtitlesForMovie(subtitles.front());
+        return;
     }
+    // Movies, with or without their subtitle files: several become the play list.
+    OpenFileList(program_, files, [form1 = program_.Form1] { form1->ShowOpenedMovie(); });
 }
 
 bool FileDrops::eventFilter(QObject* watched, QEvent* event)

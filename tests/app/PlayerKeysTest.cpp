@@ -179,20 +179,25 @@ TEST_F(PlayerKeys, SubtitleAndVolumeKeysMoveTheirControls)
     EXPECT_EQ(knob.x(), 290);
 }
 
+// Files dropped on a window as the window system brings them: the drag enters, then it is dropped.
+void Drop(QWidget& window, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &event);
+}
+
 TEST_F(PlayerKeys, DroppedFilesOpenAMovieAndItsSubtitles)
 {
     auto drop = [&](const QStringList& paths) {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& path : paths)
-            urls << QUrl::fromLocalFile(path);
-        data.setUrls(urls);
-        // As the window system brings them: the drag enters the window, then it is dropped.
-        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(program.Form1, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(program.Form1, &event);
+        Drop(*program.Form1, paths);
         ASSERT_TRUE(OpeningDone(*program.Movies));
     };
     drop({subtitles});
@@ -209,6 +214,30 @@ TEST_F(PlayerKeys, DroppedFilesOpenAMovieAndItsSubtitles)
     drop({movie}); // alone: keys.sub beside it comes along
     EXPECT_EQ(program.State.SubtitleFileName, subtitles.toStdString());
     EXPECT_TRUE(program.State.SubtitlesLoaded);
+}
+
+// A subtitle file known by its text (a MicroDVD file named .txt) loads for the movie that plays,
+// which plays on; several movies dropped together play one after the other.
+TEST_F(PlayerKeys, DroppedTextSubtitlesJoinTheMovieAndSeveralMoviesAreAPlayList)
+{
+    const QString text = folder->Write("polish.txt", "{0}{100000}napisy\n");
+    Drop(*program.Form1, {movie});
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    Drop(*program.Form2, {text});
+    ASSERT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join("; ").toStdString();
+    ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+    EXPECT_EQ(program.State.MovieFileName, movie.toStdString()) << "the movie stays";
+    EXPECT_TRUE(player().IsOpen());
+    EXPECT_EQ(program.State.SubtitleFileName, text.toStdString());
+
+    const QString second = MakeTestMovie(folder->Path(), "second.avi", "avi", "320x240", "25", 25);
+    const QString third = MakeTestMovie(folder->Path(), "third.avi", "avi", "320x240", "25", 25);
+    Drop(*program.Form2, {third, movie, second}); // in the order given, not the folder's
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    EXPECT_EQ(program.State.MovieFileName, third.toStdString());
+    Press(Qt::Key_PageDown);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    EXPECT_EQ(program.State.MovieFileName, movie.toStdString());
 }
 
 TEST(CommandLineForms, AnExistingFileFirstMeansAFileList)
