@@ -150,8 +150,13 @@ void HandleCommandLine(Program& program)
     } end{state};
 
     const CommandLine& line = program.Line;
-    const DesignedParameters designed =
+    DesignedParameters designed =
         line.FileList ? ReadDesignedParameters(TakeFileList(program, line.Params)) : line.Designed;
+    // A movie named without a subtitle file takes the one of its name beside it, as every other
+    // way of opening it does.
+    if (designed.Movie && !designed.Subtitles && IsExistingFile(*designed.Movie))
+        if (std::string beside = FindSubtitleBeside(*designed.Movie); !beside.empty())
+            designed.Subtitles = std::move(beside);
     const bool fullscreen = designed.Fullscreen;
 
     state.SubtitlesLoaded = false;

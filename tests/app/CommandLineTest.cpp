@@ -263,6 +263,21 @@ TEST_F(CommandLine, AFileListSaysWhatItCannotUseAndPlaysItsFirstMovieWithItsSubt
     EXPECT_EQ(program.State.SubtitleFileName, subtitles) << "the subtitle file of its name";
 }
 
+// Named with a size word and no subtitle file, a movie takes the subtitle file of its name beside it.
+TEST_F(CommandLine, AMovieWithASizeWordTakesTheSubtitleFileBesideIt)
+{
+    const std::string named = MakeTestMovie(folder->Path(), QStringLiteral("beside.avi")).toStdString();
+    const std::string subtitles = folder->StdWrite("beside.srt", "1\n00:00:00,000 --> 00:00:01,000\nHello\n");
+    for (const char* size : {"windowed", "fullscreen"}) {
+        parts.reset();
+        program.State = PlayerState{};
+        Start({size, named});
+        EXPECT_TRUE(prompts.Messages.isEmpty()) << size << ": " << prompts.Messages.join("; ").toStdString();
+        EXPECT_EQ(program.State.SubtitleFileName, subtitles) << size;
+        EXPECT_TRUE(program.State.SubtitlesLoaded) << size;
+    }
+}
+
 TEST_F(CommandLine, NextAndPreviousKeepAFullscreenMovieFullscreen)
 {
     const std::string second = MakeTestMovie(folder->Path(), QStringLiteral("b movie.avi")).toStdString();
