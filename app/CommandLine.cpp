@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "app/Program.h"
@@ -171,17 +172,21 @@ void HandleCommandLine(Program& program)
             // The rest of the handling follows once the movie plays, or could not be opened.
             end.opening = true;
             program.Movies->StartMovie(movie, [&program, fullscreen](bool started) { // the bytes as given
-                struct End
-                {
-                    PlayerState& state;
-                    ~End() { EndCommandLine(state); }
-                } ended{program.State};
+                // The handling ends once the last step below is done, whatever fails on the way.
+                const std::shared_ptr<void> ended(nullptr,
+                                                  [&program](void*) { EndCommandLine(program.State); });
                 if (started) {
                     program.Movies->ShowMovieLength();
                     program.Form1->ShowTransportState();
                 }
-                if (fullscreen)
-                    program.Layouts->EnterFullscreenFromCommandLine();
+                if (!fullscreen)
+                    return;
+                // The movie window has just been shown bordered; it goes fullscreen once it is on
+                // the screen.
+                program.Form2->WhenOnScreen([&program, ended] {
+                    RunHandler(*program.Prompts,
+                               [&program] { program.Layouts->EnterFullscreenFromCommandLine(); });
+                });
             });
             return;
         }

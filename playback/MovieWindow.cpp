@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTextDocument>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
@@ -389,15 +391,65 @@ void TForm2::ShowFullScreen(QSize expected)
     }
     // A window whose border changed comes back in the fullscreen state, so that the window system
     // maps it fullscreen at once.
-    if (std::exchange(reshowAt_, std::nullopt))
+    if (std::exchange(reshowAt_, std::nullopt)) {
         show();
+        // A window manager busy with the window's bordered self may map it without its fullscreen
+        // state (openbox, under load: placed like any new window, below its usual title bar's
+        // height). Once it is on the screen and not the screen's size there, the state is asked for
+        // again.
+        WhenOnScreen([this] {
+            if (borderStyle_ != TBorderStyle::bsNone || !isVisible() || screen() == nullptr ||
+                frameGeometry() == screen()->geometry())
+                return;
+            windowHandle()->setWindowStates(Qt::WindowNoState);
+            windowHandle()->setWindowStates(Qt::WindowFullScreen);
+        });
+    }
+}
+
+void TForm2::WhenOnScreen(std::function<void()> then)
+{
+    QWindow* shown = windowHandle();
+    if (!isVisible() || shown == nullptr || shown->isExposed()) {
+        then();
+        return;
+    }
+    onScreen_.push_back(std::move(then));
+    shown->installEventFilter(this);
+    if (onScreenLimit_ == nullptr) {
+        onScreenLimit_ = new QTimer(this);
+        onScreenLimit_->setSingleShot(true);
+        connect(onScreenLimit_, &QTimer::timeout, this, &TForm2::RunWhenOnScreen);
+    }
+    onScreenLimit_->start(OnScreenLimitMs);
+}
+
+void TForm2::RunWhenOnScreen()
+{
+    onScreenLimit_->stop();
+    if (QWindow* shown = windowHandle())
+        shown->removeEventFilter(this);
+    for (const std::function<void()>& then : std::exchange(onScreen_, {}))
+        then();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event)
+{
+    // Queued: the window is being exposed right now, and the layout that follows makes it anew.
+    if (!onScreen_.empty() && watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed())
+        QMetaObject::invokeMethod(this, &TForm2::RunWhenOnScreen, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm2::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     SetBandHeight(bandHeight_);
-    if (IsFullScreen())
+    // Told for a borderless window whether or not the window system has it in its fullscreen state
+    // yet: a window manager that sizes the window to the screen before (or without) setting that
+    // state would otherwise leave the picture laid out for the windowed size it had.
+    if (borderStyle_ == TBorderStyle::bsNone)
         emit FullScreenResized();
 }
 

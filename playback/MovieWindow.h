@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ class QAction;
 // The movie window: the engine draws the picture into its client area, and the black subtitle
 // band (Panel1) spans its bottom edge with the subtitle label (Label1) filling it. It shows what
 // it is told and says what the user did: start-up connects its signals to the parts that act.
+class QTimer;
+
 class TForm2 : public QWidget
 {
     Q_OBJECT
@@ -92,6 +95,11 @@ public:
     // until the window system sizes it; its size then is the window system's choice, which
     // FullScreenResized reports. A single border takes the window out of that state again.
     void ShowFullScreen(QSize expected);
+    // Runs `then` once the shown window is on the screen (at once when it is, or when it is not
+    // shown), and after OnScreenLimitMs at the latest. A window manager that is still mapping the
+    // bordered window loses a borderless one made anew in that moment: it is never mapped.
+    void WhenOnScreen(std::function<void()> then);
+    static constexpr int OnScreenLimitMs = 2000;
     bool IsFullScreen() const { return windowState().testFlag(Qt::WindowFullScreen); }
 
     // Outer size as the layouts mean it: for a bordered window the client area is width x height
@@ -123,11 +131,12 @@ signals:
     // The bordered window's frame was measured for the first time, or measured different: the
     // window manager framed it after it was shown, or framed it anew.
     void FrameMarginsChanged();
-    // The window system gave the fullscreen window a new size.
+    // The window system gave the borderless (fullscreen) window a new size.
     void FullScreenResized();
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -135,7 +144,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void RunWhenOnScreen();
+
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+    std::vector<std::function<void()>> onScreen_; // wait for the window to be on the screen, in order
+    QTimer* onScreenLimit_ = nullptr;
     QLabel* soundLabel_ = nullptr; // over the black above the band, for a file of sound alone
     int bandHeight_ = 73;
     void FitSubtitle();

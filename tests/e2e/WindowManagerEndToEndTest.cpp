@@ -1,0 +1,147 @@
+// The real zarvio under a desktop's window manager: openbox (as LXDE and LXQt run it) on an X
+// server of the test's own at 1920x1080, with the test script's sound server. What the screen shows
+// is read back from the X server's own screenshot of its root window.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestMovies.h"
+
+namespace {
+
+const QSize Screen(1920, 1080);
+
+// An X server of the test's own on the first free display, with openbox managing its windows.
+class ManagedScreen
+{
+public:
+    ManagedScreen()
+    {
+        for (int number = 150; number < 250 && display_.isEmpty(); ++number)
+            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+                !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+                display_ = QStringLiteral(":%1").arg(number);
+        server_.start(QStringLiteral("Xvfb"),
+                      {display_, QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("%1x%2x24").arg(Screen.width()).arg(Screen.height()),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server_.waitForStarted(10000);
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + display_.mid(1);
+        for (int waited = 0; waited < 10000 && !QFile::exists(socket); waited += 50)
+            QThread::msleep(50);
+        manager_.setProcessEnvironment(Environment());
+        manager_.start(QStringLiteral("openbox"), {});
+        manager_.waitForStarted(10000);
+        QThread::msleep(500); // openbox takes the screen over before any window is mapped
+    }
+    ~ManagedScreen()
+    {
+        for (QProcess* process : {&manager_, &server_}) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+            process->waitForFinished();
+        }
+    }
+    ManagedScreen(const ManagedScreen&) = delete;
+    ManagedScreen& operator=(const ManagedScreen&) = delete;
+
+    bool Running() const
+    {
+        return server_.state() == QProcess::Running && manager_.state() == QProcess::Running;
+    }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        return environment;
+    }
+
+    // The whole screen as the X server has it.
+    QImage Shot(const QString& folder) const
+    {
+        const QString path = QDir(folder).filePath(QStringLiteral("screen.png"));
+        QProcess import;
+        import.setProcessEnvironment(Environment());
+        import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+        import.waitForFinished(20000);
+        return QImage(path);
+    }
+
+private:
+    QString display_;
+    QProcess server_;
+    QProcess manager_;
+};
+
+// The smallest rectangle holding every pixel that is not black.
+QRect Drawn(const QImage& shot)
+{
+    QRect drawn;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            if (qGray(shot.pixel(x, y)) > 24)
+                drawn |= QRect(x, y, 1, 1);
+    return drawn;
+}
+
+// "zarvio fullscreen MOVIE" fills the screen under openbox: the picture scaled to the screen's
+// width or height, centred, in every start. openbox still mapping the bordered movie window when
+// it was made anew borderless lost it, and a resize to the screen before the fullscreen state left
+// the picture at its own size in the corner.
+TEST(WindowManager, FullscreenFromTheCommandLineFillsTheScreenInEveryStart)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs the X server the test script starts (and its tools)";
+    ManagedScreen screen;
+    ASSERT_TRUE(screen.Running()) << "Xvfb and openbox";
+    TemporaryFolder folder;
+    struct Movie
+    {
+        QString path;
+        QRect picture; // where the letterbox layout puts it on a 1920x1080 screen, over a 73-pixel band
+    };
+    const Movie movies[] = {
+        {MakeTestMovie(folder.Path(), "small.avi", "avi", "320x240", "25", 250), QRect(288, 0, 1343, 1007)},
+        {MakeTestMovie(folder.Path(), "wide.avi", "avi", "1280x720", "25", 250), QRect(65, 0, 1790, 1007)},
+    };
+    for (const Movie& movie : movies) {
+        for (int start = 1; start <= 4; ++start) {
+            QProcess zarvio;
+            zarvio.setProcessEnvironment(screen.Environment());
+            zarvio.start(ZARVIO_BINARY, {"--new-window", "fullscreen", movie.path});
+            ASSERT_TRUE(zarvio.waitForStarted());
+            // The test movies' pictures have dark rows of their own at the top: the picture must
+            // span its place's width and stand on the band, most of its height drawn.
+            const auto fits = [&movie](const QRect& drawn) {
+                return std::abs(drawn.left() - movie.picture.left()) <= 3 &&
+                       std::abs(drawn.right() - movie.picture.right()) <= 3 &&
+                       std::abs(drawn.bottom() - movie.picture.bottom()) <= 3 &&
+                       drawn.height() >= movie.picture.height() * 9 / 10;
+            };
+            QRect drawn;
+            // Until the picture is where it belongs, or long enough that it will not come.
+            for (int waited = 0; waited < 8000 && !fits(drawn); waited += 500) {
+                QThread::msleep(500);
+                drawn = Drawn(screen.Shot(folder.Path()));
+            }
+            EXPECT_TRUE(fits(drawn)) << movie.path.toStdString() << ", start " << start
+                                     << ": the picture is at " << drawn.x() << "," << drawn.y() << " "
+                                     << drawn.width() << "x" << drawn.height();
+            zarvio.terminate();
+            zarvio.waitForFinished(10000);
+        }
+    }
+}
+
+} // namespace
