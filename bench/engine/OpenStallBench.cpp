@@ -70,6 +70,32 @@ void Settle(int ms)
     settle.exec();
 }
 
+// A player showing into a window of `size`, with the UI thread's gaps measured from the start.
+struct Stage
+{
+    explicit Stage(QSize size) : player(surface)
+    {
+        window.resize(size);
+        window.show();
+        player.SetDisplay(&window);
+    }
+    // Opens the movie and shows its picture over the whole window; false (said) when it fails.
+    bool Open(const QString& path)
+    {
+        if (const QString failure = OpenAndWait(player, path.toStdString()); !failure.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(failure));
+            return false;
+        }
+        player.SetDisplayRect(QRect(QPoint(0, 0), window.size()));
+        return true;
+    }
+
+    QWidget window;
+    SoftwareSurface surface;
+    TMediaPlayer player;
+    GapMeter gaps;
+};
+
 struct SeekStall
 {
     qint64 longestGapMs = -1;
@@ -82,24 +108,16 @@ struct SeekStall
 // frames at once, as three presses of Right do, and waits until the last has landed.
 SeekStall MeasureSeeks(const QString& path)
 {
-    QWidget window;
-    window.resize(960, 540);
-    window.show();
-    SoftwareSurface surface;
-    TMediaPlayer player(surface);
-    player.SetDisplay(&window);
-    GapMeter gaps;
+    Stage stage(QSize(960, 540));
+    TMediaPlayer& player = stage.player;
     SeekStall stall;
-    if (const QString failure = OpenAndWait(player, path.toStdString()); !failure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
+    if (!stage.Open(path))
         return stall;
-    }
-    player.SetDisplayRect(QRect(0, 0, 960, 540));
     player.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     stall.from = 260;
     SeekAndWait(player, stall.from, 60000);
     Settle(300);
-    gaps.Restart();
+    stage.gaps.Restart();
     QElapsedTimer seeking;
     seeking.start();
     QSignalSpy sought(&player, &TMediaPlayer::Sought);
@@ -108,7 +126,7 @@ SeekStall MeasureSeeks(const QString& path)
     sought.wait(60000);
     stall.landedMs = seeking.elapsed();
     stall.landed = player.Position();
-    stall.longestGapMs = gaps.Longest();
+    stall.longestGapMs = stage.gaps.Longest();
     return stall;
 }
 
@@ -121,27 +139,17 @@ struct Stall
 // Opens the movie, shows its first picture and waits a second, noting the UI thread's longest gap.
 Stall Measure(const QString& path)
 {
-    QWidget window;
-    window.resize(960, 960);
-    window.show();
-    SoftwareSurface surface;
-    TMediaPlayer player(surface);
-    player.SetDisplay(&window);
-    GapMeter gaps;
+    Stage stage(QSize(960, 960));
     Settle(200);
-
     Stall stall;
-    gaps.Restart();
+    stage.gaps.Restart();
     QElapsedTimer open;
     open.start();
-    if (const QString failure = OpenAndWait(player, path.toStdString()); !failure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
+    if (!stage.Open(path))
         return stall;
-    }
-    player.SetDisplayRect(QRect(0, 0, 960, 960));
     stall.openMs = open.elapsed();
     Settle(1000);
-    stall.longestGapMs = gaps.Longest();
+    stall.longestGapMs = stage.gaps.Longest();
     return stall;
 }
 
