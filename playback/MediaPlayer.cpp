@@ -441,11 +441,6 @@ void TMediaPlayer::Open(const std::string& fileName)
     d_->core.Command({"loadfile", file.path.c_str(), "replace"});
 }
 
-bool TMediaPlayer::IsOpening() const
-{
-    return d_->request == Impl::Request::Opening;
-}
-
 bool TMediaPlayer::IsSeeking() const
 {
     return d_->request == Impl::Request::Seeking;

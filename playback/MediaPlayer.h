@@ -91,7 +91,6 @@ public:
     // or OpenFailed says why it is not. A file that is missing, unreadable or not a regular file
     // fails too, from the event loop.
     void Open(const std::string& path);
-    bool IsOpening() const;
     void Close(); // no device: nothing, no error; the display window stays remembered
     void Play();  // asynchronous; while a seek is in flight, the movie plays once it has landed
     void Pause(); // playing pauses, paused resumes, any other mode: nothing

@@ -53,21 +53,19 @@ MovieOperations::MovieOperations(PlayerState& state, TMediaPlayer& player, TForm
 
     // The engine tells from inside its event drain; what follows an open (a message box among it)
     // runs from the event loop, for the open it was asked for only.
-    connect(&player_, &TMediaPlayer::Loaded, this, [this] {
-        if (pending_)
-            QMetaObject::invokeMethod(
-                this, [this, request = pending_->request] { OpenEnded(request, true, {}, false); },
-                Qt::QueuedConnection);
-    });
-    connect(&player_, &TMediaPlayer::OpenFailed, this, [this](const QString& message, bool nothingToPlay) {
+    const auto endLater = [this](bool started, const QString& failure, bool nothingToPlay) {
         if (pending_)
             QMetaObject::invokeMethod(
                 this,
-                [this, request = pending_->request, message, nothingToPlay] {
-                    OpenEnded(request, false, message, nothingToPlay);
+                [this, request = pending_->request, started, failure, nothingToPlay] {
+                    OpenEnded(request, started, failure, nothingToPlay);
                 },
                 Qt::QueuedConnection);
-    });
+    };
+    connect(&player_, &TMediaPlayer::Loaded, this, [endLater] { endLater(true, {}, false); });
+    connect(
+        &player_, &TMediaPlayer::OpenFailed, this,
+        [endLater](const QString& message, bool nothingToPlay) { endLater(false, message, nothingToPlay); });
 }
 
 // What every way of opening a movie does once it is chosen: the old subtitles go, the new ones are
@@ -196,7 +194,6 @@ void MovieOperations::OpenEnded(uint64_t request, bool started, const QString& f
     }
     if (start.then)
         RunHandler(prompts_, [&] { start.then(shown); });
-    emit OpeningEnded();
     if (waiting_ && !pending_) {
         WaitingOpen next = std::move(*waiting_);
         waiting_.reset();

@@ -111,8 +111,6 @@ signals:
     void MovieClosed();
     // The keys changed what the movie does; the transport buttons' looks follow.
     void TransportChanged();
-    // The movie asked for plays, or could not be opened; nothing opens any more.
-    void OpeningEnded();
 
 private:
     void StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles, Started then);
