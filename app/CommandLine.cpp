@@ -71,9 +71,8 @@ void SayLeftOut(Program& program, const std::vector<std::string>& names, const c
                                      .arg(shown.join(QLatin1Char('\n'))));
 }
 
-// Takes sorted files for the play list, says what it cannot use, and returns the designed
-// parameters that open its first movie (none when it has no movie).
-std::vector<std::string> TakeSortedFiles(Program& program, const SortedFiles& sorted)
+// Takes sorted files for the play list and says what it cannot use; false when it has no movie.
+bool TakeSortedFiles(Program& program, const SortedFiles& sorted)
 {
     SayLeftOut(program, sorted.Missing,
                QT_TRANSLATE_NOOP("CommandLine", "%1 does not exist as a movie file!"),
@@ -91,17 +90,7 @@ std::vector<std::string> TakeSortedFiles(Program& program, const SortedFiles& so
                        "CommandLine",
                        "These %1 subtitle files are left out: each movie takes one subtitle file.\n%2"));
     program.List->Set(files.Movies);
-    if (files.Movies.empty())
-        return {};
-    std::vector<std::string> designed{"windowed", files.Movies.front().Movie};
-    if (std::string subtitles = SubtitlesOf(files.Movies.front()); !subtitles.empty())
-        designed.push_back(std::move(subtitles));
-    return designed;
-}
-
-std::vector<std::string> TakeFileList(Program& program, const std::vector<std::string>& params)
-{
-    return TakeSortedFiles(program, SortFiles(params));
+    return !files.Movies.empty();
 }
 
 // Opens a movie of the list as Eject would, without the dialogs; a fullscreen movie's next one
@@ -130,6 +119,16 @@ void EndCommandLine(PlayerState& state)
         state.AutoHideDone = true;
 }
 
+// Takes sorted files for the play list and opens its first movie, then `then`; false when it has
+// no movie.
+bool OpenSortedFiles(Program& program, const SortedFiles& sorted, std::function<void()> then)
+{
+    if (!TakeSortedFiles(program, sorted))
+        return false;
+    OpenPlayItem(program, *program.List->Current(), std::move(then));
+    return true;
+}
+
 } // namespace
 
 void HandleCommandLine(Program& program)
@@ -151,8 +150,17 @@ void HandleCommandLine(Program& program)
     } end{state};
 
     const CommandLine& line = program.Line;
-    DesignedParameters designed =
-        line.FileList ? ReadDesignedParameters(TakeFileList(program, line.Params)) : line.Designed;
+    DesignedParameters designed = line.Designed;
+    // A file list plays its first movie windowed, with the subtitle file it paired with it.
+    if (line.FileList) {
+        designed = {};
+        if (TakeSortedFiles(program, SortFiles(line.Params))) {
+            const PlayItem first = *program.List->Current();
+            designed.Movie = first.Movie;
+            if (!first.Subtitles.empty())
+                designed.Subtitles = first.Subtitles;
+        }
+    }
     // A movie named without a subtitle file takes the one of its name beside it, as every other
     // way of opening it does.
     if (designed.Movie && !designed.Subtitles && IsExistingFile(*designed.Movie))
@@ -229,9 +237,7 @@ void OpenHandedParameters(Program& program, const std::vector<std::string>& para
                 if (!panel || handover != program.Handovers)
                     return;
                 RunHandler(*program.Prompts, [&] {
-                    if (TakeSortedFiles(program, sorted).empty())
-                        return;
-                    OpenPlayItem(program, *program.List->Current(), [&program, fullscreen] {
+                    OpenSortedFiles(program, sorted, [&program, fullscreen] {
                         if (fullscreen)
                             program.Layouts->EnterFullscreenFromCommandLine();
                         program.Form2->raise();
@@ -245,10 +251,7 @@ void OpenHandedParameters(Program& program, const std::vector<std::string>& para
 
 bool OpenFileList(Program& program, const std::vector<std::string>& files, std::function<void()> then)
 {
-    if (TakeFileList(program, files).empty())
-        return false;
-    OpenPlayItem(program, *program.List->Current(), std::move(then));
-    return true;
+    return OpenSortedFiles(program, SortFiles(files), std::move(then));
 }
 
 void StepMovie(Program& program, int step)
