@@ -91,6 +91,20 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     soundLabel_->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks belong to the window
     soundLabel_->hide();
 
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("Note"));
+    note_->setTextFormat(Qt::PlainText);
+    note_->setAutoFillBackground(true);
+    note_->setPalette(black);
+    note_->setFont(ProgramFont());
+    note_->setMargin(4);
+    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note_->hide();
+    noteEnd_ = new QTimer(this);
+    noteEnd_->setSingleShot(true);
+    noteEnd_->setInterval(2000);
+    connect(noteEnd_, &QTimer::timeout, note_, &QWidget::hide);
+
     auto* eater = new BandClickEater(this);
     Panel1->installEventFilter(eater);
     Label1->installEventFilter(eater);
@@ -300,6 +314,21 @@ void TForm2::ShowSoundOnly(const QString& text)
 QString TForm2::SoundOnlyText() const
 {
     return soundLabel_->isHidden() ? QString() : soundLabel_->text();
+}
+
+void TForm2::ShowNote(const QString& text)
+{
+    note_->setText(text);
+    note_->adjustSize();
+    note_->move(8, 8);
+    note_->raise();
+    note_->show();
+    noteEnd_->start();
+}
+
+QString TForm2::NoteText() const
+{
+    return note_->isHidden() ? QString() : note_->text();
 }
 
 void TForm2::SetSubtitlesVisible(bool visible)

@@ -82,6 +82,11 @@ public:
     void ShowSoundOnly(const QString& text);
     QString SoundOnlyText() const;
 
+    // A short line in the picture's top-left corner for about two seconds: what a key did, or
+    // information that needs no answer. A new note replaces the one shown.
+    void ShowNote(const QString& text);
+    QString NoteText() const; // empty when no note is shown
+
     // Shows or hides the subtitles' label; the band stays, and the engine goes on writing the
     // hidden label, so showing it again shows the current subtitle.
     void SetSubtitlesVisible(bool visible);
@@ -150,6 +155,8 @@ private:
     std::vector<std::function<void()>> onScreen_; // wait for the window to be on the screen, in order
     QTimer* onScreenLimit_ = nullptr;
     QLabel* soundLabel_ = nullptr; // over the black above the band, for a file of sound alone
+    QLabel* note_ = nullptr;       // over the picture's corner, for a moment
+    QTimer* noteEnd_ = nullptr;
     int bandHeight_ = 73;
     void FitSubtitle();
     void MakeTrackMenus();
