@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
@@ -56,6 +57,24 @@ void PutOut(TPicShow* button)
 {
     Start(button);
     Look(button, 0);
+}
+
+// The cover with its invitation written on it as a button face, so that a first-time user sees
+// where to click without waiting for the tooltip.
+QImage WithInvitation(QImage cover, const QString& words)
+{
+    QPainter painter(&cover);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QSizeF size = cover.deviceIndependentSize();
+    const QRectF face(12, size.height() / 2 - 26, size.width() - 24, 52);
+    painter.setPen(QPen(QColor(0, 0, 128), 1.5));
+    painter.setBrush(QColor(255, 255, 255, 150));
+    painter.drawRoundedRect(face, 8, 8);
+    QFont font = ProgramFont();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(face.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, words);
+    return cover;
 }
 
 } // namespace
@@ -142,7 +161,7 @@ void TForm1::MakeSkin()
     PicShow1 = new TPicShow(this);
     PicShow1->setObjectName(QStringLiteral("PicShow1"));
     PicShow1->setGeometry(PanelGeometry::Door);
-    PicShow1->SetBgPicture(cover);
+    PicShow1->SetBgPicture(WithInvitation(cover, tr("Click to enter player")));
     PicShow1->SetPicture(opened);
     PicShow1->SetStyle(TPicShow::WipeFromRight);
     PicShow1->SetDelay(TransitionDelay);
@@ -391,6 +410,13 @@ void TForm1::ClearMovieInfo()
 
 void TForm1::BringBack()
 {
+    // A panel hidden before it was ever opened (the auto-hide after a command-line start) comes
+    // back open: whoever clicks the playing movie wants its buttons, not the cover once more.
+    if (!state_.MovieFileName.empty() && Playbutton->isHidden() && !PicShow1->isHidden() &&
+        !PicShow1->Busy()) {
+        Start(PicShow1);
+        Look(PicShow1, 100); // the opened panel at once; the buttons follow at the next step
+    }
     ShowInFront(this);
 }
 

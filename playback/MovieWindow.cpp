@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -104,6 +105,12 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     noteEnd_->setSingleShot(true);
     noteEnd_->setInterval(2000);
     connect(noteEnd_, &QTimer::timeout, note_, &QWidget::hide);
+
+    // The panel that a click brings back would come up under the pointer and take the second
+    // click of a double click for itself: the click waits out the double-click time first.
+    clickWait_ = new QTimer(this);
+    clickWait_->setSingleShot(true);
+    connect(clickWait_, &QTimer::timeout, this, &TForm2::FormClick);
 
     auto* eater = new BandClickEater(this);
     Panel1->installEventFilter(eater);
@@ -497,19 +504,33 @@ void TForm2::N431Click()
     emit PanAndScanChosen();
 }
 
+void TForm2::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        doubleClicked_ = false; // Qt sends the press of a double click before the double click
+    QWidget::mousePressEvent(event);
+}
+
 void TForm2::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        FormClick();
+    if (event->button() == Qt::LeftButton) {
+        if (doubleClicked_)
+            doubleClicked_ = false;
+        else if (rect().contains(event->position().toPoint()))
+            clickWait_->start(QApplication::doubleClickInterval());
+    }
     QWidget::mouseReleaseEvent(event);
 }
 
 // A single click keeps its meaning (the control panel comes back); a double click on the picture
-// switches between the window and fullscreen, as desktop players do.
+// switches between the window and fullscreen, as desktop players do, and brings back nothing.
 void TForm2::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        clickWait_->stop();
+        doubleClicked_ = true;
         emit DoubleClicked();
+    }
     QWidget::mouseDoubleClickEvent(event);
 }
 

@@ -121,7 +121,7 @@ public:
     void setVisible(bool visible) override;
 
 signals:
-    void Clicked();             // a left click on the picture or the black around it
+    void Clicked();             // a left click on the picture or the black around it, not doubled
     void DoubleClicked();       // a left double click there
     void LetterboxChosen();     // "16:9 (or default)" from the right-click menu
     void PanAndScanChosen();    // "4:3 (Pan and Scan)" from the right-click menu
@@ -144,6 +144,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -156,6 +157,8 @@ private:
     QTimer* onScreenLimit_ = nullptr;
     QLabel* soundLabel_ = nullptr; // over the black above the band, for a file of sound alone
     QLabel* note_ = nullptr;       // over the picture's corner, for a moment
+    QTimer* clickWait_ = nullptr;  // a click is a click once no second one made it a double click
+    bool doubleClicked_ = false;   // the release that ends a double click is no click of its own
     QTimer* noteEnd_ = nullptr;
     int bandHeight_ = 73;
     void FitSubtitle();

@@ -1,8 +1,10 @@
 // The command line, handled by start-up once the control panel is shown, with real movies.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +14,7 @@
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"
 #include "playback/Layouts.h"
+#include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
 #include "tests/support/FindControl.h"
@@ -176,6 +179,30 @@ TEST_F(CommandLine, TheRecalledPanelShowsTheInformationOfTheCommandLinesMovie)
                               static_cast<QWidget*>(FindControl<QLabel>(*program.Form1, "Label8")),
                               static_cast<QWidget*>(FindControl<QLabel>(*program.Form1, "Image2"))})
         EXPECT_TRUE(revealed->isVisible()) << revealed->objectName().toStdString();
+}
+
+// After the auto-hide of a command-line start the panel was never opened. A click on the movie
+// brings it back where it was and open, so one click on Pause pauses; a double click on the movie
+// only switches fullscreen, its second click never caught by a panel that the first brought up.
+TEST_F(CommandLine, AClickAfterTheAutoHideBringsThePanelBackOpenADoubleClickDoesNot)
+{
+    Start({"windowed", movie});
+    const QPoint place = program.Form1->pos();
+    AutoHideTick(program);
+    ASSERT_FALSE(program.Form1->isVisible());
+
+    QTest::mouseDClick(program.Form2, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    EXPECT_FALSE(program.Form1->isVisible()) << "a double click brings back nothing";
+    EXPECT_TRUE(program.State.IsFullscreen);
+
+    QTest::mouseClick(program.Form2, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Form1->isVisible(); }, 5000));
+    EXPECT_EQ(program.Form1->pos(), place);
+    auto* pause = FindControl<TPicShow>(*program.Form1, "Pausebutton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pause->isVisible(); }, 2000)) << "the panel came back open";
+    QTest::mouseClick(pause, Qt::LeftButton);
+    EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
 }
 
 TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)

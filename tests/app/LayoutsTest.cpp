@@ -308,12 +308,13 @@ TEST_F(MovieWindowLayouts, ClicksOnThePictureBringBackThePanelClicksOnTheBandDoN
     QMouseEvent bandPress(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                           Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window().Label1, &bandPress);
+    QTest::qWait(QApplication::doubleClickInterval() + 100); // a click waits for a second one
     EXPECT_FALSE(program.Form1->isVisible());
 
     QMouseEvent picturePress(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                              Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&window(), &picturePress);
-    EXPECT_TRUE(program.Form1->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return program.Form1->isVisible(); }, 2000));
 }
 
 TEST_F(MovieWindowLayouts, BackFromFullscreenTheWindowStandsWhereItStoodBefore)

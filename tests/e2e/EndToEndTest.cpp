@@ -407,7 +407,7 @@ TEST_F(EndToEnd, CancellingEjectLeavesThePlayingMovieInTheUsersHands)
         << paused;
 }
 
-TEST_F(EndToEnd, TheRecalledPanelOfACommandLineMovieShowsItsInformation)
+TEST_F(EndToEnd, TheRecalledPanelOfACommandLineMovieComesBackOpenWithItsInformation)
 {
     Start({"windowed", movie, subtitles});
     const QRect window = WaitForWindow("Zarvio - e2e.avi");
@@ -416,10 +416,8 @@ TEST_F(EndToEnd, TheRecalledPanelOfACommandLineMovieShowsItsInformation)
     Click(window.topLeft() + QPoint(160, 120));
     const QRect panel = WaitForWindow(PanelTitle, 5000);
     ASSERT_TRUE(panel.isValid());
-    WaitUntil([&] { return BlackShare(Screenshot().copy(panel), QRect(0, 0, 400, 190)) < 50; });
-    const int before = NavyPixels(Screenshot().copy(panel));
-    OpenCover(panel);
-    EXPECT_TRUE(WaitUntil([&] { return NavyPixels(Screenshot().copy(panel)) > before + 100; }))
+    // It comes back open, with no second click on its cover.
+    EXPECT_TRUE(WaitUntil([&] { return NavyPixels(Screenshot().copy(panel)) > 100; }))
         << "the movie's name, size, length and position are shown";
 }
 

@@ -270,6 +270,18 @@ TEST_F(ControlPanel, TheLitButtonFollowsWhatThePlayerDoes)
     EXPECT_EQ(FindControl<TPicShow>(panel(), "Pausebutton")->Progress(), 0);
 }
 
+// A first-time user sees where to click: the cover carries its invitation as dark words on a
+// button face, not only in a tooltip.
+TEST_F(ControlPanel, TheCoverSaysWhereToClick)
+{
+    const QImage cover = FindControl<TPicShow>(panel(), "PicShow1")->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < cover.height(); ++y)
+        for (int x = 0; x < cover.width(); ++x)
+            dark += qGray(cover.pixel(x, y)) < 80 ? 1 : 0;
+    EXPECT_GT(dark, 150);
+}
+
 TEST_F(ControlPanel, IntroShowsTheButtonsInOrderAndASecondClickDoesNotRestartIt)
 {
     QStringList shown;

@@ -119,10 +119,12 @@ TEST_F(HighDensityPanel, PaintsThePicturesPixelForPixel)
     const QImage screen = panel().grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(screen.size(), Geometry::Window * 2);
     const QRect titleInSight(Geometry::TitleLeft.topLeft(), QSize(Geometry::TitleLeft.width(), 16));
+    // Above the invitation written on the cover's middle.
+    const QRect coverAboveWords(Geometry::Door.topLeft(), QSize(Geometry::Door.width(), 40));
     for (const auto& [picture, place, shownPart] :
          {std::tuple{"title_left", Geometry::TitleLeft, titleInSight},
           std::tuple{"bottom_left", Geometry::BottomLeft, Geometry::BottomLeft},
-          std::tuple{"cover", Geometry::Door, Geometry::Door}}) {
+          std::tuple{"cover", Geometry::Door, coverAboveWords}}) {
         SCOPED_TRACE(picture);
         QImage drawn = LoadSkinPicture(QString::fromLatin1(picture), 2);
         drawn.setDevicePixelRatio(1);
