@@ -98,15 +98,18 @@ bool TakeSortedFiles(Program& program, const SortedFiles& sorted)
 void OpenPlayItem(Program& program, const PlayItem& item, std::function<void()> then = {})
 {
     const bool fullscreen = program.State.IsFullscreen && program.Form2->isVisible();
-    program.Movies->OpenFiles(item.Movie, SubtitlesOf(item), [&program, fullscreen, then = std::move(then)] {
-        if (fullscreen) {
-            program.Form2->SetSubtitleFontSize(25);
-            program.Layouts->ApplyLetterboxLayout();
-        }
-        program.Form1->ShowTransportState();
-        if (then)
-            then();
-    });
+    program.Movies->OpenFiles(
+        item.Movie, SubtitlesOf(item),
+        [&program, fullscreen, then = std::move(then)] {
+            if (fullscreen) {
+                program.Form2->SetSubtitleFontSize(25);
+                program.Layouts->ApplyLetterboxLayout();
+            }
+            program.Form1->ShowTransportState();
+            if (then)
+                then();
+        },
+        fullscreen);
 }
 
 // The end of the command line's handling: it is never handled again.

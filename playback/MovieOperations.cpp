@@ -72,7 +72,7 @@ MovieOperations::MovieOperations(PlayerState& state, TMediaPlayer& player, TForm
 // loaded by `loadSubtitles` (none when it is empty), and the movie starts; once it plays, it is
 // measured and `then` runs.
 void MovieOperations::StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles,
-                                       Started then)
+                                       Started then, bool staysFullscreen)
 {
     state_.SubtitlesLoaded = false;
     state_.SubtitleFileName.clear();
@@ -87,6 +87,7 @@ void MovieOperations::StartChosenMovie(const std::string& movie, const std::func
         if (then)
             then();
     });
+    pending_->staysFullscreen = staysFullscreen;
 }
 
 bool MovieOperations::OpenFromDialogs(Started then)
@@ -109,20 +110,21 @@ bool MovieOperations::OpenFromDialogs(Started then)
     return true;
 }
 
-bool MovieOperations::OpenFiles(const std::string& movie, const std::string& subtitles, Started then)
+bool MovieOperations::OpenFiles(const std::string& movie, const std::string& subtitles, Started then,
+                                bool staysFullscreen)
 {
     if (!IsExistingFile(movie)) {
         prompts_.ShowMessage(tr("%1 does not exist as a movie file!").arg(DisplayName(movie)));
         return false;
     }
     if (Opening()) {
-        waiting_ = WaitingOpen{movie, subtitles, std::move(then)};
+        waiting_ = WaitingOpen{movie, subtitles, std::move(then), staysFullscreen};
         return true;
     }
     std::function<void()> loadSubtitles;
     if (!subtitles.empty())
         loadSubtitles = [this, subtitles] { subtitles_.Load(subtitles); };
-    StartChosenMovie(movie, loadSubtitles, std::move(then));
+    StartChosenMovie(movie, loadSubtitles, std::move(then), staysFullscreen);
     return true;
 }
 
@@ -182,7 +184,7 @@ void MovieOperations::OpenEnded(uint64_t request, bool started, const QString& f
     bool shown = false;
     if (started) {
         RunHandler(prompts_, [&] {
-            ShowStartedMovie(start.path);
+            ShowStartedMovie(start.path, start.staysFullscreen);
             shown = true;
         });
     } else {
@@ -197,12 +199,14 @@ void MovieOperations::OpenEnded(uint64_t request, bool started, const QString& f
     if (waiting_ && !pending_) {
         WaitingOpen next = std::move(*waiting_);
         waiting_.reset();
-        RunHandler(prompts_, [&] { OpenFiles(next.movie, next.subtitles, std::move(next.then)); });
+        RunHandler(prompts_, [&] {
+            OpenFiles(next.movie, next.subtitles, std::move(next.then), next.staysFullscreen);
+        });
     }
 }
 
 // The movie plays from its start: its window is sized to it and shown, and it is named.
-void MovieOperations::ShowStartedMovie(const std::string& path)
+void MovieOperations::ShowStartedMovie(const std::string& path, bool staysFullscreen)
 {
     subtitles_.MovieChanged(player_.FrameRate()); // time-based subtitles take its frame rate
     player_.Play();
@@ -215,12 +219,18 @@ void MovieOperations::ShowStartedMovie(const std::string& path)
     state_.MovieWidth = hasPicture ? native.width() : 0;
     state_.MovieHeight = hasPicture ? native.height() : 0;
 
-    window_.SetBorderStyle(TForm2::TBorderStyle::bsSingle);
-    player_.SetDisplay(&window_);
-    window_.SetSubtitleFontSize(14);
-    // Sized before it is shown, so that its first showing centres it at its real size.
-    layouts_.SizeWindowedMovie();
-    window_.show();
+    if (staysFullscreen && state_.IsFullscreen && window_.isVisible()) {
+        // Made anew bordered and at once borderless again, the window may be lost by a window
+        // manager that is still mapping it.
+        player_.SetDisplay(&window_);
+    } else {
+        window_.SetBorderStyle(TForm2::TBorderStyle::bsSingle);
+        player_.SetDisplay(&window_);
+        window_.SetSubtitleFontSize(14);
+        // Sized before it is shown, so that its first showing centres it at its real size.
+        layouts_.SizeWindowedMovie();
+        window_.show();
+    }
 
     // The movie dialog opens where the last movie came from.
     movieDialog_.InitialDir = QFileInfo(DisplayName(path)).absolutePath();

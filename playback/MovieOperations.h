@@ -49,7 +49,10 @@ public:
     // Opens a movie as Eject does, without the dialogs (a file dropped on a window), then `then`.
     // `subtitles` may be empty. A movie that does not exist is reported in a message and nothing
     // changes. True when the movie was asked for; while another one opens it waits for it.
-    bool OpenFiles(const std::string& movie, const std::string& subtitles, Started then = {});
+    // `staysFullscreen`: a fullscreen window stays as it is for the new movie, which `then` lays
+    // out; otherwise every open shows the movie windowed.
+    bool OpenFiles(const std::string& movie, const std::string& subtitles, Started then = {},
+                   bool staysFullscreen = false);
 
     // Loads a subtitle file for the open movie (a file dropped on a window) and gives the movie
     // window the band it needs. Without a movie it says so and loads nothing.
@@ -113,9 +116,10 @@ signals:
     void TransportChanged();
 
 private:
-    void StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles, Started then);
+    void StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles, Started then,
+                          bool staysFullscreen = false);
     void OpenEnded(uint64_t request, bool started, const QString& failure, bool nothingToPlay);
-    void ShowStartedMovie(const std::string& path);
+    void ShowStartedMovie(const std::string& path, bool staysFullscreen);
     void DropPending();
     void SeekTo(int64_t target);
     // Whether the movie's device is open for the transport: a movie still opening has none yet.
@@ -127,6 +131,7 @@ private:
         uint64_t request = 0;
         std::string path;
         Ended then;
+        bool staysFullscreen = false;
     };
     // A movie asked for while another opened: opened once that one is done.
     struct WaitingOpen
@@ -134,6 +139,7 @@ private:
         std::string movie;
         std::string subtitles;
         Started then;
+        bool staysFullscreen = false;
     };
 
     PlayerState& state_;

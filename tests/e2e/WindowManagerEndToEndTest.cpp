@@ -144,4 +144,56 @@ TEST(WindowManager, FullscreenFromTheCommandLineFillsTheScreenInEveryStart)
     }
 }
 
+// A fullscreen movie's next one on the play list plays fullscreen too, under openbox in every
+// try. Made anew with a border and at once without, the window was now and
+// then never mapped again: the screen stayed black.
+TEST(WindowManager, TheNextMovieOfAFullscreenPlayListFillsTheScreen)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs the X server the test script starts (and its tools)";
+    ManagedScreen screen;
+    ASSERT_TRUE(screen.Running()) << "Xvfb and openbox";
+    TemporaryFolder folder;
+    const QString first = MakeTestMovie(folder.Path(), "first.avi", "avi", "1280x720", "25", 500);
+    const QString second = MakeTestMovie(folder.Path(), "second.avi", "avi", "1280x720", "25", 500);
+    // The letterbox layout's picture: 1790 x 1007 over the 73-pixel band of the first movie, the
+    // whole screen for the next one, which has no subtitles and so no band.
+    const auto fits = [](const QRect& drawn) {
+        return std::abs(drawn.center().x() - Screen.width() / 2) <= 3 && drawn.width() >= 1780 &&
+               drawn.height() >= 1007 * 9 / 10;
+    };
+    const auto waitUntilFilled = [&] {
+        QRect drawn;
+        for (int waited = 0; waited < 8000 && !fits(drawn); waited += 500) {
+            QThread::msleep(500);
+            drawn = Drawn(screen.Shot(folder.Path()));
+        }
+        return drawn;
+    };
+    const auto key = [&screen](const QString& name) {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(screen.Environment());
+        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
+        xdotool.waitForFinished(10000);
+    };
+    for (int start = 1; start <= 3; ++start) {
+        QProcess zarvio;
+        zarvio.setProcessEnvironment(screen.Environment());
+        zarvio.start(ZARVIO_BINARY, {"--new-window", first, second});
+        ASSERT_TRUE(zarvio.waitForStarted());
+        QThread::msleep(2500); // the first movie plays in its window, which has the keyboard
+        key(QStringLiteral("f"));
+        QRect drawn = waitUntilFilled();
+        ASSERT_TRUE(fits(drawn)) << "start " << start << ": the first movie is at " << drawn.x() << ","
+                                 << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+        key(QStringLiteral("Next"));
+        QThread::msleep(1000); // the first movie's picture is gone before the second is judged
+        drawn = waitUntilFilled();
+        EXPECT_TRUE(fits(drawn)) << "start " << start << ": the second movie is at " << drawn.x() << ","
+                                 << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+        zarvio.terminate();
+        zarvio.waitForFinished(10000);
+    }
+}
+
 } // namespace
