@@ -145,8 +145,8 @@ TEST(WindowManager, FullscreenFromTheCommandLineFillsTheScreenInEveryStart)
 }
 
 // A fullscreen movie's next one on the play list plays fullscreen too, under openbox in every
-// try. Made anew with a border and at once without, the window was now and
-// then never mapped again: the screen stayed black.
+// try. Made anew with a border and at once without, the window was now and then never mapped
+// again: the screen stayed black.
 TEST(WindowManager, TheNextMovieOfAFullscreenPlayListFillsTheScreen)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
