@@ -278,6 +278,31 @@ TEST_F(CommandLine, AMovieWithASizeWordTakesTheSubtitleFileBesideIt)
     }
 }
 
+// A movie whose name starts with a dash opens after "--", or named by its folder, in either form.
+TEST_F(CommandLine, AMovieNamedLikeAnOptionOpensAfterTheEndOfTheOptions)
+{
+    MakeTestMovie(folder->Path(), QStringLiteral("-dash.avi"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder->Path()));
+    const std::vector<std::string> lines[] = {
+        {"--", "-dash.avi"}, {"windowed", "--", "-dash.avi"}, {"./-dash.avi"}};
+    for (const std::vector<std::string>& line : lines) {
+        SCOPED_TRACE(::testing::PrintToString(line));
+        ScriptedPrompts answers;
+        Program run;
+        run.Prompts = &answers;
+        run.Line = ParseCommandLine(line);
+        ASSERT_EQ(run.Line.Asked, ::CommandLine::Request::Play);
+        TestParts parts(run);
+        ASSERT_TRUE(parts.Start(run));
+        ASSERT_TRUE(OpeningDone(*run.Movies));
+        EXPECT_TRUE(answers.Messages.isEmpty() && answers.Errors.isEmpty())
+            << (answers.Messages + answers.Errors).join("; ").toStdString();
+        EXPECT_EQ(run.Form2->windowTitle(), "Zarvio - -dash.avi");
+    }
+    QDir::setCurrent(previous);
+}
+
 TEST_F(CommandLine, NextAndPreviousKeepAFullscreenMovieFullscreen)
 {
     const std::string second = MakeTestMovie(folder->Path(), QStringLiteral("b movie.avi")).toStdString();
