@@ -21,6 +21,13 @@ bool IsPlayerOption(std::string_view argument)
     return argument == "--new-window" || argument == "--stats" || !PictureOptionValue(argument).empty();
 }
 
+// Written as an option: a dash and more, long or short. A lone "-" is a name, as it is for every
+// other program.
+bool LooksLikeOption(std::string_view argument)
+{
+    return argument.size() > 1 && argument.front() == '-';
+}
+
 } // namespace
 
 bool IsSizeWord(std::string_view word)
@@ -59,7 +66,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         else if (argument == "--version")
             line.Asked = CommandLine::Request::Version;
     }
+    bool optionsEnded = false;
     for (const std::string& argument : arguments) {
+        // After "--" every word is a parameter, so a file named like an option opens however it
+        // is named.
+        if (optionsEnded) {
+            line.Params.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
         if (argument == "--new-window")
             line.NewWindow = true;
         else if (argument == "--stats")
@@ -68,10 +86,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             line.Picture = picture;
         else
             line.Params.push_back(argument);
-        // A mistyped option would otherwise pass for a size word or a file that is not there, and
-        // the player would open its panel as if nothing were wrong. A file named like an option
-        // still opens.
-        if (line.Asked == CommandLine::Request::Play && argument.starts_with("--") &&
+        // A mistyped option, or a short one the player does not have ("-v"), would otherwise pass
+        // for a size word or a file that is not there, and the player would open its panel as if
+        // nothing were wrong. A file named like an option still opens.
+        if (line.Asked == CommandLine::Request::Play && LooksLikeOption(argument) &&
             !IsPlayerOption(argument) && !IsExistingFile(argument)) {
             line.Asked = CommandLine::Request::UnknownOption;
             line.UnknownOption = argument;

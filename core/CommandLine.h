@@ -29,14 +29,16 @@ DesignedParameters ReadDesignedParameters(const std::vector<std::string>& params
 // touched; start-up hands it to the parts that need it. The player's options stand anywhere on the
 // line: "--new-window" (no single player: this start plays on its own), "--stats" (the playback
 // figures at exit) and "--picture=auto|software|opengl" (what draws the pictures). Everything else
-// is a parameter, as the shell passed it, a file named like an option too.
+// is a parameter, as the shell passed it, a file named like an option too; every word after a
+// "--" is a parameter, whatever it looks like.
 struct CommandLine
 {
     enum class Request {
         Play,          // the player's own command line
         Help,          // "--help" or "-h", alone
         Version,       // "--version", alone
-        UnknownOption, // a word starting with "--" that is neither an option nor an existing file
+        UnknownOption, // a word starting with "-" (not "-" alone) that is neither an option nor
+                       // an existing file
     };
     Request Asked = Request::Play;
     std::string UnknownOption; // the first such word, for Request::UnknownOption

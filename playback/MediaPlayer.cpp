@@ -54,6 +54,7 @@ struct TMediaPlayer::Impl
     bool pictureLost = false; // the movie has a picture track but no picture could be decoded
     Mode mode = Mode::NotReady;
     QList<MovieTrack> tracks;
+    MovieTags tags;
     int32_t reportedPosition = -1; // the last position reported, in its time format
     TimeFormat reportedFormat = TimeFormat::Milliseconds;
 
@@ -196,6 +197,7 @@ void TMediaPlayer::Impl::TearDown()
     announced = {};
     sound.Reset();
     tracks.clear();
+    tags = {};
     subtitles.Reset();
     reportedPosition = -1;
     pictureLost = false;
@@ -304,6 +306,14 @@ void TMediaPlayer::Impl::FinishOpen()
         if (!(rate > 0))
             rate = core.GetDouble("estimated-vf-fps", 0);
     }
+    // The engine looks a tag up whatever its case: an Ogg file's comments say "TITLE", an MP3's
+    // frames "title".
+    const auto tag = [this](const char* key) {
+        return core.GetString((QByteArray("metadata/by-key/") + key).constData())
+            .value_or(QString())
+            .trimmed();
+    };
+    tags = MovieTags{tag("title"), tag("artist"), tag("album")};
     const double first = core.GetDouble("time-pos", 0);
     clock.Start(first, core.GetDouble("duration", first), rate);
     if (hasVideo && core.Renderer())
@@ -607,6 +617,11 @@ QString TMediaPlayer::AudioOutput() const
 QList<MovieTrack> TMediaPlayer::Tracks() const
 {
     return d_->tracks;
+}
+
+MovieTags TMediaPlayer::Tags() const
+{
+    return d_->tags;
 }
 
 void TMediaPlayer::SelectTrack(const QString& type, int64_t id)

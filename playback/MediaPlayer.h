@@ -55,6 +55,15 @@ struct MovieTrack
     bool Default = false; // the movie marks it as the one to play
 };
 
+// What the file says of itself in its tags, each empty when it does not say (a music file's title,
+// artist and album, a movie's title).
+struct MovieTags
+{
+    QString Title;
+    QString Artist;
+    QString Album;
+};
+
 // What a movie turned out to be once it opened.
 struct MovieInfo
 {
@@ -147,6 +156,8 @@ public:
     };
     FrameTotals Totals() const;
     QList<MovieTrack> Tracks() const;
+    // The open movie's tags, as read when it opened; none without a device.
+    MovieTags Tags() const;
 
     // Chooses the open movie's track of `type` ("audio" or "sub") with `id` from Tracks(); an id of
     // 0 chooses none. The choice holds until the next Open. A subtitle track is never drawn on the

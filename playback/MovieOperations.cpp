@@ -17,29 +17,11 @@
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
 
-namespace {
-
-// A length as people read it: 3:05, or 1:02:03 from an hour on.
-QString LengthText(int64_t milliseconds)
-{
-    const int64_t seconds = (std::max<int64_t>(milliseconds, 0) + 500) / 1000;
-    const auto twoDigits = [](int64_t value) {
-        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-    };
-    if (seconds < 3600)
-        return QStringLiteral("%1:%2").arg(seconds / 60).arg(twoDigits(seconds % 60));
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(twoDigits(seconds / 60 % 60), twoDigits(seconds % 60));
-}
-
-} // namespace
-
 MovieOperations::MovieOperations(PlayerState& state, TMediaPlayer& player, TForm2& window,
                                  MovieLayouts& layouts, SubtitleEngine& subtitles, UserPrompts& prompts,
                                  QObject* parent)
     : QObject(parent), state_(state), player_(player), window_(window), layouts_(layouts),
-      subtitles_(subtitles), prompts_(prompts)
+      subtitles_(subtitles), prompts_(prompts), soundOnly_(player, window)
 {
     movieDialog_.Title = tr("Zarvio - Open movie...");
     movieDialog_.Filter = MovieFileFilter();
@@ -238,7 +220,10 @@ void MovieOperations::ShowStartedMovie(const std::string& path, bool staysFullsc
     const QString name = DisplayName(FileNamePart(path));
     // Sound alone (no picture, not even a cover) would leave the window black: it names what plays.
     const bool soundOnly = !hasPicture && !player_.PictureUndecodable();
-    window_.ShowSoundOnly(soundOnly ? name + QLatin1Char('\n') + LengthText(player_.Length()) : QString());
+    if (soundOnly)
+        soundOnly_.Show(name);
+    else
+        soundOnly_.Hide();
     emit MovieNamed(name);
     window_.setWindowTitle(tr("Zarvio - %1").arg(name));
     if (player_.PictureUndecodable())

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/OpenDialog.h"
+#include "playback/SoundOnlyView.h"
 
 struct PlayerState;
 class MovieLayouts;
@@ -153,4 +154,5 @@ private:
     uint64_t requests_ = 0;
     std::optional<PendingStart> pending_;
     std::optional<WaitingOpen> waiting_;
+    SoundOnlyView soundOnly_;
 };

@@ -77,8 +77,8 @@ public:
     // borders as last measured on the shown window, none before it was ever framed.
     QMargins FrameMargins() const { return frameMargins_.value_or(QMargins()); }
 
-    // For a file of sound alone: its name and length, white on the black above the band; an empty
-    // text shows nothing (a movie with a picture).
+    // For a file of sound alone: what it is and how far it has played (SoundOnlyView), white on the
+    // black above the band; an empty text shows nothing (a movie with a picture).
     void ShowSoundOnly(const QString& text);
     QString SoundOnlyText() const;
 

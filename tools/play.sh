@@ -8,7 +8,13 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck disable=SC2086
 zarvio_install_missing $ZARVIO_BUILD_PACKAGES $ZARVIO_RUN_PACKAGES
 
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A build folder the user configured keeps its build type (a Release build stays one); a new one
+# is made RelWithDebInfo.
+if [ -f "$top/build/CMakeCache.txt" ]; then
+    cmake -S "$top" -B "$top/build" >/dev/null
+else
+    cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
 cmake --build "$top/build" --target zarvio -j"$(nproc)"
 
 if [ $# -eq 0 ]; then

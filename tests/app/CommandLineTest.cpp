@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
+#include "tests/support/EngineRequests.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TemporaryFolder.h"
@@ -212,8 +214,10 @@ TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
     ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     EXPECT_EQ(program.Form2->size(), QSize(320, 240 + 73)) << "black above the band, big enough to click";
     EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "no picture");
-    // Two seconds of sound: its name and length stand on the black.
-    EXPECT_EQ(program.Form2->SoundOnlyText(), "sound.wav\n0:02");
+    // Two seconds of sound: its name, how far it played and its length stand on the black.
+    EXPECT_TRUE(
+        QRegularExpression("^sound\\.wav\n0:0[0-2] / 0:02$").match(program.Form2->SoundOnlyText()).hasMatch())
+        << program.Form2->SoundOnlyText().toStdString();
     const QImage shown = program.Form2->grab().toImage();
     int white = 0;
     for (int y = 0; y < 240; ++y)
@@ -268,6 +272,51 @@ TEST_F(CommandLine, ASoundFileWithACoverShowsTheCover)
         << "the red cover is shown";
 }
 
+// A music file shows what its tags say of it, its file name in place of a missing title, and a
+// time that runs with the playback and follows a seek.
+TEST_F(CommandLine, ASoundFileShowsItsTagsAndATimeThatRuns)
+{
+    const struct
+    {
+        const char* name;
+        QStringList codecAndTags;
+        QString lines; // above the time
+    } cases[] = {
+        {"song.mp3",
+         {"-c:a", "libmp3lame", "-metadata", "title=Blue Moon", "-metadata", "artist=The Testers",
+          "-metadata", "album=Tones"},
+         "Blue Moon\nThe Testers\nTones"},
+        // Vorbis comments are the stream's tags, in capitals.
+        {"song.ogg",
+         {"-c:a", "libvorbis", "-metadata:s:a", "TITLE=Grüne Wiese", "-metadata:s:a", "ALBUM=Töne"},
+         "Grüne Wiese\nTöne"},
+        {"untitled.mp3",
+         {"-c:a", "libmp3lame", "-metadata", "artist=The Testers"},
+         "untitled.mp3\nThe Testers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder->FilePath(QString::fromLatin1(c.name));
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", QStringList{"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                           "sine=duration=3"} +
+                                   c.codecAndTags + QStringList{path});
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0)
+            << ffmpeg.readAllStandardError().data();
+        parts.reset();
+        program.State = PlayerState{};
+        Start({"windowed", path.toStdString()});
+        ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+        const QString start = program.Form2->SoundOnlyText();
+        EXPECT_TRUE(start.startsWith(c.lines + "\n0:0")) << start.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return program.Form2->SoundOnlyText() == c.lines + "\n0:02 / 0:03"; }, 10000))
+            << "the time runs: " << program.Form2->SoundOnlyText().toStdString();
+        ASSERT_TRUE(SeekAndWait(*program.MediaPlayer1, 0));
+        EXPECT_EQ(program.Form2->SoundOnlyText(), c.lines + "\n0:00 / 0:03");
+    }
+}
+
 TEST_F(CommandLine, AMovieWhosePictureCannotBeDecodedSaysSoAndKeepsThePanelReachable)
 {
     const std::string huge =
@@ -303,6 +352,31 @@ TEST_F(CommandLine, AMovieWithASizeWordTakesTheSubtitleFileBesideIt)
         EXPECT_EQ(program.State.SubtitleFileName, subtitles) << size;
         EXPECT_TRUE(program.State.SubtitlesLoaded) << size;
     }
+}
+
+// A movie whose name starts with a dash opens after "--", or named by its folder, in either form.
+TEST_F(CommandLine, AMovieNamedLikeAnOptionOpensAfterTheEndOfTheOptions)
+{
+    MakeTestMovie(folder->Path(), QStringLiteral("-dash.avi"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder->Path()));
+    const std::vector<std::string> lines[] = {
+        {"--", "-dash.avi"}, {"windowed", "--", "-dash.avi"}, {"./-dash.avi"}};
+    for (const std::vector<std::string>& line : lines) {
+        SCOPED_TRACE(::testing::PrintToString(line));
+        ScriptedPrompts answers;
+        Program run;
+        run.Prompts = &answers;
+        run.Line = ParseCommandLine(line);
+        ASSERT_EQ(run.Line.Asked, ::CommandLine::Request::Play);
+        TestParts parts(run);
+        ASSERT_TRUE(parts.Start(run));
+        ASSERT_TRUE(OpeningDone(*run.Movies));
+        EXPECT_TRUE(answers.Messages.isEmpty() && answers.Errors.isEmpty())
+            << (answers.Messages + answers.Errors).join("; ").toStdString();
+        EXPECT_EQ(run.Form2->windowTitle(), "Zarvio - -dash.avi");
+    }
+    QDir::setCurrent(previous);
 }
 
 TEST_F(CommandLine, NextAndPreviousKeepAFullscreenMovieFullscreen)

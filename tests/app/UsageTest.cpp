@@ -27,14 +27,16 @@ void PrintTo(const Case& c, std::ostream* out)
         *out << ' ' << argument;
 }
 
-// Runs in a fresh folder that holds a file "--movie.avi" and a folder "--folder", so that an
-// argument named like an option can name an existing file, or a folder, in the working folder.
+// Runs in a fresh folder that holds the files "--movie.avi" and "-movie.avi" and a folder
+// "--folder", so that an argument named like an option can name an existing file, or a folder, in
+// the working folder.
 class InformationRequest : public ::testing::TestWithParam<Case>
 {
 protected:
     void SetUp() override
     {
         folder.StdWrite("--movie.avi", "RIFF");
+        folder.StdWrite("-movie.avi", "RIFF");
         std::filesystem::create_directory(folder.StdPath() + "/--folder");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(folder.StdPath());
@@ -77,11 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--new-window", "--movie.avi", "movie.sub"}, std::nullopt, ""},
         Case{{"--picture=opengl", "windowed", "movie.avi"}, std::nullopt, ""},
         Case{{"movie.avi", "--picture=software"}, std::nullopt, ""},
-        // A single dash is no option here: it stays a size word or a file.
-        Case{{"-help"}, std::nullopt, ""}, Case{{"-V"}, std::nullopt, ""},
-        // Unknown options, and the requests where they are not alone.
+        // After "--" nothing is an option; "-" alone is a name, and so is an existing file.
+        Case{{"--"}, std::nullopt, ""}, Case{{"--", "--bogus", "-v"}, std::nullopt, ""},
+        Case{{"--", "--help"}, std::nullopt, ""}, Case{{"windowed", "--", "-movie.avi"}, std::nullopt, ""},
+        Case{{"-"}, std::nullopt, ""}, Case{{"-movie.avi"}, std::nullopt, ""},
+        // Unknown options, short ones too, and the requests where they are not alone.
         Case{{"--bogus"}, 2, "", "--bogus"}, Case{{"--HELP"}, 2, "", "--HELP"},
-        Case{{"--version=1"}, 2, "", "--version=1"}, Case{{"--"}, 2, "", "--"},
+        Case{{"--version=1"}, 2, "", "--version=1"}, Case{{"-v"}, 2, "", "-v"}, Case{{"-V"}, 2, "", "-V"},
+        Case{{"-help"}, 2, "", "-help"}, Case{{"windowed", "-x", "movie.avi"}, 2, "", "-x"},
+        Case{{"--bogus", "--"}, 2, "", "--bogus"}, Case{{"-h", "movie.avi"}, 2, "", "-h"},
         Case{{"--folder"}, 2, "", "--folder"}, Case{{"--movie.avi", "--bogus"}, 2, "", "--bogus"},
         Case{{"--help", "movie.avi"}, 2, "", "--help"}, Case{{"windowed", "--help"}, 2, "", "--help"},
         Case{{"--version", "x"}, 2, "", "--version"}, Case{{"--picture=fast"}, 2, "", "--picture=fast"},
@@ -101,6 +107,13 @@ TEST(CommandLineParse, TakesTheOptionsFromAnywhereAndTheParametersKeepTheirOrder
     EXPECT_EQ(line.UnknownOption, "--picture=x");
     EXPECT_EQ(ParseCommandLine(1, argv).Picture, "auto");
     EXPECT_TRUE(ParseCommandLine({"--new-window", "windowed"}).NewWindow);
+
+    // "--" ends the options: it is no parameter itself, and every word after it is one.
+    const CommandLine ended = ParseCommandLine({"--stats", "windowed", "--", "--new-window", "-v"});
+    EXPECT_TRUE(ended.Stats);
+    EXPECT_FALSE(ended.NewWindow);
+    EXPECT_EQ(ended.Params, (std::vector<std::string>{"windowed", "--new-window", "-v"}));
+    EXPECT_EQ(ended.Asked, CommandLine::Request::Play);
 }
 
 // The parameters as the designed form reads them, and which of them a running player is handed.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --help, -h and --version answer on standard output and exit 0 without any display; an unknown
-# option prints the usage on standard error and exits 2, also without any display. Both speak the
-# user's language: the usage and the message in Polish under a Polish locale.
+# option, long or short, prints the usage on standard error and exits 2, also without any
+# display. Both speak the user's language: the usage and the message in Polish under a Polish
+# locale.
 # Usage: HelpVersionTest.sh <zarvio> <version>
 set -euo pipefail
 zarvio=$1
@@ -34,6 +35,11 @@ status=0
 usage=$(run --bogus 2>&1 >/dev/null) || status=$?
 [ "$status" = 2 ] || fail "--bogus exited with $status"
 grep -q "^Usage: zarvio" <<<"$usage" || fail "--bogus printed no usage on standard error: $usage"
+# A short option the player does not have is refused too, rather than taken for a size word.
+status=0
+usage=$(run -v 2>&1 >/dev/null) || status=$?
+[ "$status" = 2 ] || fail "-v exited with $status"
+grep -q "^zarvio: unknown option -v$" <<<"$usage" || fail "-v printed: $usage"
 
 usage=$(run_in_polish --help) || fail "--help in Polish exited with $?"
 grep -q "^Użycie: zarvio" <<<"$usage" || fail "--help in Polish printed: $usage"
