@@ -10,8 +10,9 @@ std::string UsageText()
 {
     return QCoreApplication::translate(
                "Usage",
-               "Usage: zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]\n"
-               "       zarvio [--new-window] [--stats] <file>...\n"
+               "Usage: zarvio [--new-window] [--stats] [--picture=auto|software|opengl]\n"
+               "              [<moviesize>] [<moviefile>] [<subtitlefile>]\n"
+               "       zarvio [--new-window] [--stats] [--picture=auto|software|opengl] <file>...\n"
                "       zarvio --help | -h | --version\n"
                "\n"
                "Zarvio plays a movie with the subtitles of a frame-based subtitle file in a black band\n"

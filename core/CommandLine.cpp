@@ -16,9 +16,21 @@ std::string_view PictureOptionValue(std::string_view argument)
     return value == "auto" || value == "software" || value == "opengl" ? value : std::string_view();
 }
 
+} // namespace
+
+const std::vector<std::string>& PlayerOptionWords()
+{
+    static const std::vector<std::string> words = {"--new-window", "--stats", "--picture=auto",
+                                                   "--picture=software", "--picture=opengl"};
+    return words;
+}
+
+namespace {
+
 bool IsPlayerOption(std::string_view argument)
 {
-    return argument == "--new-window" || argument == "--stats" || !PictureOptionValue(argument).empty();
+    const std::vector<std::string>& words = PlayerOptionWords();
+    return std::find(words.begin(), words.end(), argument) != words.end();
 }
 
 // Written as an option: a dash and more, long or short. A lone "-" is a name, as it is for every

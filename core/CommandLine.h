@@ -25,6 +25,10 @@ struct DesignedParameters
 };
 DesignedParameters ReadDesignedParameters(const std::vector<std::string>& params);
 
+// Every option word the player takes, spelled as it must be: "--new-window", "--stats" and
+// "--picture=" with each of its values. The usage names each of them.
+const std::vector<std::string>& PlayerOptionWords();
+
 // The process's command line, read once, by main, before anything of Qt or the window system is
 // touched; start-up hands it to the parts that need it. The player's options stand anywhere on the
 // line: "--new-window" (no single player: this start plays on its own), "--stats" (the playback

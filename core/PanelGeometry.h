@@ -20,6 +20,9 @@ inline constexpr QRect EdgeRight(383, 16, 15, 157);
 inline constexpr QRect BottomLeft(0, 173, 256, 17);
 inline constexpr QRect BottomMiddle(256, 173, 127, 17);
 inline constexpr QRect BottomRight(383, 173, 15, 17);
+// The words under the title, which the panel writes over the left body in the user's language,
+// ending where the rule the skin draws under them ends.
+inline constexpr QRect TitleCaption(120, 30, 118, 14);
 
 // The nine picture buttons, three rows of three on the opened door.
 inline constexpr QRect PlayButton(268, 29, 35, 38);

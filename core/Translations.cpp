@@ -24,3 +24,11 @@ void InstallTranslations(QCoreApplication& application)
     Install(application, QStringLiteral("zarvio"), QStringLiteral(":/i18n"));
     Install(application, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
+
+QString DecimalText(double value, int decimals)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return decimals < 0 ? locale.toString(value, 'g', QLocale::FloatingPointShortest)
+                        : locale.toString(value, 'f', decimals);
+}

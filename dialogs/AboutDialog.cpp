@@ -1,5 +1,8 @@
 #include "dialogs/AboutDialog.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,7 +15,20 @@
 #include "core/WindowPlacement.h"
 #include "dialogs/DialogLook.h"
 
-QStringList TForm3::AboutLines()
+AboutContacts TForm3::InstalledContacts()
+{
+    AboutContacts contacts{QString::fromUtf8(ZarvioContactEmail), QString::fromUtf8(ZarvioHomepage),
+                           QString()};
+    // The folder beside the program's, as the install lays it out; a program run from its build
+    // has none there and names the one it will be installed into.
+    const QString besideProgram = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                                                  QString::fromUtf8(ZarvioDocFolderFromProgram));
+    contacts.DocFolder =
+        QFileInfo(besideProgram).isDir() ? besideProgram : QString::fromUtf8(ZarvioDocFolder);
+    return contacts;
+}
+
+QStringList TForm3::AboutLines(const AboutContacts& contacts)
 {
     return {
         tr("Zarvio by the Zarvio developers - a movie player with subtitle support V") +
@@ -37,10 +53,17 @@ QStringList TForm3::AboutLines()
         tr("Things to do when begged for:"),
         tr("- Multi-format subtitle support."),
         QString(),
-        tr("Comments, questions and bug reports are welcome at zarvio@example.org"),
-        tr("More information and subtitle files: https://zarvio.example.org/"),
+        // Without addresses, the lines point at what every installed copy has.
+        contacts.Email.isEmpty()
+            ? tr("Comments and questions: the manual page (man zarvio) and the README in %1")
+                  .arg(contacts.DocFolder)
+            : tr("Comments, questions and bug reports are welcome at %1").arg(contacts.Email),
+        contacts.Homepage.isEmpty()
+            ? tr("Subtitle files: beside the movie, under its name, or from subtitle sites on the internet.")
+            : tr("More information and subtitle files: %1").arg(contacts.Homepage),
         QString(),
-        tr("Zarvio is freeware: use and share it freely, at your own risk; do not sell it."),
+        // The package's copyright file and software-centre description say the same.
+        tr("Zarvio is proprietary software: all rights reserved by the Zarvio developers."),
         tr("The Zarvio developers, 2026"),
     };
 }

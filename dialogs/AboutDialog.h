@@ -8,6 +8,15 @@ class QPlainTextEdit;
 class QPushButton;
 class UserPrompts;
 
+// Where the about text sends a user: the developers' e-mail address and homepage, each empty when
+// there is none, and the installed documentation's folder.
+struct AboutContacts
+{
+    QString Email;
+    QString Homepage;
+    QString DocFolder;
+};
+
 // The about window: a fixed text over the cover picture. It lives hidden from start-up to exit;
 // closing it hides it, and whatever the user typed into the text stays until the program ends.
 class TForm3 : public QWidget
@@ -16,8 +25,10 @@ class TForm3 : public QWidget
 public:
     explicit TForm3(UserPrompts& prompts, QWidget* parent = nullptr);
 
+    // The addresses the build was given and the documentation's folder of this installation.
+    static AboutContacts InstalledContacts();
     // The text as the window starts with it, one entry a line.
-    static QStringList AboutLines();
+    static QStringList AboutLines(const AboutContacts& contacts = InstalledContacts());
 
     QLabel* Image1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;

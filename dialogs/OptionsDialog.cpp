@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -125,7 +127,14 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
 
     Button2 = new QPushButton(this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(24, 152, 120, 25);
+    // As wide as the longer of its two texts asks, with room at both ends ("An Sprache anpassen"
+    // needs more than English does), and never so wide that it meets Ok; one width for both, so
+    // that the button does not jump when the fit is made or undone.
+    constexpr int TextRoom = 10;
+    const QFontMetrics metrics(Button2->font());
+    const int textWidth =
+        std::max(metrics.horizontalAdvance(tr("Fit to speech")), metrics.horizontalAdvance(tr("Reset")));
+    Button2->setGeometry(24, 152, std::clamp(textWidth + 2 * TextRoom, 120, Button1->x() - 8 - 24), 25);
     ShowFitted(false);
     Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, &TForm4::FitToSpeechWanted);

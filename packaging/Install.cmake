@@ -1,6 +1,6 @@
 # Zarvio as an installed desktop program: cmake --install puts the program, its desktop entry, its
-# icons, its software-centre description, its manual page and its copyright file under the prefix
-# (DESTDIR honoured), and cpack -G DEB makes a Debian package of the same files.
+# icons, its software-centre description, its manual page, its copyright file and its README under
+# the prefix (DESTDIR honoured), and cpack -G DEB makes a Debian package of the same files.
 include(GNUInstallDirs)
 
 set(ZARVIO_APP_ID org.zarvio.Zarvio)
@@ -16,6 +16,23 @@ foreach(size IN LISTS ZARVIO_ICON_SIZES)
 endforeach()
 install(FILES ${ZARVIO_DESKTOP_DIR}/icons/${ZARVIO_APP_ID}.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The developers' addresses (ZARVIO_CONTACT_EMAIL, ZARVIO_HOMEPAGE) go into every file that names
+# them; a file says nothing of an address the build was not given, rather than name one that does
+# not exist.
+set(ZARVIO_DEVELOPERS "The Zarvio developers")
+set(ZARVIO_MAINTAINER "${ZARVIO_DEVELOPERS}")
+set(ZARVIO_METAINFO_ADDRESSES "")
+set(ZARVIO_COPYRIGHT_ADDRESSES "")
+if(ZARVIO_CONTACT_EMAIL)
+    set(ZARVIO_MAINTAINER "${ZARVIO_DEVELOPERS} <${ZARVIO_CONTACT_EMAIL}>")
+    string(APPEND ZARVIO_METAINFO_ADDRESSES "  <update_contact>${ZARVIO_CONTACT_EMAIL}</update_contact>\n")
+    string(APPEND ZARVIO_COPYRIGHT_ADDRESSES "Upstream-Contact: ${ZARVIO_MAINTAINER}\n")
+endif()
+if(ZARVIO_HOMEPAGE)
+    string(APPEND ZARVIO_METAINFO_ADDRESSES "  <url type=\"homepage\">${ZARVIO_HOMEPAGE}</url>\n")
+    string(APPEND ZARVIO_COPYRIGHT_ADDRESSES "Source: ${ZARVIO_HOMEPAGE}\n")
+endif()
 
 # The description and the manual page carry the build's version.
 configure_file(${ZARVIO_DESKTOP_DIR}/${ZARVIO_APP_ID}.metainfo.xml.in
@@ -34,10 +51,20 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/zarvio.1.gz
 add_custom_target(zarvio_manual ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/zarvio.1.gz)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/zarvio.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The licence in the machine-readable form Debian reads (/usr/share/doc/zarvio/copyright), and
-# the changelog every Debian package carries, one entry for the version, dated at configure time
-# or by SOURCE_DATE_EPOCH; compressed like the manual page.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence in the machine-readable form Debian reads (/usr/share/doc/zarvio/copyright), the
+# README the about window points at, and the changelog every Debian package carries, one entry for
+# the version, dated at configure time or by SOURCE_DATE_EPOCH; the README and the changelog
+# compressed like the manual page.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+configure_file(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/packaging/README.md COPYONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/README.md.gz
+    COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/packaging/README.md
+    DEPENDS ${PROJECT_BINARY_DIR}/packaging/README.md
+    COMMENT "Compressing the README"
+    VERBATIM)
+add_custom_target(zarvio_readme ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/README.md.gz)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/README.md.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 string(TIMESTAMP ZARVIO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
@@ -51,9 +78,11 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_I
 # The Debian package: zarvio_<version>_<architecture>.deb. dpkg-shlibdeps finds the libraries
 # the program links; the platform plugins Qt loads at run time are named here.
 set(CPACK_PACKAGE_NAME zarvio)
-set(CPACK_PACKAGE_VENDOR "The Zarvio developers")
-set(CPACK_PACKAGE_CONTACT "The Zarvio developers <zarvio@example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://zarvio.example.org/")
+set(CPACK_PACKAGE_VENDOR "${ZARVIO_DEVELOPERS}")
+set(CPACK_PACKAGE_CONTACT "${ZARVIO_MAINTAINER}")
+if(ZARVIO_HOMEPAGE)
+    set(CPACK_PACKAGE_HOMEPAGE_URL "${ZARVIO_HOMEPAGE}")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small movie player with subtitles")
 # Debian shows the description's lines as they are: keep them under 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION

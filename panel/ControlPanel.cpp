@@ -153,6 +153,7 @@ void TForm1::MakeSkin()
     Image7 = MakeImage("Image7", "title_middle", PanelGeometry::TitleMiddle);
     Image8 = MakeImage("Image8", "title_right", PanelGeometry::TitleRight);
     Image9 = MakeImage("Image9", "body_left", PanelGeometry::BodyLeft);
+    MakeCaption();
     Image10 = MakeImage("Image10", "edge_right", PanelGeometry::EdgeRight);
     Image11 = MakeImage("Image11", "bottom_left", PanelGeometry::BottomLeft);
     Image12 = MakeImage("Image12", "bottom_middle", PanelGeometry::BottomMiddle);
@@ -168,6 +169,28 @@ void TForm1::MakeSkin()
     PicShow1->setToolTip(tr("Click to enter player"));
     connect(PicShow1, &TPicShow::OnClick, this, [this] { Guarded(&TForm1::PicShow1Click); });
     connect(PicShow1, &TPicShow::OnComplete, this, [this] { Guarded(&TForm1::PicShow1Complete); });
+}
+
+// The words under the title are text over the skin, not part of its picture, so that they are in
+// the user's language; they look as the skin's generator drew them: small, pale blue, ending on
+// the right of the rule under the title.
+void TForm1::MakeCaption()
+{
+    Caption = new QLabel(tr("movie player"), this);
+    Caption->setObjectName(QStringLiteral("Caption"));
+    Caption->setGeometry(PanelGeometry::TitleCaption);
+    Caption->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    Caption->setTextFormat(Qt::PlainText);
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(8);
+    small.setHintingPreference(QFont::PreferNoHinting);
+    small.setStyleStrategy(QFont::PreferAntialias);
+    Caption->setFont(small);
+    QPalette pale = Caption->palette();
+    pale.setColor(QPalette::WindowText, QColor(150, 175, 210));
+    Caption->setPalette(pale);
+    // The body under it takes no clicks either.
+    Caption->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void TForm1::MakeButtons()

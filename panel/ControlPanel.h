@@ -119,6 +119,7 @@ private:
     TPicShow* MakeButton(const char* name, const char* picture, QRect geometry, const QString& hint,
                          void (TForm1::*pressed)(), void (TForm1::*released)());
     void MakeSkin();
+    void MakeCaption();
     void MakeButtons();
     void MakeInformationArea();
 
@@ -142,7 +143,8 @@ private:
     QLabel* Image6 = nullptr;     // title strip, left part: the drag handle
     QLabel* Image7 = nullptr;
     QLabel* Image8 = nullptr;
-    QLabel* Image9 = nullptr; // left body, backdrop of the information area
+    QLabel* Image9 = nullptr;  // left body, backdrop of the information area
+    QLabel* Caption = nullptr; // "movie player" under the title, in the user's language
     QLabel* Image10 = nullptr;
     QLabel* Image11 = nullptr;
     QLabel* Image12 = nullptr;

@@ -34,6 +34,25 @@ MovieTracks::MovieTracks(PlayerState& state, TMediaPlayer& player, SubtitleSourc
     });
 }
 
+namespace {
+
+// A language as the user reads its name: in English for an English reader; for any other, by its
+// own name ("Polski", "Deutsch", "English"), as language choices are named for readers of every
+// language, Qt knowing no Polish or German names of other languages. A menu's entry starts with a
+// capital, though Polish writes its languages' names in small letters.
+QString LanguageName(QLocale::Language language)
+{
+    const QLocale::Language reader = QLocale().language();
+    if (reader == QLocale::C || reader == QLocale::English)
+        return QLocale::languageToString(language);
+    const QString own = QLocale(language).nativeLanguageName();
+    if (own.isEmpty())
+        return QLocale::languageToString(language);
+    return own.left(1).toUpper() + own.mid(1);
+}
+
+} // namespace
+
 QString MovieTracks::TrackName(const MovieTrack& track)
 {
     QString language = track.Language;
@@ -42,7 +61,7 @@ QString MovieTracks::TrackName(const MovieTrack& track)
     if (!language.isEmpty()) {
         const QLocale::Language known = QLocale::codeToLanguage(language, QLocale::AnyLanguageCode);
         if (known != QLocale::AnyLanguage)
-            language = QLocale::languageToString(known);
+            language = LanguageName(known);
     }
     const QString& title = track.Title;
     if (language.isEmpty() && title.isEmpty())

@@ -7,6 +7,7 @@
 
 #include "core/FilePaths.h"
 #include "core/PlayerState.h"
+#include "core/Translations.h"
 #include "core/UserPrompts.h"
 #include "subtitles/CueSpans.h"
 #include "subtitles/SubtitleEngine.h"
@@ -77,7 +78,7 @@ void FrameRateMismatch::Check()
         tr("The subtitles run on %1 s past the end of the movie, as subtitles counted at %2 frames a "
            "second do on a movie of %3. Convert them to the movie's frame rate?")
             .arg(QString::number((lastEndMs - movieMs) / 1000))
-            .arg(QString::number(*fileFps), QString::number(std::round(fps * 1000) / 1000));
+            .arg(DecimalText(*fileFps), DecimalText(std::round(fps * 1000) / 1000));
     if (prompts_.Ask(question))
         fitting_.Apply(fps / *fileFps, seams_.Delay());
 }

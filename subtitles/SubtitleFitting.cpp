@@ -11,6 +11,7 @@
 #include "core/FilePaths.h"
 #include "core/OpenDialog.h"
 #include "core/PlayerState.h"
+#include "core/Translations.h"
 #include "core/UserPrompts.h"
 #include "subtitles/SubtitleEngine.h"
 #include "subtitles/SubtitleRetiming.h"
@@ -42,7 +43,7 @@ SubtitleFitting::SubtitleFitting(const PlayerState& state, SubtitleEngine& subti
 
 QString SubtitleFitting::FitText(const SpeechFit& fit, bool frameBased)
 {
-    const QString seconds = QString::number(std::abs(static_cast<double>(fit.OffsetMs)) / 1000.0, 'f', 2);
+    const QString seconds = DecimalText(std::abs(static_cast<double>(fit.OffsetMs)) / 1000.0, 2);
     QString text = std::abs(fit.OffsetMs) < 5 ? tr("Subtitles on time")
                    : fit.OffsetMs > 0         ? tr("Subtitles %1 s later").arg(seconds)
                                               : tr("Subtitles %1 s earlier").arg(seconds);
@@ -51,9 +52,9 @@ QString SubtitleFitting::FitText(const SpeechFit& fit, bool frameBased)
     for (const NamedRates& rates : KnownRates)
         if (std::abs(fit.Rate - rates.from / rates.to) <= KnownStretch)
             return text + QStringLiteral(", %1 -> %2 fps")
-                              .arg(QString::number(frameBased ? rates.to : rates.from),
-                                   QString::number(frameBased ? rates.from : rates.to));
-    return text + tr(", timing stretched by %1%").arg(QString::number((fit.Rate - 1) * 100, 'f', 2));
+                              .arg(DecimalText(frameBased ? rates.to : rates.from),
+                                   DecimalText(frameBased ? rates.from : rates.to));
+    return text + tr(", timing stretched by %1%").arg(DecimalText((fit.Rate - 1) * 100, 2));
 }
 
 void SubtitleFitting::Toggle()

@@ -15,6 +15,28 @@
         <source>%1 is left out: each movie takes one subtitle file.</source>
         <translation>%1 bleibt außen vor: Jeder Film nimmt eine Untertiteldatei.</translation>
     </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <source>These %1 files do not exist as movie files:
+%2</source>
+        <translation>Diese %1 Dateien gibt es nicht als Filmdateien:
+%2</translation>
+    </message>
+    <message>
+        <source>These %1 are subtitle files: name their movies with them.
+%2</source>
+        <translation>Diese %1 sind Untertiteldateien: Nennen Sie ihre Filme mit ihnen.
+%2</translation>
+    </message>
+    <message>
+        <source>These %1 subtitle files are left out: each movie takes one subtitle file.
+%2</source>
+        <translation>Diese %1 Untertiteldateien bleiben außen vor: Jeder Film nimmt eine Untertiteldatei.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>ConvertFrameNumber</name>
@@ -339,6 +361,10 @@
         <source>I cannot hide myself when there is no movie loaded.</source>
         <translation>Ohne geladenen Film kann ich mich nicht ausblenden.</translation>
     </message>
+    <message>
+        <source>movie player</source>
+        <translation>Filmabspieler</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -352,7 +378,7 @@
     </message>
     <message>
         <source>4:3 (Pan and Scan)</source>
-        <translation>4:3 (Pan and Scan)</translation>
+        <translation>4:3 (Bildausschnitt)</translation>
     </message>
     <message>
         <source>Options only available in fullscreen mode</source>
@@ -434,18 +460,6 @@
         <translation>- Untertitel in mehreren Formaten.</translation>
     </message>
     <message>
-        <source>Comments, questions and bug reports are welcome at zarvio@example.org</source>
-        <translation>Anmerkungen, Fragen und Fehlerberichte sind willkommen unter zarvio@example.org</translation>
-    </message>
-    <message>
-        <source>More information and subtitle files: https://zarvio.example.org/</source>
-        <translation>Mehr Informationen und Untertiteldateien: https://zarvio.example.org/</translation>
-    </message>
-    <message>
-        <source>Zarvio is freeware: use and share it freely, at your own risk; do not sell it.</source>
-        <translation>Zarvio ist Freeware: Frei nutzen und weitergeben, auf eigene Gefahr; nicht verkaufen.</translation>
-    </message>
-    <message>
         <source>The Zarvio developers, 2026</source>
         <translation>Die Zarvio-Entwickler, 2026</translation>
     </message>
@@ -456,6 +470,26 @@
     <message>
         <source>Ok</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Comments and questions: the manual page (man zarvio) and the README in %1</source>
+        <translation>Anmerkungen und Fragen: die Handbuchseite (man zarvio) und das README in %1</translation>
+    </message>
+    <message>
+        <source>Comments, questions and bug reports are welcome at %1</source>
+        <translation>Anmerkungen, Fragen und Fehlerberichte sind willkommen unter %1</translation>
+    </message>
+    <message>
+        <source>Subtitle files: beside the movie, under its name, or from subtitle sites on the internet.</source>
+        <translation>Untertiteldateien: neben dem Film unter seinem Namen oder von Untertitelseiten im Internet.</translation>
+    </message>
+    <message>
+        <source>More information and subtitle files: %1</source>
+        <translation>Mehr Informationen und Untertiteldateien: %1</translation>
+    </message>
+    <message>
+        <source>Zarvio is proprietary software: all rights reserved by the Zarvio developers.</source>
+        <translation>Zarvio ist proprietäre Software: alle Rechte vorbehalten durch die Zarvio-Entwickler.</translation>
     </message>
 </context>
 <context>
@@ -705,8 +739,9 @@
         <translation>zarvio: unbekannte Option %1</translation>
     </message>
     <message>
-        <source>Usage: zarvio [--new-window] [--stats] [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
-       zarvio [--new-window] [--stats] &lt;file&gt;...
+        <source>Usage: zarvio [--new-window] [--stats] [--picture=auto|software|opengl]
+              [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
+       zarvio [--new-window] [--stats] [--picture=auto|software|opengl] &lt;file&gt;...
        zarvio --help | -h | --version
 
 Zarvio plays a movie with the subtitles of a frame-based subtitle file in a black band
@@ -743,8 +778,9 @@ player.
 
 Keys: see the KEYS section of the manual page, zarvio(1).
 </source>
-        <translation>Aufruf: zarvio [--new-window] [--stats] [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
-        zarvio [--new-window] [--stats] &lt;Datei&gt;...
+        <translation>Aufruf: zarvio [--new-window] [--stats] [--picture=auto|software|opengl]
+               [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
+        zarvio [--new-window] [--stats] [--picture=auto|software|opengl] &lt;Datei&gt;...
         zarvio --help | -h | --version
 
 Zarvio spielt einen Film mit den Untertiteln einer bildbasierten Untertiteldatei in

@@ -15,6 +15,28 @@
         <source>%1 is left out: each movie takes one subtitle file.</source>
         <translation>%1 pominięto: każdy film bierze jeden plik napisów.</translation>
     </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>... i %1 więcej</translation>
+    </message>
+    <message>
+        <source>These %1 files do not exist as movie files:
+%2</source>
+        <translation>Te pliki (%1) nie istnieją jako pliki filmów:
+%2</translation>
+    </message>
+    <message>
+        <source>These %1 are subtitle files: name their movies with them.
+%2</source>
+        <translation>Te pliki (%1) to pliki napisów: podaj razem z nimi ich filmy.
+%2</translation>
+    </message>
+    <message>
+        <source>These %1 subtitle files are left out: each movie takes one subtitle file.
+%2</source>
+        <translation>Te pliki napisów (%1) pominięto: każdy film bierze jeden plik napisów.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>ConvertFrameNumber</name>
@@ -340,6 +362,10 @@
         <source>I cannot hide myself when there is no movie loaded.</source>
         <translation>Nie mogę się ukryć, gdy nie wczytano żadnego filmu.</translation>
     </message>
+    <message>
+        <source>movie player</source>
+        <translation>odtwarzacz filmów</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -353,7 +379,7 @@
     </message>
     <message>
         <source>4:3 (Pan and Scan)</source>
-        <translation>4:3 (Pan and Scan)</translation>
+        <translation>4:3 (przycięty obraz)</translation>
     </message>
     <message>
         <source>Options only available in fullscreen mode</source>
@@ -435,18 +461,6 @@
         <translation>- Obsługa napisów w wielu formatach.</translation>
     </message>
     <message>
-        <source>Comments, questions and bug reports are welcome at zarvio@example.org</source>
-        <translation>Uwagi, pytania i zgłoszenia błędów mile widziane pod adresem zarvio@example.org</translation>
-    </message>
-    <message>
-        <source>More information and subtitle files: https://zarvio.example.org/</source>
-        <translation>Więcej informacji i plików napisów: https://zarvio.example.org/</translation>
-    </message>
-    <message>
-        <source>Zarvio is freeware: use and share it freely, at your own risk; do not sell it.</source>
-        <translation>Zarvio jest darmowy: używaj go i dziel się nim swobodnie, na własne ryzyko; nie sprzedawaj go.</translation>
-    </message>
-    <message>
         <source>The Zarvio developers, 2026</source>
         <translation>Twórcy Zarvio, 2026</translation>
     </message>
@@ -457,6 +471,26 @@
     <message>
         <source>Ok</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Comments and questions: the manual page (man zarvio) and the README in %1</source>
+        <translation>Uwagi i pytania: strona podręcznika (man zarvio) i README w %1</translation>
+    </message>
+    <message>
+        <source>Comments, questions and bug reports are welcome at %1</source>
+        <translation>Uwagi, pytania i zgłoszenia błędów mile widziane pod adresem %1</translation>
+    </message>
+    <message>
+        <source>Subtitle files: beside the movie, under its name, or from subtitle sites on the internet.</source>
+        <translation>Pliki napisów: obok filmu, pod jego nazwą, lub ze stron z napisami w internecie.</translation>
+    </message>
+    <message>
+        <source>More information and subtitle files: %1</source>
+        <translation>Więcej informacji i plików napisów: %1</translation>
+    </message>
+    <message>
+        <source>Zarvio is proprietary software: all rights reserved by the Zarvio developers.</source>
+        <translation>Zarvio jest oprogramowaniem własnościowym: wszelkie prawa zastrzeżone przez twórców Zarvio.</translation>
     </message>
 </context>
 <context>
@@ -706,8 +740,9 @@
         <translation>zarvio: nieznana opcja %1</translation>
     </message>
     <message>
-        <source>Usage: zarvio [--new-window] [--stats] [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
-       zarvio [--new-window] [--stats] &lt;file&gt;...
+        <source>Usage: zarvio [--new-window] [--stats] [--picture=auto|software|opengl]
+              [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
+       zarvio [--new-window] [--stats] [--picture=auto|software|opengl] &lt;file&gt;...
        zarvio --help | -h | --version
 
 Zarvio plays a movie with the subtitles of a frame-based subtitle file in a black band
@@ -744,8 +779,9 @@ player.
 
 Keys: see the KEYS section of the manual page, zarvio(1).
 </source>
-        <translation>Użycie: zarvio [--new-window] [--stats] [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
-        zarvio [--new-window] [--stats] &lt;plik&gt;...
+        <translation>Użycie: zarvio [--new-window] [--stats] [--picture=auto|software|opengl]
+               [&lt;moviesize&gt;] [&lt;moviefile&gt;] [&lt;subtitlefile&gt;]
+        zarvio [--new-window] [--stats] [--picture=auto|software|opengl] &lt;plik&gt;...
         zarvio --help | -h | --version
 
 Zarvio odtwarza film z napisami z pliku napisów opartego na klatkach w czarnym pasie

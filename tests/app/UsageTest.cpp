@@ -1,6 +1,10 @@
+#include <QCoreApplication>
+#include <QTranslator>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,10 +158,75 @@ TEST(CommandLineParse, ReadsTheDesignedFormAndTellsAFileList)
 TEST(UsageText, NamesEveryFormAndThePlaceOfTheKeys)
 {
     const std::string usage = UsageText();
-    for (const char* part : {"zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]",
-                             "zarvio [--new-window] [--stats] <file>...", "fullscreen", "windowed", "--stats",
-                             "--picture=auto|software|opengl", "--version", "zarvio(1)"})
+    for (const char* part : {"zarvio [--new-window] [--stats] [--picture=auto|software|opengl]\n"
+                             "              [<moviesize>] [<moviefile>] [<subtitlefile>]",
+                             "zarvio [--new-window] [--stats] [--picture=auto|software|opengl] <file>...",
+                             "fullscreen", "windowed", "--stats", "--version", "zarvio(1)"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+// The options named in each of the usage's forms of playing (its first lines, up to the first empty
+// one; a line that does not start a form with "zarvio" goes on the one before), as "--stats" or
+// "--picture=auto", "--picture=software"... for "[--picture=auto|software]".
+std::vector<std::set<std::string>> OptionsOfEachForm(const std::string& usage)
+{
+    std::vector<std::string> forms;
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        if (line.find(" zarvio ") != std::string::npos || forms.empty())
+            forms.push_back(line);
+        else
+            forms.back() += line;
+    }
+    std::vector<std::set<std::string>> options;
+    const std::regex bracketed(R"(\[(--[a-z-]+)(=([a-z|]+))?\])");
+    for (const std::string& form : forms) {
+        if (form.find("--help") != std::string::npos)
+            continue;
+        std::set<std::string>& named = options.emplace_back();
+        for (auto it = std::sregex_iterator(form.begin(), form.end(), bracketed);
+             it != std::sregex_iterator(); ++it) {
+            if (!(*it)[2].matched) {
+                named.insert((*it)[1]);
+                continue;
+            }
+            std::istringstream values((*it)[3]);
+            for (std::string value; std::getline(values, value, '|');)
+                named.insert((*it)[1].str() + "=" + value);
+        }
+    }
+    return options;
+}
+
+// Each form of playing names every option the command line takes, and only those, in every
+// language the program speaks: a user reading any of them learns every option, spelled as the
+// program takes it.
+TEST(UsageText, EveryFormNamesEveryOptionTheCommandLineTakesInEveryLanguage)
+{
+    const std::set<std::string> taken(PlayerOptionWords().begin(), PlayerOptionWords().end());
+    for (const std::string& word : taken) {
+        const CommandLine line = ParseCommandLine({word});
+        EXPECT_EQ(line.Asked, CommandLine::Request::Play) << word;
+        EXPECT_TRUE(line.Params.empty()) << word << " is taken for a parameter";
+    }
+    int argc = 1;
+    char name[] = "zarvio";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    for (const char* language : {"", "de", "pl"}) {
+        SCOPED_TRACE(language);
+        QTranslator translator;
+        if (*language != '\0') {
+            ASSERT_TRUE(translator.load(QStringLiteral(":/i18n/zarvio_") + QLatin1String(language)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const std::string usage = UsageText();
+        const std::vector<std::set<std::string>> forms = OptionsOfEachForm(usage);
+        EXPECT_EQ(forms.size(), 2u) << usage;
+        for (const std::set<std::string>& named : forms)
+            EXPECT_EQ(named, taken) << usage;
+        QCoreApplication::removeTranslator(&translator);
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -61,10 +62,71 @@ TEST_F(AboutDialog, ShowsItsTextLineForLine)
     EXPECT_TRUE(title.startsWith(QStringLiteral("Zarvio"))) << title.toStdString();
     EXPECT_TRUE(title.endsWith(QStringLiteral(" V") + QLatin1String(ZarvioVersion))) << title.toStdString();
     EXPECT_TRUE(MemoLine(*form.Memo1, 20).isEmpty());
-    // Addresses in the text point only at the reserved example domain.
+    // This build was given no address of the developers: the text names none.
     const QString text = form.Memo1->toPlainText();
-    EXPECT_EQ(text.count(QLatin1Char('@')), text.count(QStringLiteral("@example.org")));
-    EXPECT_EQ(text.count(QStringLiteral("://")), text.count(QStringLiteral("://zarvio.example.org/")));
+    EXPECT_FALSE(text.contains(QLatin1Char('@'))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("://"))) << text.toStdString();
+}
+
+// The two contact lines name the developers' addresses where the build has them, and otherwise
+// what every installed copy has: the manual page and the README, and where subtitle files come from.
+TEST(AboutText, TheContactLinesNameTheAddressesGivenOrWhatIsInstalled)
+{
+    struct Case
+    {
+        AboutContacts contacts;
+        const char* line18;
+        const char* line19;
+    };
+    const Case cases[] = {
+        {{"", "", "/usr/share/doc/zarvio"},
+         "Comments and questions: the manual page (man zarvio) and the README in /usr/share/doc/zarvio",
+         "Subtitle files: beside the movie, under its name, or from subtitle sites on the internet."},
+        {{"dev@zarvio.test", "", "/opt/share/doc/zarvio"},
+         "Comments, questions and bug reports are welcome at dev@zarvio.test",
+         "Subtitle files: beside the movie, under its name, or from subtitle sites on the internet."},
+        {{"", "https://zarvio.test/", "/usr/share/doc/zarvio"},
+         "Comments and questions: the manual page (man zarvio) and the README in /usr/share/doc/zarvio",
+         "More information and subtitle files: https://zarvio.test/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line18);
+        const QStringList lines = TForm3::AboutLines(c.contacts);
+        ASSERT_EQ(lines.size(), 22);
+        EXPECT_EQ(lines[17], QLatin1String(c.line18));
+        EXPECT_EQ(lines[18], QLatin1String(c.line19));
+    }
+    // The installed program finds the README where the install put it, beside its own folder.
+    const QString folder = TForm3::InstalledContacts().DocFolder;
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("/share/doc/zarvio"))) << folder.toStdString();
+}
+
+// The whole text with its line breaks and indents as single spaces.
+QString Flowing(const QString& text)
+{
+    return text.simplified();
+}
+
+QString BuiltFile(const char* name)
+{
+    QFile file(QStringLiteral(ZARVIO_BUILD_FOLDER "/packaging/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return QString::fromUtf8(file.readAll());
+}
+
+// One licence, stated the same way in the about window, the package's copyright file and the
+// software centre's description, which also name it by the same SPDX identifier.
+TEST(AboutText, TheTermsOfUseAreTheLicenceOfTheCopyrightFileAndTheDescription)
+{
+    const QString terms = TForm3::AboutLines({}).at(20);
+    EXPECT_TRUE(terms.contains(QStringLiteral("all rights reserved"))) << terms.toStdString();
+    const QString copyright = BuiltFile("copyright");
+    const QString metainfo = BuiltFile("org.zarvio.Zarvio.metainfo.xml");
+    EXPECT_TRUE(Flowing(copyright).contains(terms)) << copyright.toStdString();
+    EXPECT_TRUE(Flowing(metainfo).contains(terms)) << metainfo.toStdString();
+    EXPECT_TRUE(copyright.contains(QStringLiteral("\nLicense: LicenseRef-proprietary\n")));
+    EXPECT_TRUE(
+        metainfo.contains(QStringLiteral("<project_license>LicenseRef-proprietary</project_license>")));
 }
 
 TEST_F(AboutDialog, EveryLineKeepsToOneRowAndTheWholeTextShows)

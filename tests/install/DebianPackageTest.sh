@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Makes the Debian package with CPack into a temporary folder and checks its name, its files (the
 # copyright file and changelog Debian wants among them), that its dependencies name the libraries
-# the program links and the Qt platform plugins, and, where lintian is installed, that it finds no
-# error in it.
-# Usage: DebianPackageTest.sh <build folder> <version>
+# the program links and the Qt platform plugins, that its maintainer and homepage are the
+# developers' addresses the build was given and no others, and, where lintian is installed, that
+# it finds no error in it.
+# Usage: DebianPackageTest.sh <build folder> <version> [<contact e-mail> <homepage>]
 set -euo pipefail
 build=$1
 version=$2
+email=${3:-}
+homepage=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -32,11 +35,21 @@ done
 [ "$(dpkg-deb --field "$package" Package)" = zarvio ] || fail "package name"
 [ "$(dpkg-deb --field "$package" Version)" = "$version" ] || fail "package version"
 
+# The maintainer and homepage the build was given; without them, none made up.
+maintainer=$(dpkg-deb --field "$package" Maintainer)
+if [ -n "$email" ]; then
+    [ "$maintainer" = "The Zarvio developers <$email>" ] || fail "Maintainer is '$maintainer'"
+else
+    [ "$maintainer" = "The Zarvio developers" ] || fail "Maintainer without an address is '$maintainer'"
+fi
+[ "$(dpkg-deb --field "$package" Homepage)" = "$homepage" ] ||
+    fail "Homepage is '$(dpkg-deb --field "$package" Homepage)', not '$homepage'"
+
 contents=$(dpkg-deb --contents "$package")
 for file in ./usr/bin/zarvio ./usr/share/applications/org.zarvio.Zarvio.desktop \
     ./usr/share/metainfo/org.zarvio.Zarvio.metainfo.xml ./usr/share/man/man1/zarvio.1.gz \
     ./usr/share/icons/hicolor/256x256/apps/org.zarvio.Zarvio.png ./usr/share/doc/zarvio/copyright \
-    ./usr/share/doc/zarvio/changelog.gz; do
+    ./usr/share/doc/zarvio/changelog.gz ./usr/share/doc/zarvio/README.md.gz; do
     grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 # Installed files belong to root, as dpkg expects.
@@ -52,7 +65,13 @@ grep -q "^License: " "$work/copyright" || fail "the copyright file names no lice
 
 if command -v lintian >/dev/null; then
     lintian "$package" >"$work/lintian.log" 2>&1 || true
-    if grep -q "^E: " "$work/lintian.log"; then
+    # Debian wants an e-mail address in the maintainer: a build given none has nothing true to put
+    # there, and lintian's complaint about that, alone, is expected.
+    errors=$(grep "^E: " "$work/lintian.log" || true)
+    if [ -z "$email" ]; then
+        errors=$(grep -v "^E: zarvio: malformed-contact Maintainer " <<<"$errors" || true)
+    fi
+    if [ -n "$errors" ]; then
         cat "$work/lintian.log"
         fail "lintian reports errors"
     fi

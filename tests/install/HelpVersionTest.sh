@@ -28,7 +28,7 @@ fail()
 for option in --help -h; do
     usage=$(run "$option") || fail "$option exited with $?"
     grep -q "^Usage: zarvio" <<<"$usage" || fail "$option printed no usage: $usage"
-    grep -q "zarvio \[--new-window\] \[--stats\] <file>\.\.\." <<<"$usage" || fail "$option lacks the one-file form"
+    grep -qF "zarvio [--new-window] [--stats] [--picture=auto|software|opengl] <file>..." <<<"$usage" || fail "$option lacks the one-file form"
     grep -q "zarvio(1)" <<<"$usage" || fail "$option does not point at the manual page"
 done
 status=0

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR under two prefixes and checks what a desktop needs:
 # exactly the expected files, a valid desktop entry and software-centre description, every icon
-# size and the scalable one, the copyright file and changelog, a clean manual page and a program that answers --version from its
-# installed place.
-# Usage: InstallTest.sh <build folder> <version>
+# size and the scalable one, the copyright file, README and changelog, a clean manual page, a
+# program that answers --version from its installed place, and no address but the developers' own,
+# where the build was given them.
+# Usage: InstallTest.sh <build folder> <version> [<contact e-mail> <homepage>]
 set -euo pipefail
 build=$1
 version=$2
+email=${3:-}
+homepage=${4:-}
 id=org.zarvio.Zarvio
 sizes="16 22 24 32 48 64 128 256"
 work=$(mktemp -d)
@@ -32,6 +35,7 @@ for prefix in /usr /opt/zarvio; do
 share/applications/$id.desktop
 share/man/man1/zarvio.1.gz
 share/doc/zarvio/copyright
+share/doc/zarvio/README.md.gz
 share/doc/zarvio/changelog.gz
 share/metainfo/$id.metainfo.xml
 share/icons/hicolor/scalable/apps/$id.svg"
@@ -87,5 +91,32 @@ share/icons/hicolor/scalable/apps/$id.svg"
     [ -z "$warnings" ] || fail "groff: $warnings"
     grep -q "Zarvio $version" "$page" || fail "manual page lacks the version"
     grep -q '^\.SH KEYS' "$page" || fail "manual page lacks the keys"
+
+    # Addresses: only the ones the build was given, each where it belongs, and none made up (the
+    # reserved example domains) in any installed file, the program's texts and the compressed files
+    # included.
+    while IFS= read -r -d '' file; do
+        if case $file in
+            *.gz) gzip -dc "$file" ;;
+            *) cat "$file" ;;
+            esac | grep -aEi 'example\.(org|com|net)' >/dev/null; then
+            fail "${file#"$root"/} names a made-up address"
+        fi
+    done < <(find "$root" -type f -print0)
+    copyright="$root/share/doc/zarvio/copyright"
+    # <value> <file> <text before it> [<text after it>]: the value in its place, or, for a value
+    # the build was not given, not even the place.
+    check_address()
+    {
+        if [ -n "$1" ]; then
+            grep -qF "$3$1${4:-}" "$2" || fail "$(basename "$2") lacks '$3$1${4:-}'"
+        elif grep -qF "$3" "$2"; then
+            fail "$(basename "$2") names an address the build was not given: '$3'"
+        fi
+    }
+    check_address "$email" "$metainfo" "<update_contact>" "</update_contact>"
+    check_address "$homepage" "$metainfo" '<url type="homepage">' "</url>"
+    check_address "$email" "$copyright" "Upstream-Contact: The Zarvio developers <" ">"
+    check_address "$homepage" "$copyright" "Source: "
 done
 echo "install checks passed"

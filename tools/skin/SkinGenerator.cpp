@@ -460,9 +460,8 @@ void DrawBody(QImage& image)
     chrome.setColorAt(0.52, QColor(120, 148, 190));
     chrome.setColorAt(1.0, QColor(230, 240, 255));
     p.fillPath(title, chrome);
-    p.setFont(Font("DejaVu Sans", 8, QFont::Normal));
-    p.setPen(QColor(150, 175, 210));
-    p.drawText(QRectF(120, 30, 118, 14), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("movie player"));
+    // The words over the rule ("movie player") are the panel's text, in the user's language, at
+    // Geometry::TitleCaption.
     p.fillRect(QRectF(128, 45.5, 110, 1),
                Vertical(QRectF(128, 45, 110, 1), QColor(120, 160, 220, 140), QColor(120, 160, 220, 140)));
 

@@ -5,6 +5,7 @@
 //
 // Usage: zarvio_skinpreview <output.png>
 
+#include "core/PanelGeometry.h"
 #include "panel/JpegImage.h"
 
 #include <QFont>
@@ -39,6 +40,12 @@ QImage Panel(bool opened)
           Placed{"bottom_middle", 256, 173}, Placed{"bottom_right", 383, 173}}) {
         Put(p, piece);
     }
+    // The words under the title, which the panel writes over the skin.
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(8);
+    p.setFont(small);
+    p.setPen(QColor(150, 175, 210));
+    p.drawText(PanelGeometry::TitleCaption, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("movie player"));
     if (!opened) {
         Put(p, {"cover", 256, 16});
         return panel;
