@@ -173,6 +173,7 @@ void ProgramParts::Wire(Program& program)
                      &QAction::setEnabled);
     QObject::connect(fitting_.get(), &SubtitleFitting::FittedChanged, form4_.get(), &TForm4::ShowFitted);
     QObject::connect(fitting_.get(), &SubtitleFitting::StatusChanged, panel, &TForm1::ShowSubtitleName);
+    QObject::connect(fitting_.get(), &SubtitleFitting::Said, movie, &TForm2::ShowNote);
     QObject::connect(fitting_.get(), &SubtitleFitting::TimingChanged, clock_.get(),
                      &PlaybackClock::SubtitlesChanged);
     // A frame-based file counted at another frame rate is offered a conversion once a movie with

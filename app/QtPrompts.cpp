@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <utility>
 
 #include "core/OpenDialog.h"
 
@@ -9,10 +10,34 @@ namespace {
 
 const QString ApplicationTitle = QStringLiteral("Zarvio");
 
-void RunBox(QMessageBox::Icon icon, const QString& text)
+// A message box that opens beside the movie. Placed as it is shown, once it has sized itself to
+// its text and before the window system maps it, so that it never shows over the picture first.
+class PlacedBox : public QMessageBox
 {
-    QMessageBox box(icon, ApplicationTitle, text, QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
+public:
+    PlacedBox(Icon icon, const QString& text, StandardButtons buttons, QtPrompts::MovieFinder movie)
+        : QMessageBox(icon, ApplicationTitle, text, buttons), movie_(std::move(movie))
+    {
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (!movie_)
+            return;
+        if (const std::optional<MovieOnScreen> movie = movie_())
+            move(PlaceBoxBeside(size().grownBy(movie->frameMargins), *movie)); // by its frame's corner
+    }
+
+private:
+    QtPrompts::MovieFinder movie_;
+};
+
+void RunBox(QMessageBox::Icon icon, const QString& text, const QtPrompts::MovieFinder& movie)
+{
+    PlacedBox box(icon, text, QMessageBox::Ok, movie);
     box.exec();
 }
 
@@ -22,14 +47,14 @@ void QtPrompts::ShowMessage(const QString& text)
 {
     if (stopped_)
         return;
-    RunBox(QMessageBox::NoIcon, text);
+    RunBox(QMessageBox::NoIcon, text, movie_);
 }
 
 void QtPrompts::ShowError(const QString& text)
 {
     if (stopped_)
         return;
-    RunBox(QMessageBox::Critical, text);
+    RunBox(QMessageBox::Critical, text, movie_);
 }
 
 QString QtPrompts::RunOpenDialog(TOpenDialog& dialog)
@@ -48,8 +73,7 @@ bool QtPrompts::Ask(const QString& question)
 {
     if (stopped_)
         return false;
-    QMessageBox box(QMessageBox::Question, ApplicationTitle, question, QMessageBox::Yes | QMessageBox::No);
-    box.setTextFormat(Qt::PlainText);
+    PlacedBox box(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, movie_);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }

@@ -26,6 +26,7 @@
 #include "panel/ControlPanel.h"
 #include "panel/Sounds.h"
 #include "playback/MediaPlayer.h"
+#include "playback/MovieWindow.h"
 #include "volume/StreamMixerApi.h"
 
 namespace {
@@ -96,6 +97,8 @@ int RunZarvio(char* name, const CommandLine& line)
     // The volume controls set the movie's own stream on the sound server, never an output device.
     StreamMixerApi mixerApi(TMediaPlayer::SoundClientName);
     ProgramParts parts(program, mixerApi, std::cerr);
+    prompts.PlaceBoxesBeside(
+        [&program] { return program.Form2 != nullptr ? program.Form2->OnScreen() : std::nullopt; });
     // A sound server that came (back) after start serves the volume controls from then on.
     QObject::connect(program.MediaPlayer1, &TMediaPlayer::SoundOutputChanged, &application,
                      [&mixerApi](const QString& output) {

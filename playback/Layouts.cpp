@@ -145,6 +145,7 @@ void MovieLayouts::SizeWindowedMovie()
                                         AvailableScreenArea(), window_.FrameMargins(), window_.pos());
     window_.SetClientSize(fit.placement.client.width(), fit.placement.client.height());
     player_.SetDisplayRect(fit.placement.native ? QRect(0, 0, 0, 0) : fit.placement.picture);
+    window_.SetPictureRect(fit.placement.picture);
     // move() places a top-level window's frame by its corner.
     if (window_.isVisible() && window_.pos() != fit.frame.topLeft())
         window_.move(fit.frame.topLeft());
@@ -170,6 +171,7 @@ void MovieLayouts::PlaceFullscreenPicture()
         if (state_.SubtitlesLoaded)
             window_.SetBandHeight(DesignBandHeight);
         player_.SetDisplayRect(picture);
+        window_.SetPictureRect(picture);
         return;
     }
     // The band that will lie under the picture: loaded subtitles get at least 73 pixels; without
@@ -180,6 +182,7 @@ void MovieLayouts::PlaceFullscreenPicture()
     if (state_.SubtitlesLoaded)
         window_.SetBandHeight(placement.band);
     player_.SetDisplayRect(placement.picture);
+    window_.SetPictureRect(placement.picture);
 }
 
 void MovieLayouts::ApplyWindowedLayout()

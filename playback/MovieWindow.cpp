@@ -17,6 +17,7 @@
 
 #include "core/ProgramFont.h"
 #include "core/WindowPlacement.h"
+#include "playback/PictureNote.h"
 #include "subtitles/SubtitleDisplayText.h"
 #include "subtitles/SubtitleMarkup.h"
 
@@ -92,19 +93,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     soundLabel_->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks belong to the window
     soundLabel_->hide();
 
-    note_ = new QLabel(this);
-    note_->setObjectName(QStringLiteral("Note"));
-    note_->setTextFormat(Qt::PlainText);
-    note_->setAutoFillBackground(true);
-    note_->setPalette(black);
-    note_->setFont(ProgramFont());
-    note_->setMargin(4);
-    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    note_->hide();
-    noteEnd_ = new QTimer(this);
-    noteEnd_->setSingleShot(true);
-    noteEnd_->setInterval(2000);
-    connect(noteEnd_, &QTimer::timeout, note_, &QWidget::hide);
+    note_ = new PictureNote(this);
 
     // The panel that a click brings back would come up under the pointer and take the second
     // click of a double click for itself: the click waits out the double-click time first.
@@ -248,6 +237,8 @@ void TForm2::SetBandHeight(int height)
         soundLabel_->setGeometry(8, 0, std::max(width() - 16, 1), std::max(this->height() - bandHeight_, 1));
     Label1->setGeometry(0, 0, width(), bandHeight_);
     FitSubtitle();
+    if (note_)
+        note_->SetArea(VisiblePicture());
 }
 
 void TForm2::ShowSubtitles(const std::vector<std::string_view>& texts, SubtitleFormat format)
@@ -325,17 +316,39 @@ QString TForm2::SoundOnlyText() const
 
 void TForm2::ShowNote(const QString& text)
 {
-    note_->setText(text);
-    note_->adjustSize();
-    note_->move(8, 8);
-    note_->raise();
-    note_->show();
-    noteEnd_->start();
+    note_->Say(text);
 }
 
 QString TForm2::NoteText() const
 {
-    return note_->isHidden() ? QString() : note_->text();
+    return note_->Text();
+}
+
+void TForm2::SetPictureRect(const QRect& rect)
+{
+    pictureRect_ = rect;
+    note_->SetArea(VisiblePicture());
+}
+
+QRect TForm2::VisiblePicture() const
+{
+    const QRect aboveBand(0, 0, width(), std::max(height() - bandHeight_, 0));
+    const QRect shown = pictureRect_.intersected(aboveBand);
+    return shown.isEmpty() ? aboveBand : shown;
+}
+
+std::optional<MovieOnScreen> TForm2::OnScreen() const
+{
+    if (!isVisible() || isMinimized() || screen() == nullptr)
+        return std::nullopt;
+    MovieOnScreen movie;
+    movie.fullscreen = borderStyle_ == TBorderStyle::bsNone;
+    movie.frame = frameGeometry();
+    const QRect picture = VisiblePicture();
+    movie.picture = pictureRect_.isEmpty() ? QRect() : QRect(mapToGlobal(picture.topLeft()), picture.size());
+    movie.screen = movie.fullscreen ? screen()->geometry() : screen()->availableGeometry();
+    movie.frameMargins = FrameMargins();
+    return movie;
 }
 
 void TForm2::SetSubtitlesVisible(bool visible)

@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/BoxPlacement.h"
 #include "subtitles/SubtitleFormats.h"
 
+class PictureNote;
 class QLabel;
 class QMenu;
 class QAction;
@@ -83,9 +85,20 @@ public:
     QString SoundOnlyText() const;
 
     // A short line in the picture's top-left corner for about two seconds: what a key did, or
-    // information that needs no answer. A new note replaces the one shown.
+    // information that needs no answer. A new note replaces the one shown and is shown its whole
+    // time. It lies on the part of the picture above the band, never on the band.
     void ShowNote(const QString& text);
     QString NoteText() const; // empty when no note is shown
+
+    // Where the layouts put the picture in the client area: the engine's display rectangle, which
+    // may reach past the window's edges; empty for a movie without a picture.
+    void SetPictureRect(const QRect& rect);
+    // The part of the picture the window shows above the band; without a picture, the black
+    // above the band.
+    QRect VisiblePicture() const;
+    // Where the shown window and its picture are on the screen, for the boxes that must not hide
+    // them; none while the window is hidden or minimised.
+    std::optional<MovieOnScreen> OnScreen() const;
 
     // Shows or hides the subtitles' label; the band stays, and the engine goes on writing the
     // hidden label, so showing it again shows the current subtitle.
@@ -156,10 +169,10 @@ private:
     std::vector<std::function<void()>> onScreen_; // wait for the window to be on the screen, in order
     QTimer* onScreenLimit_ = nullptr;
     QLabel* soundLabel_ = nullptr; // over the black above the band, for a file of sound alone
-    QLabel* note_ = nullptr;       // over the picture's corner, for a moment
-    QTimer* clickWait_ = nullptr;  // a click is a click once no second one made it a double click
-    bool doubleClicked_ = false;   // the release that ends a double click is no click of its own
-    QTimer* noteEnd_ = nullptr;
+    PictureNote* note_ = nullptr;  // over the picture's corner, for a moment
+    QRect pictureRect_;
+    QTimer* clickWait_ = nullptr; // a click is a click once no second one made it a double click
+    bool doubleClicked_ = false;  // the release that ends a double click is no click of its own
     int bandHeight_ = 73;
     void FitSubtitle();
     void MakeTrackMenus();

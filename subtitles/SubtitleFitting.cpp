@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTimer>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -67,7 +68,7 @@ void SubtitleFitting::Toggle()
     }
     if (fitted_) {
         Undo();
-        prompts_.ShowMessage(tr("The subtitles keep their own timing again."));
+        emit Said(tr("The subtitles keep their own timing again."));
         return;
     }
     Start();
@@ -104,12 +105,15 @@ void SubtitleFitting::Finish(const SpeechFitter::Outcome& outcome)
     ShowSubtitleName();
     const QString file = DisplayName(FileNamePart(state_.SubtitleFileName));
     QString said;
+    bool kept = false; // the fit could not run: said in a box, which waits for the user
     if (!outcome.Failure.isEmpty()) {
         said = tr("The subtitles cannot be fitted: %1").arg(outcome.Failure);
-    } else if (outcome.NoSpeech) {
-        said = tr("Zarvio hears nobody speak in this movie: the subtitles keep their timing.");
+        kept = true;
     } else if (outcome.NoCues) {
         said = tr("%1 has no subtitles to fit.").arg(file);
+        kept = true;
+    } else if (outcome.NoSpeech) {
+        said = tr("Zarvio hears nobody speak in this movie: the subtitles keep their timing.");
     } else if (!outcome.Fit.Fits) {
         said = tr("%1 does not fit this movie's speech: its timing stays as it is.").arg(file);
     } else {
@@ -120,7 +124,13 @@ void SubtitleFitting::Finish(const SpeechFitter::Outcome& outcome)
         said = FitText(fit, subtitles_.Format() == SubtitleFormat::FrameBased);
     }
     emit Ended();
-    prompts_.ShowMessage(said);
+    if (!kept) {
+        emit Said(said);
+        return;
+    }
+    // The worker's result arrives by a queued call, and a box opened in one would hold back every
+    // other queued call, the engine's events among them, until it closed: opened from a timer.
+    QTimer::singleShot(0, this, [this, said] { prompts_.ShowMessage(said); });
 }
 
 void SubtitleFitting::Apply(double stretch, int32_t delayFrames)

@@ -59,6 +59,8 @@ public:
 signals:
     // A fit ended, applied or not, and what was said of it is on its way to the user.
     void Ended();
+    // What a fit found, or that it was undone: start-up shows it in a note on the picture.
+    void Said(const QString& text);
     // The subtitles came to have a timing of a fit, or lost it.
     void FittedChanged(bool fitted);
     // What the panel's subtitle row shows: the fit's progress, then the file's name again.

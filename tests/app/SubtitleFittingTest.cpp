@@ -1,11 +1,13 @@
 // Fitting the subtitle file to the movie's speech with Y, on the real windows and engine: a
 // movie in which people talk (TalkMovie) and a SubRip file made for a release 3.2 s shorter at
 // the start; the fit becomes the delay the options window shows and is said, Y again undoes it.
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -99,14 +101,16 @@ protected:
     {
         return folder->StdWrite(name, bytes);
     }
-    // Y on the movie window, then what was said once the fit ended.
+    // Y on the movie window, then what was said once the fit ended: in a box, or else what the
+    // note on the picture shows.
     QString FitWithY()
     {
         prompts.Messages.clear();
+        QSignalSpy said(program.Fitting, &SubtitleFitting::Said);
         QTest::keyClick(program.Form2, Qt::Key_Y);
-        if (!QTest::qWaitFor([this] { return !prompts.Messages.isEmpty(); }, 60000))
+        if (!QTest::qWaitFor([&] { return !prompts.Messages.isEmpty() || !said.isEmpty(); }, 60000))
             return QStringLiteral("(nothing said)");
-        return prompts.Messages.back();
+        return prompts.Messages.isEmpty() ? program.Form2->NoteText() : prompts.Messages.back();
     }
 
     // What the panel's subtitle row shows.
@@ -150,6 +154,9 @@ TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)
     const QString said = FitWithY();
     EXPECT_TRUE(said.startsWith(QStringLiteral("Subtitles 3.")) && said.contains(QStringLiteral(" s later")))
         << said.toStdString();
+    // Said on the picture: no box hides the picture and the band until the user clicks it away.
+    EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join("; ").toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_NEAR(program.Settings->Delay(), 80, 1) << "3.2 s at 25 frames a second";
     EXPECT_NEAR(program.Subtitles->Stretch(), 1.0, 0.001);
     EXPECT_TRUE(program.Fitting->Fitted());
@@ -159,6 +166,7 @@ TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)
         << program.Form2->Label1->text().toStdString();
 
     EXPECT_EQ(FitWithY(), QStringLiteral("The subtitles keep their own timing again."));
+    EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join("; ").toStdString();
     EXPECT_EQ(program.Settings->Delay(), 0);
     EXPECT_EQ(program.Subtitles->Stretch(), 1.0);
     EXPECT_EQ(program.Form4->Button2->text(), QStringLiteral("Fit to speech"));
@@ -191,9 +199,11 @@ TEST_F(SubtitleFittingTest, YAgainStopsAFitStuckOnItsMovieAtOnce)
     EXPECT_TRUE(said.startsWith(QStringLiteral("Subtitles 3."))) << said.toStdString();
     EXPECT_TRUE(program.Fitting->Fitted());
 
+    const QSignalSpy saidLater(program.Fitting, &SubtitleFitting::Said);
     stuck.LetGo();
     QTest::qWait(500);
-    EXPECT_EQ(prompts.Messages, QStringList{said});
+    EXPECT_TRUE(saidLater.isEmpty()) << saidLater.first().first().toString().toStdString();
+    EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join("; ").toStdString();
     EXPECT_EQ(SubtitleRow(), QStringLiteral("late.srt"));
     EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
 }

@@ -50,6 +50,20 @@ void WatchBand(const QRect& picture, const QRect& band, Look look, Enough enough
     }
 }
 
+// A note lies on the picture's top-left corner: its dark box dims the white of the test movie's
+// first block (the frame number's lowest bit, white on every other frame) to a grey, where the
+// picture alone is black or white. Looked at in the box's margin, left of its letters.
+bool NoteOnPicture(const QImage& screen, const QRect& picture)
+{
+    int dimmed = 0, all = 0;
+    for (int y = picture.top() + 14; y <= picture.top() + 22; ++y)
+        for (int x = picture.left() + 10; x <= picture.left() + 12; ++x, ++all) {
+            const int grey = qGray(screen.pixel(x, y));
+            dimmed += grey > 30 && grey < 140 ? 1 : 0;
+        }
+    return dimmed * 10 >= all * 7;
+}
+
 // Navy text on the light glass of the control panel's information area.
 int NavyPixels(const QImage& panel)
 {
@@ -629,14 +643,10 @@ TEST_F(EndToEnd, YDuringPlaybackMovesTheCuesOntoTheirSpeech)
     RunTool("xdotool",
             {"search", "--onlyvisible", "--name", "^Zarvio - talking\\.mkv$", "windowfocus", "--sync"});
     RunTool("xdotool", {"key", "y"});
-    // What the fit did is said in a box of its own, which the user closes; the movie plays on.
-    ASSERT_TRUE(WaitForWindow("Zarvio", 30000).isValid()) << "the fit is said";
-    // Return only once the box has the keyboard: in the movie window it would go fullscreen.
-    ASSERT_TRUE(WaitUntil([] {
-        return RunTool("xdotool", {"getwindowfocus", "getwindowname"}) == "Zarvio";
-    }));
-    RunTool("xdotool", {"key", "Return"});
-    ASSERT_TRUE(WaitUntil([] { return !WindowVisible("Zarvio"); }));
+    // What the fit did is said in a note on the picture's corner, and no box opens for it: the
+    // movie plays on and nobody has to close anything.
+    ASSERT_TRUE(WaitUntil([&] { return NoteOnPicture(Screenshot(), picture); }, 30000)) << "the fit is said";
+    EXPECT_FALSE(WindowVisible("Zarvio")) << "said in a box";
 
     // Inside a line's speech the band shows it; between lines, nothing (three frames of slack, far
     // less than the 80 frames the fit moves the cues by, for a band drawn a little after the
