@@ -138,12 +138,13 @@ TEST(CommandLineParse, ReadsTheDesignedFormAndTellsAFileList)
     }
 }
 
-TEST(UsageText, NamesEveryFormAndThePlaceOfTheKeys)
+TEST(UsageText, NamesEveryFormThePlaceOfTheKeysAndTheKeysForTime)
 {
     const std::string usage = UsageText();
-    for (const char* part : {"zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]",
-                             "zarvio [--new-window] [--stats] <file>...", "fullscreen", "windowed", "--stats",
-                             "--picture=auto|software|opengl", "--version", "zarvio(1)"})
+    for (const char* part :
+         {"zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]",
+          "zarvio [--new-window] [--stats] <file>...", "fullscreen", "windowed", "--stats",
+          "--picture=auto|software|opengl", "--version", "zarvio(1)", "Ctrl+T", "Ctrl+Right, Ctrl+Left"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
