@@ -5,7 +5,6 @@
 
 struct Program;
 class FileDrops;
-class GoToTimeBox;
 class MixerApi;
 class MovieLayouts;
 class MovieOperations;
@@ -71,7 +70,6 @@ private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm3> form3_;
     std::unique_ptr<TForm4> form4_;
-    std::unique_ptr<GoToTimeBox> goTo_;
     std::unique_ptr<PlaybackClock> clock_;
     std::unique_ptr<SubtitleFitting> fitting_;
     std::unique_ptr<FrameRateMismatch> rateMismatch_;

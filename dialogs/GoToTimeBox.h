@@ -8,7 +8,8 @@ class QLineEdit;
 // The small box in which the user types a time to go to: 1:23:45, 83:45 or 5025 (seconds). It
 // is not modal, so the movie plays on while the user types; a text that is no time is said in the
 // box, which stays open and changes nothing. It opens beside the movie window, not over the
-// picture the user wants to see land. It lives hidden from start-up to exit.
+// picture the user wants to see land. It lives hidden from start-up to exit; its parent, the movie
+// window, keeps it in front of itself.
 class GoToTimeBox : public QDialog
 {
     Q_OBJECT

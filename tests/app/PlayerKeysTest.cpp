@@ -183,6 +183,8 @@ TEST_F(PlayerKeys, CtrlTGoesToATypedTimeAndRefusesTextThatIsNoTime)
     EXPECT_TRUE(box.isVisible());
     EXPECT_FALSE(box.Label2->isVisible());
     EXPECT_FALSE(box.frameGeometry().intersects(program.Form2->frameGeometry()));
+    program.Form2->close();
+    EXPECT_FALSE(box.isVisible()) << "no movie, no time to go to";
 }
 
 // Ctrl+Right and Ctrl+Left jump a minute, each jump named in the note; Ctrl with any other key
