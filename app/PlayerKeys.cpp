@@ -6,9 +6,12 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "core/ErrorBox.h"
+#include "dialogs/GoToTimeBox.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
+#include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
+#include "playback/MovieTime.h"
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackSettings.h"
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr double SeekSeconds = 5;
+constexpr double LongSeekSeconds = 60;
 
 } // namespace
 
@@ -29,14 +33,36 @@ void PlayerKeys::ToggleFullscreenFromKey()
         program_.Form1->ShowTransportState();
 }
 
-bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
+void PlayerKeys::Jump(double seconds)
 {
-    const bool plain = (modifiers & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == 0;
-    if (key == Qt::Key_O && (plain || modifiers == Qt::ControlModifier)) {
+    program_.Movies->SeekBy(program_.Movies->FramesOf(seconds));
+}
+
+// Ctrl with a key of the player's own; every other Ctrl shortcut belongs to the desktop.
+bool PlayerKeys::PressWithControl(int key)
+{
+    switch (key) {
+    case Qt::Key_O:
         program_.Form1->OpenMovie();
         return true;
+    case Qt::Key_T:
+        AskForTime(program_);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+        Jump(key == Qt::Key_Right ? LongSeekSeconds : -LongSeekSeconds);
+        return true;
+    default:
+        return false;
     }
-    if (!plain)
+}
+
+bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    if (held == Qt::ControlModifier)
+        return PressWithControl(key);
+    if ((held & ~Qt::ShiftModifier) != 0)
         return false; // other shortcuts belong to the desktop
     switch (key) {
     case Qt::Key_Space:
@@ -54,7 +80,7 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Qt::Key_Right:
     case Qt::Key_Left:
-        program_.Movies->SeekBy((key == Qt::Key_Right ? 1 : -1) * program_.Movies->FramesOf(SeekSeconds));
+        Jump(key == Qt::Key_Right ? SeekSeconds : -SeekSeconds);
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -82,6 +108,9 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Q:
         program_.Form1->Quit();
         return true;
+    case Qt::Key_O:
+        program_.Form1->OpenMovie();
+        return true;
     case Qt::Key_A:
         program_.Tracks->CycleSound();
         return true;
@@ -91,6 +120,13 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
     default:
         return false;
     }
+}
+
+void AskForTime(Program& program)
+{
+    const MovieTime time = program.Movies->Time();
+    if (time.Known())
+        program.GoToTime->Ask(time.ClockOf(program.MediaPlayer1->Position()), *program.Form2);
 }
 
 bool PlayerKeys::eventFilter(QObject* watched, QEvent* event)

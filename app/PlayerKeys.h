@@ -13,6 +13,8 @@ struct Program;
 //   Page Down / Page Up  next / previous movie of the play list, or of the movie's folder
 //   A              next sound track        J                        next subtitle track
 //   Y              fit the subtitles to the movie's speech, or undo the fit
+//   Ctrl+Right / Ctrl+Left  60 seconds on / back   Ctrl+T   go to a time typed in a box
+// After a jump by a key the movie window's note says the time it went to.
 // Each goes through the same operations as the panel's buttons, the options window and the
 // sliders, so their looks follow. Start-up installs it on both windows.
 class PlayerKeys : public QObject
@@ -29,6 +31,12 @@ protected:
 
 private:
     void ToggleFullscreenFromKey();
+    bool PressWithControl(int key);
+    void Jump(double seconds);
 
     Program& program_;
 };
+
+// What Ctrl+T and the movie window's "Go to time..." do: the box that asks for a time opens with
+// the time shown now; nothing without a movie.
+void AskForTime(Program& program);

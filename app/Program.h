@@ -5,6 +5,7 @@
 #include "core/CommandLine.h"
 #include "core/PlayerState.h"
 
+class GoToTimeBox;
 class MovieLayouts;
 class MovieOperations;
 class MovieTracks;
@@ -50,4 +51,6 @@ struct Program
     TForm2* Form2 = nullptr; // movie window
     TForm3* Form3 = nullptr; // about dialog
     TForm4* Form4 = nullptr; // options dialog
+
+    GoToTimeBox* GoToTime = nullptr; // the box that asks for a time to go to
 };

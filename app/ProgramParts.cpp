@@ -11,11 +11,13 @@
 #include "core/UserPrompts.h"
 #include "core/WindowPlacement.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/GoToTimeBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
+#include "playback/MovieTime.h"
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 #include "playback/PictureChoice.h"
@@ -62,6 +64,8 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     program.Form3 = form3_.get();
     form4_ = std::make_unique<TForm4>(program.State, *layouts_, *settings_, *program.Prompts);
     program.Form4 = form4_.get();
+    // The movie window's own box, so that the window system keeps it over a fullscreen movie.
+    program.GoToTime = new GoToTimeBox(form2_.get());
 
     // The slider and the band move when the movie's position does; nothing ticks while it stands.
     clock_ = std::make_unique<PlaybackClock>(PlaybackClock::Handlers{
@@ -139,6 +143,17 @@ void ProgramParts::Wire(Program& program)
         clock_->SubtitlesChanged();
     });
     subtitles_->SetDelay(settings_->Delay());
+
+    // Going to a time, and where a key or a typed time went, said on the picture.
+    QObject::connect(movie, &TForm2::GoToTimeWanted, panel, guarded([&program] { AskForTime(program); }));
+    QObject::connect(program.GoToTime, &GoToTimeBox::TimeChosen, panel, [this, &prompts](double seconds) {
+        RunHandler(prompts, [this, seconds] { movies_->GoToTime(seconds); });
+    });
+    QObject::connect(movies_.get(), &MovieOperations::MovieClosed, program.GoToTime, &QWidget::hide);
+    QObject::connect(movies_.get(), &MovieOperations::Jumped, movie, [this, movie](int32_t frame) {
+        const MovieTime time = movies_->Time();
+        movie->ShowNote(time.ClockOf(frame) + QStringLiteral(" / ") + time.ClockOf(time.Length()));
+    });
 
     QObject::connect(movie, &TForm2::NextMovieWanted, panel, guarded([&program] { StepMovie(program, 1); }));
     QObject::connect(movie, &TForm2::PreviousMovieWanted, panel,

@@ -48,7 +48,14 @@ std::string UsageText()
                "  --version     print the program's version and exit\n"
                "\n"
                "Keys: see the KEYS section of the manual page, zarvio(1).\n")
-        .toStdString();
+               .toStdString() +
+           // Its own text, so that the translations of the text above still hold.
+           QCoreApplication::translate("Usage",
+                                       "  Right, Left   5 seconds on or back\n"
+                                       "  Ctrl+Right, Ctrl+Left\n"
+                                       "                a minute on or back\n"
+                                       "  Ctrl+T        go to a time: 1:23:45, 83:45 or 5025 (seconds)\n")
+               .toStdString();
 }
 
 std::string VersionText()

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QLabel>
 
 QFont ProgramFont()
 {
@@ -25,4 +26,17 @@ int FittingStretch(QFont font, const std::vector<std::pair<QString, int>>& texts
             return stretch;
     }
     return 100;
+}
+
+bool ShowFitting(QLabel& label, const QString& text, Qt::TextElideMode mode)
+{
+    const QString shown = label.fontMetrics().elidedText(text, mode, label.contentsRect().width());
+    // Set only on a change: the position row is written on every tick of a playing movie.
+    if (label.text() != shown)
+        label.setText(shown);
+    const bool shortened = shown != text;
+    const QString tip = shortened ? text : QString();
+    if (label.toolTip() != tip)
+        label.setToolTip(tip);
+    return shortened;
 }

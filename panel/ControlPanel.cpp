@@ -24,6 +24,7 @@
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
+#include "playback/MovieTime.h"
 #include "playback/PlaybackSettings.h"
 #include "playback/PositionSlider.h"
 #include "subtitles/SubtitleEngine.h"
@@ -109,6 +110,8 @@ TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, Play
     PositionSlider1 = new PositionSlider(state_, player_, subtitles_, prompts_, Image2, Label8, this);
     PositionSlider1->setObjectName(QStringLiteral("PositionSlider1"));
     connect(PositionSlider1, &PositionSlider::Sought, this, &TForm1::ShowTransportState);
+    PositionSlider1->UseTrack(Image14);
+    connect(PositionSlider1, &PositionSlider::PlaceChosen, &movies_, &MovieOperations::GoToFrame);
     VolumeSlider1 = new VolumeSlider(state_, Image3, mixer, prompts_);
     // The mixer's volume at start is the one heard, and the owner's from then on; without an
     // output volume the knob keeps its place.
@@ -219,12 +222,15 @@ void TForm1::MakeButtons()
 
 void TForm1::MakeInformationArea()
 {
+    // The rows of names and of the length reach to the screen's inner edge, 15 pixels further than
+    // the length in frames alone needed: they also carry the time and the sound track.
+    constexpr int WideRow = 160;
     Label2 = MakeInfoLabel("Label2", tr("Movie"), QRect(28, 56, 41, 13));
-    Label1 = MakeInfoLabel("Label1", QStringLiteral("-"), QRect(72, 56, 145, 13));
+    Label1 = MakeInfoLabel("Label1", QStringLiteral("-"), QRect(72, 56, WideRow, 13));
     Label10 = MakeInfoLabel("Label10", tr("Subtitle"), QRect(28, 72, 41, 13));
-    Label11 = MakeInfoLabel("Label11", QStringLiteral("-"), QRect(72, 72, 145, 17));
+    Label11 = MakeInfoLabel("Label11", QStringLiteral("-"), QRect(72, 72, WideRow, 17));
     Label3 = MakeInfoLabel("Label3", tr("Length"), QRect(28, 88, 41, 13));
-    Label4 = MakeInfoLabel("Label4", QStringLiteral("-"), QRect(72, 88, 145, 13));
+    Label4 = MakeInfoLabel("Label4", QStringLiteral("-"), QRect(72, 88, WideRow, 13));
     Label5 = MakeInfoLabel("Label5", tr("Size"), QRect(28, 104, 41, 13));
     Label6 = MakeInfoLabel("Label6", QStringLiteral("-"), QRect(72, 104, 129, 13));
     Label7 = MakeInfoLabel("Label7", tr("Position"), QRect(28, 120, 41, 13));
@@ -380,14 +386,11 @@ void TForm1::MoveOnScreen(QPoint place, QPoint pointer)
     move(place);
 }
 
-// The row is narrow: a long name keeps its start and its extension around an ellipsis, so it is
+// The rows are narrow: a long name keeps its start and its extension around an ellipsis, so it is
 // never cut mid-word at the edge, and the whole name is the row's tooltip.
 void TForm1::ShowMovieName(const QString& name)
 {
-    const QString shown =
-        Label1->fontMetrics().elidedText(name, Qt::ElideMiddle, Label1->contentsRect().width());
-    Label1->setText(shown);
-    Label1->setToolTip(shown == name ? QString() : name);
+    ShowFitting(*Label1, name, Qt::ElideMiddle);
 }
 
 void TForm1::ShowMovieSize(QSize size)
@@ -396,9 +399,13 @@ void TForm1::ShowMovieSize(QSize size)
                                    : tr("no picture"));
 }
 
-void TForm1::ShowLength(int32_t frames)
+void TForm1::ShowLength(int32_t frames, double frameRate)
 {
-    lengthText_ = tr("%n frames", nullptr, frames);
+    const MovieTime time(frameRate, frames);
+    lengthText_ = time.Known()
+                      ? time.ClockOf(frames) + QStringLiteral(" · ") + tr("%n frames", nullptr, frames)
+                      : tr("%n frames", nullptr, frames);
+    PositionSlider1->UseTime(time);
     ShowLengthRow();
 }
 
@@ -408,17 +415,20 @@ void TForm1::ShowSoundTrack(const QString& name)
     ShowLengthRow();
 }
 
-// The information area has no row of its own for the sound track: the length's row is short and
-// has room for it.
+// The information area has no row of its own for the sound track: it follows the length, and
+// where the row is too short for both, the length keeps its place and the track's name is cut.
 void TForm1::ShowLengthRow()
 {
-    Label4->setText(soundTrack_.isEmpty() ? lengthText_ : lengthText_ + QStringLiteral(" · ") + soundTrack_);
-    Label4->setToolTip(soundTrack_.isEmpty() ? QString() : tr("Sound track: %1").arg(soundTrack_));
+    ShowFitting(*Label4,
+                soundTrack_.isEmpty() ? lengthText_ : lengthText_ + QStringLiteral(" · ") + soundTrack_,
+                Qt::ElideRight);
+    if (!soundTrack_.isEmpty())
+        Label4->setToolTip(tr("Sound track: %1").arg(soundTrack_));
 }
 
 void TForm1::ShowSubtitleName(const QString& name)
 {
-    Label11->setText(name);
+    ShowFitting(*Label11, name, Qt::ElideMiddle);
 }
 
 void TForm1::ClearMovieInfo()
@@ -427,8 +437,9 @@ void TForm1::ClearMovieInfo()
         label->setText(QStringLiteral("-"));
     lengthText_ = QStringLiteral("-");
     soundTrack_.clear();
-    Label1->setToolTip(QString());
-    Label4->setToolTip(QString());
+    for (QLabel* label : {Label1, Label4, Label11, Label8})
+        label->setToolTip(QString());
+    PositionSlider1->UseTime(MovieTime());
 }
 
 void TForm1::BringBack()

@@ -37,7 +37,9 @@ public:
     // The information area's values. A size that is not valid means the movie has no picture.
     void ShowMovieName(const QString& name);
     void ShowMovieSize(QSize size);
-    void ShowLength(int32_t frames);
+    // The length as a time and in frames ("1:32:10 · 138250 frames"); only in frames when the
+    // frame rate is not known.
+    void ShowLength(int32_t frames, double frameRate);
     void ShowSubtitleName(const QString& name);
     // The sound track that plays, beside the length, when the movie has several; empty: none shown.
     void ShowSoundTrack(const QString& name);

@@ -234,7 +234,7 @@ void MovieOperations::ShowMovieLength()
 {
     player_.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     const int32_t n = player_.Length();
-    emit LengthMeasured(n);
+    emit LengthMeasured(n, player_.FrameRate());
     state_.FramesPerPixel = n / PositionSlider::Travel;
 }
 
@@ -283,7 +283,7 @@ void MovieOperations::TogglePlayPause()
     emit TransportChanged();
 }
 
-void MovieOperations::SeekTo(int64_t target)
+int32_t MovieOperations::SeekTo(int64_t target)
 {
     const int32_t before = player_.Position();
     const bool playing = player_.GetMode() == TMediaPlayer::Mode::Playing;
@@ -297,13 +297,31 @@ void MovieOperations::SeekTo(int64_t target)
     // The subtitle file is only read forward: going back means starting it again.
     if (to < before && !state_.SubtitleFileName.empty())
         subtitles_.Rewind();
+    return to;
 }
 
 void MovieOperations::SeekBy(int32_t frames)
 {
     if (!Loaded())
         return;
-    SeekTo(static_cast<int64_t>(player_.Position()) + frames);
+    emit Jumped(SeekTo(static_cast<int64_t>(player_.Position()) + frames));
+}
+
+void MovieOperations::GoToFrame(int32_t frame)
+{
+    if (Loaded())
+        SeekTo(frame);
+}
+
+void MovieOperations::GoToTime(double seconds)
+{
+    if (Loaded())
+        emit Jumped(SeekTo(Time().FrameAt(seconds)));
+}
+
+MovieTime MovieOperations::Time() const
+{
+    return Loaded() ? MovieTime(player_.FrameRate(), player_.Length()) : MovieTime();
 }
 
 void MovieOperations::StepFrame(int32_t frames)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/OpenDialog.h"
+#include "playback/MovieTime.h"
 #include "playback/SoundOnlyView.h"
 
 struct PlayerState;
@@ -91,6 +92,12 @@ public:
     // Moves the position by `frames` (negative: back), within the movie, frame-exact; a movie that
     // played goes on playing. Going back starts the subtitles again, as the position slider does.
     void SeekBy(int32_t frames);
+    // Goes to `frame` as SeekBy does (a click on the position slider's track).
+    void GoToFrame(int32_t frame);
+    // Goes to the frame of `seconds` as SeekBy does; a time beyond the end stands at the last frame.
+    void GoToTime(double seconds);
+    // The open movie's times; unknown while no movie is loaded.
+    MovieTime Time() const;
     // One frame forward or back while the movie does not play; nothing while it plays.
     void StepFrame(int32_t frames);
     // The frames of `seconds` of the open movie.
@@ -101,10 +108,11 @@ public:
 
 signals:
     // For the control panel's information area: the movie's name, its native size (not valid for
-    // a movie without a picture that can be shown) and its length in frames.
+    // a movie without a picture that can be shown), its length in frames and the frames per second
+    // they count in.
     void MovieNamed(const QString& name);
     void MovieMeasured(QSize size);
-    void LengthMeasured(int32_t frames);
+    void LengthMeasured(int32_t frames, double frameRate);
     // A subtitle file could not be loaded: no subtitle file is shown.
     void SubtitlesDropped();
     // A subtitle file was loaded for the movie that plays (not as part of opening one).
@@ -115,6 +123,8 @@ signals:
     void MovieClosed();
     // The keys changed what the movie does; the transport buttons' looks follow.
     void TransportChanged();
+    // A key or a typed time sent the movie to `frame`: the user is told where it went.
+    void Jumped(int32_t frame);
 
 private:
     void StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles, Started then,
@@ -122,7 +132,8 @@ private:
     void OpenEnded(uint64_t request, bool started, const QString& failure, bool nothingToPlay);
     void ShowStartedMovie(const std::string& path, bool staysFullscreen);
     void DropPending();
-    void SeekTo(int64_t target);
+    // Where it went: the target within the movie.
+    int32_t SeekTo(int64_t target);
     // Whether the movie's device is open for the transport: a movie still opening has none yet.
     bool Loaded() const;
 

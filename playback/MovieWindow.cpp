@@ -123,7 +123,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
 
     MakeTrackMenus();
 
-    // The play list's steps, in both menus, under what each menu had.
+    // Going to a time, then the play list's steps, in both menus, under what each menu had.
+    GoToTime = new QAction(tr("Go to time...\tCtrl+T"), this);
+    GoToTime->setObjectName(QStringLiteral("GoToTime"));
     NextMovie = new QAction(tr("Next movie\tPage Down"), this);
     NextMovie->setObjectName(QStringLiteral("NextMovie"));
     PreviousMovie = new QAction(tr("Previous movie\tPage Up"), this);
@@ -135,6 +137,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     SaveFitted->setEnabled(false);
     for (QMenu* menu : {PopupMenu1, PopupMenu2}) {
         menu->addSeparator();
+        menu->addAction(GoToTime);
         menu->addAction(NextMovie);
         menu->addAction(PreviousMovie);
         menu->addSeparator();
@@ -143,6 +146,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     }
     connect(FitToSpeech, &QAction::triggered, this, &TForm2::FitToSpeechWanted);
     connect(SaveFitted, &QAction::triggered, this, &TForm2::SaveFittedWanted);
+    connect(GoToTime, &QAction::triggered, this, &TForm2::GoToTimeWanted);
     connect(NextMovie, &QAction::triggered, this, &TForm2::NextMovieWanted);
     connect(PreviousMovie, &QAction::triggered, this, &TForm2::PreviousMovieWanted);
 

@@ -38,6 +38,7 @@ public:
     QMenu* PopupMenu2 = nullptr;
     QAction* Optionsonlyavailableinfullscreenmode1 = nullptr;
     QMenu* PopupMenu = nullptr;       // the menu a right click opens
+    QAction* GoToTime = nullptr;      // in both menus: asks for a time to go to
     QAction* NextMovie = nullptr;     // in both menus: the play list's next movie
     QAction* PreviousMovie = nullptr; // and its previous one
     QAction* FitToSpeech = nullptr;   // in both menus: fits the subtitles to the speech, or undoes it
@@ -139,6 +140,7 @@ signals:
     void LetterboxChosen();     // "16:9 (or default)" from the right-click menu
     void PanAndScanChosen();    // "4:3 (Pan and Scan)" from the right-click menu
     void Closing();             // the user closes the window, which only hides it
+    void GoToTimeWanted();      // "Go to time..." from the right-click menu
     void NextMovieWanted();     // "Next movie" from the right-click menu
     void PreviousMovieWanted(); // "Previous movie" from the right-click menu
     void FitToSpeechWanted();   // "Fit subtitles to speech" from the right-click menu

@@ -7,6 +7,7 @@
 #include "core/Drag.h"
 #include "core/ErrorBox.h"
 #include "core/PlayerState.h"
+#include "core/ProgramFont.h"
 #include "playback/MediaPlayer.h"
 #include "subtitles/SubtitleEngine.h"
 
@@ -20,6 +21,25 @@ PositionSlider::PositionSlider(PlayerState& state, TMediaPlayer& player, Subtitl
     knob_->installEventFilter(this);
 }
 
+void PositionSlider::UseTime(const MovieTime& time)
+{
+    time_ = time;
+}
+
+void PositionSlider::UseTrack(QWidget* track)
+{
+    track_ = track;
+    track_->installEventFilter(this);
+}
+
+void PositionSlider::ShowPosition(int32_t frame)
+{
+    const QString number = QString::number(frame);
+    ShowFitting(*positionLabel_,
+                time_.Known() ? time_.ClockOf(frame) + QStringLiteral(" · ") + number : number,
+                Qt::ElideRight);
+}
+
 void PositionSlider::Timer1Timer()
 {
     PlayerState& state = state_;
@@ -27,7 +47,7 @@ void PositionSlider::Timer1Timer()
         return;
     if (state.FramesPerPixel == 0)
         state.FramesPerPixel = 1; // a movie shorter than the travel: one pixel per frame
-    positionLabel_->setText(QString::number(MoviePosition()));
+    ShowPosition(MoviePosition());
     // Near the end of a movie whose length is no multiple of 157 the division would carry the knob
     // past the track's end: it stops there.
     knob_->move(std::clamp(MoviePosition() / state.FramesPerPixel + LeftEnd, LeftEnd, RightEnd), knob_->y());
@@ -50,7 +70,7 @@ void PositionSlider::Image2MouseMove(QPoint point)
         return;
     state.Seeking = true;
     FollowPointer(point);
-    positionLabel_->setText(QString::number((knob_->x() - LeftEnd) * state.FramesPerPixel));
+    ShowPosition((knob_->x() - LeftEnd) * state.FramesPerPixel);
 }
 
 void PositionSlider::Image2MouseUp(QPoint point)
@@ -77,8 +97,28 @@ void PositionSlider::Image2MouseUp(QPoint point)
         subtitles_.Rewind();
 }
 
+void PositionSlider::TrackClicked(QPoint point)
+{
+    PlayerState& state = state_;
+    if (state.MovieFileName.empty() || state.Dragging)
+        return;
+    if (state.FramesPerPixel == 0)
+        state.FramesPerPixel = 1;
+    const int x = track_->mapTo(knob_->parentWidget(), point).x();
+    knob_->move(std::clamp(x - knob_->width() / 2, LeftEnd, RightEnd), knob_->y());
+    const int32_t frame = (knob_->x() - LeftEnd) * state.FramesPerPixel;
+    ShowPosition(frame);
+    emit PlaceChosen(frame);
+}
+
 bool PositionSlider::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == track_ && track_ != nullptr && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton)
+            RunHandler(prompts_, [&] { TrackClicked(press->position().toPoint()); });
+        return true;
+    }
     const std::optional<Drag::KnobMouse> mouse =
         watched == knob_ && event->type() != QEvent::MouseButtonDblClick ? Drag::KnobMouseOf(*event)
                                                                          : std::nullopt;

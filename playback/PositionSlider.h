@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/PanelGeometry.h"
+#include "playback/MovieTime.h"
 
 class QLabel;
 class QWidget;
@@ -32,6 +33,14 @@ public:
     // drives the slider with positions of its own.
     std::function<int32_t()> MoviePosition;
 
+    // The open movie's times, for the position row: the time first, then the frame. Without them
+    // (no movie measured yet) the row shows the frame alone.
+    void UseTime(const MovieTime& time);
+
+    // A click on the track asks for the place under the pointer: the knob centred there. The knob
+    // lies over the track and keeps its own press, drag and release.
+    void UseTrack(QWidget* track);
+
     void Timer1Timer();
     void Image2MouseDown(QPoint point);
     void Image2MouseMove(QPoint point);
@@ -40,6 +49,8 @@ public:
 signals:
     // A release sought and played the movie.
     void Sought();
+    // A click on the track chose this frame; the knob stands there already.
+    void PlaceChosen(int32_t frame);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +58,8 @@ protected:
 private:
     // Places the knob under the pointer, given in the knob's coordinates, within the track.
     void FollowPointer(QPoint point);
+    void ShowPosition(int32_t frame);
+    void TrackClicked(QPoint point);
 
     PlayerState& state_;
     TMediaPlayer& player_;
@@ -54,4 +67,6 @@ private:
     UserPrompts& prompts_;
     QWidget* knob_;
     QLabel* positionLabel_;
+    QWidget* track_ = nullptr;
+    MovieTime time_;
 };

@@ -77,7 +77,7 @@ TEST_F(CommandLine, AMovieOpensWindowedWithTheDesignBandAndThePanelHides)
     EXPECT_EQ(window.SubtitleFontSize(), 14);
     EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label1")->text(), "a movie.avi");
     EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label6")->text(), "320 x 240 pixels");
-    EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label4")->text(), "50 frames");
+    EXPECT_EQ(FindControl<QLabel>(*program.Form1, "Label4")->text(), "0:02 · 50 frames");
     EXPECT_EQ(program.State.FramesPerPixel, 0);
     EXPECT_FALSE(program.State.IsFullscreen);
     EXPECT_FALSE(FindControl<QLabel>(*program.Form1, "Label1")->isVisible())

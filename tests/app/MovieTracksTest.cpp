@@ -58,7 +58,12 @@ protected:
         ASSERT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
     }
     void Press(Qt::Key key) { QTest::keyClick(program.Form2, key); }
-    QString Panel(const char* label) { return FindControl<QLabel>(*program.Form1, label)->text(); }
+    // What a row of the panel says: its text, or the whole of it where the row shows it shortened.
+    QString Panel(const char* label)
+    {
+        const QLabel* row = FindControl<QLabel>(*program.Form1, label);
+        return row->text().contains(QChar(0x2026)) ? row->toolTip() : row->text();
+    }
     bool BandShows(const QString& text)
     {
         return QTest::qWaitFor([&] { return program.Form2->Label1->text().contains(text); }, 20000);
@@ -135,17 +140,17 @@ TEST_F(TrackChoices, ASecondSoundTrackIsChosenWithAOrTheMenuAndThePanelSaysWhich
 {
     Open(soundMovie);
     EXPECT_EQ(Entries(*program.Form2->SoundMenu), QStringList({"1. English*", "2. German"}));
-    EXPECT_EQ(Panel("Label4"), "250 frames · English");
+    EXPECT_EQ(Panel("Label4"), "0:10 · 250 frames · English");
     EXPECT_FALSE(program.Form2->SubtitleMenu->menuAction()->isVisible()) << "no subtitles to choose";
     Press(Qt::Key_A);
-    EXPECT_EQ(Panel("Label4"), "250 frames · German");
+    EXPECT_EQ(Panel("Label4"), "0:10 · 250 frames · German");
     EXPECT_EQ(Entries(*program.Form2->SoundMenu), QStringList({"1. English", "2. German*"}));
     program.Form2->SoundMenu->actions().at(0)->trigger();
-    EXPECT_EQ(Panel("Label4"), "250 frames · English");
+    EXPECT_EQ(Panel("Label4"), "0:10 · 250 frames · English");
 
     // A movie with one sound track says nothing of it; the next movie starts with its own choice.
     Open(subtitleMovie);
-    EXPECT_EQ(Panel("Label4"), "250 frames");
+    EXPECT_EQ(Panel("Label4"), "0:10 · 250 frames");
     EXPECT_EQ(Entries(*program.Form2->SoundMenu), QStringList({"1. Track 1*"}));
 }
 

@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "core/CommandLine.h"
+#include "dialogs/GoToTimeBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "panel/PicShow.h"
@@ -117,6 +118,100 @@ TEST_F(PlayerKeys, RightNearTheEndStandsAtTheLastFrame)
     QTest::qWait(300);
     EXPECT_EQ(player().Position(), player().Length());
     EXPECT_EQ(player().GetMode(), TMediaPlayer::Mode::Stopped);
+}
+
+// The frame the movie window shows once the seek asked for has landed.
+int ShownFrame(TMediaPlayer& player)
+{
+    if (!QTest::qWaitFor([&] { return !player.IsSeeking(); }, 20000))
+        return -2;
+    const QImage picture = player.LastPicture();
+    return ReadFrameNumber(picture, picture.rect());
+}
+
+// Ctrl+T asks for a time in a box of its own; the movie goes to that time's frame and the note
+// says where it went. Text that is no time is said in the box, which stays, and nothing moves.
+TEST_F(PlayerKeys, CtrlTGoesToATypedTimeAndRefusesTextThatIsNoTime)
+{
+    prompts.Files = {movie, ""};
+    Press(Qt::Key_O);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    Press(Qt::Key_Space); // paused: the frame stands where the time sent it
+    GoToTimeBox& box = *program.GoToTime;
+    ASSERT_FALSE(box.isVisible());
+
+    const struct
+    {
+        const char* typed;
+        int32_t frame; // of the 500, at 25 frames a second
+        const char* note;
+    } table[] = {
+        {"0:12", 300, "0:12 / 0:20"},    {"7", 175, "0:07 / 0:20"}, {" 0:00:03.04 ", 76, "0:03 / 0:20"},
+        {"1:00:00", 500, "0:20 / 0:20"}, // beyond the end: the last frame
+        {"0", 0, "0:00 / 0:20"},
+    };
+    for (const auto& row : table) {
+        Press(Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(box.isVisible()) << row.typed;
+        QTest::keyClick(box.Edit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box.Edit1, QString::fromLatin1(row.typed));
+        QTest::keyClick(box.Edit1, Qt::Key_Return);
+        EXPECT_FALSE(box.isVisible()) << row.typed;
+        EXPECT_EQ(ShownFrame(player()), std::min(row.frame, player().Length() - 1)) << row.typed;
+        EXPECT_EQ(player().Position(), row.frame) << row.typed;
+        EXPECT_EQ(program.Form2->NoteText(), QString::fromLatin1(row.note)) << row.typed;
+    }
+
+    // The box opens with the time shown now; what is typed replaces it.
+    Press(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(box.Edit1->text(), "0:00");
+    for (const char* wrong : {"1:75", "ten", ""}) {
+        box.Edit1->setText(QString::fromLatin1(wrong));
+        QTest::keyClick(box.Edit1, Qt::Key_Return);
+        EXPECT_TRUE(box.isVisible()) << wrong;
+        EXPECT_TRUE(box.Label2->isVisible()) << wrong;
+        EXPECT_TRUE(box.Label2->text().startsWith(QStringLiteral("\"%1\" is not a time").arg(wrong)))
+            << box.Label2->text().toStdString();
+    }
+    EXPECT_EQ(player().Position(), 0) << "nothing moved";
+    QTest::keyClick(box.Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_TRUE(prompts.Messages.isEmpty() && prompts.Errors.isEmpty()) << "no box over the picture";
+
+    // The movie window's menu opens the same box, without its message of before, beside the window.
+    program.Form2->GoToTime->trigger();
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_FALSE(box.Label2->isVisible());
+    EXPECT_FALSE(box.frameGeometry().intersects(program.Form2->frameGeometry()));
+    program.Form2->close();
+    EXPECT_FALSE(box.isVisible()) << "no movie, no time to go to";
+}
+
+// Ctrl+Right and Ctrl+Left jump a minute, each jump named in the note; Ctrl with any other key
+// stays the desktop's, and Ctrl+O still opens.
+TEST_F(PlayerKeys, CtrlArrowsJumpAMinuteAndSayWhereTo)
+{
+    const QString minutes = MakeTestMovie(folder->Path(), "minutes.avi", "avi", "160x120", "10", 900);
+    prompts.Files = {minutes, ""};
+    Press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(SeekAndWait(player(), 100));
+    Press(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(ShownFrame(player()), 700) << "60 s at 10 frames a second";
+    EXPECT_EQ(program.Form2->NoteText(), "1:10 / 1:30");
+    Press(Qt::Key_Left, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(ShownFrame(player()), 100);
+    Press(Qt::Key_Right); // the plain arrows say where they went too
+    EXPECT_EQ(ShownFrame(player()), 150);
+    EXPECT_EQ(program.Form2->NoteText(), "0:15 / 1:30");
+    Press(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(ShownFrame(player()), 0);
+
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(program.Settings->SubtitlesShown()) << "Ctrl+S is not S";
+    Press(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(player().Position(), 0) << "Alt+Right is not Right";
 }
 
 TEST_F(PlayerKeys, FullscreenKeysAndTheDoubleClickSwitchTheLayout)

@@ -155,13 +155,14 @@ TEST(CommandLineParse, ReadsTheDesignedFormAndTellsAFileList)
     }
 }
 
-TEST(UsageText, NamesEveryFormAndThePlaceOfTheKeys)
+TEST(UsageText, NamesEveryFormThePlaceOfTheKeysAndTheKeysForTime)
 {
     const std::string usage = UsageText();
     for (const char* part : {"zarvio [--new-window] [--stats] [--picture=auto|software|opengl]\n"
                              "              [<moviesize>] [<moviefile>] [<subtitlefile>]",
                              "zarvio [--new-window] [--stats] [--picture=auto|software|opengl] <file>...",
-                             "fullscreen", "windowed", "--stats", "--version", "zarvio(1)"})
+                             "fullscreen", "windowed", "--stats", "--version", "zarvio(1)", "Ctrl+T",
+                             "Ctrl+Right, Ctrl+Left"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

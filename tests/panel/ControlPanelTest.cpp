@@ -166,7 +166,7 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
                              FindControl<QLabel>(panel(), "Image14")})
         EXPECT_TRUE(revealed->isVisible()) << revealed->objectName().toStdString();
     EXPECT_EQ(FindControl<QLabel>(panel(), "Label11")->text(), "panel.sub");
-    EXPECT_EQ(FindControl<QLabel>(panel(), "Label4")->text(), "100 frames");
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label4")->text(), "0:04 · 100 frames");
     EXPECT_EQ(program.Movies->MovieDialog().InitialDir, folder->Path())
         << "the next movie dialog starts here";
     EXPECT_TRUE(program.State.SubtitlesLoaded);
@@ -183,7 +183,7 @@ TEST_F(ControlPanel, OpenSequenceLightsPlayAndRevealsTheInformationArea)
     EXPECT_EQ(FindControl<TPicShow>(panel(), "Pausebutton")->Progress(), 100);
 }
 
-// The movie's row is 145 pixels wide: a long name keeps its start and its end around an ellipsis,
+// The movie's row is 160 pixels wide: a long name keeps its start and its end around an ellipsis,
 // within the row, and the whole name is the tooltip; a short name shows whole, without one.
 TEST_F(ControlPanel, ALongMovieNameIsShortenedInItsMiddleAndWholeInTheTooltip)
 {
@@ -207,6 +207,53 @@ TEST_F(ControlPanel, ALongMovieNameIsShortenedInItsMiddleAndWholeInTheTooltip)
     panel().ClearMovieInfo();
     EXPECT_EQ(row->text(), QStringLiteral("-"));
     EXPECT_EQ(row->toolTip(), QString()) << "no movie, no name in the tooltip";
+}
+
+// The rows that grew with the time keep what matters where the text is too long for them: the
+// length its time and frames, the subtitle file its start and its extension; each shortened row
+// has its whole text in the tooltip, and what fits shows whole. In every row, the text fits.
+TEST_F(ControlPanel, LongRowsKeepTheirTimeOrTheirNameEndsAndFitTheRow)
+{
+    QLabel* length = FindControl<QLabel>(panel(), "Label4");
+    QLabel* subtitle = FindControl<QLabel>(panel(), "Label11");
+    QLabel* position = FindControl<QLabel>(panel(), "Label8");
+    const auto fits = [](const QLabel* row) {
+        return row->fontMetrics().horizontalAdvance(row->text()) <= row->contentsRect().width();
+    };
+
+    panel().ShowLength(138250, 25);
+    EXPECT_EQ(length->text(), QString::fromUtf8("1:32:10 · 138250 frames"));
+    EXPECT_EQ(length->toolTip(), QString());
+    panel().ShowSoundTrack(QStringLiteral("English, the director's commentary"));
+    EXPECT_TRUE(length->text().startsWith(QString::fromUtf8("1:32:10 · 138250 frames · ")))
+        << length->text().toStdString();
+    EXPECT_TRUE(length->text().endsWith(QChar(0x2026))) << length->text().toStdString();
+    EXPECT_TRUE(fits(length));
+    EXPECT_EQ(length->toolTip(), QStringLiteral("Sound track: English, the director's commentary"));
+    panel().ShowLength(36'000 * 60, 60); // ten hours at 60 frames a second: still whole
+    panel().ShowSoundTrack(QString());
+    EXPECT_EQ(length->text(), QString::fromUtf8("10:00:00 · 2160000 frames"));
+
+    const QString name = QStringLiteral("The.Festival.Cut.2019.1080p.BluRay.English-forced.srt");
+    panel().ShowSubtitleName(name);
+    const QString shown = subtitle->text();
+    const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+    ASSERT_GT(ellipsis, 0) << shown.toStdString();
+    EXPECT_TRUE(name.startsWith(shown.left(ellipsis))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".srt"))) << shown.toStdString();
+    EXPECT_TRUE(fits(subtitle));
+    EXPECT_EQ(subtitle->toolTip(), name);
+    panel().ShowSubtitleName(QStringLiteral("movie.srt"));
+    EXPECT_EQ(subtitle->text(), QStringLiteral("movie.srt"));
+    EXPECT_EQ(subtitle->toolTip(), QString());
+
+    // The position of a ten-hour movie, as the clock shows it.
+    program.State.MovieFileName = "driven";
+    program.State.FramesPerPixel = 2160000 / 157;
+    FindControl<PositionSlider>(panel(), "PositionSlider1")->MoviePosition = [] { return 2159999; };
+    parts->Clock().PositionChanged();
+    EXPECT_EQ(position->text(), QString::fromUtf8("9:59:59 · 2159999"));
+    EXPECT_TRUE(fits(position));
 }
 
 TEST_F(ControlPanel, CancelledDialogsOpenLess)
@@ -387,10 +434,10 @@ TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackw
     slider.Image2MouseDown({10, 5});
     slider.Image2MouseMove({10 + 500, 5});
     EXPECT_EQ(knob.x(), 189);
-    EXPECT_EQ(FindControl<QLabel>(panel(), "Label8")->text(), "157");
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label8")->text(), "0:06 · 157") << "the time, then the frame";
     slider.Image2MouseMove({10 - 500, 5});
     EXPECT_EQ(knob.x(), 32);
-    EXPECT_EQ(FindControl<QLabel>(panel(), "Label8")->text(), "0");
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label8")->text(), "0:00 · 0");
 
     // Forward to frame 60: a seek, playing, no rewind of the subtitles.
     slider.Image2MouseMove({10 + 60, 5});
@@ -408,6 +455,48 @@ TEST_F(ControlPanel, KnobDragShowsTheTargetAndTheReleaseSeeksAndRewindsOnlyBackw
     slider.Image2MouseDown({10, 5});
     slider.Image2MouseUp({10, 5});
     EXPECT_EQ(program.Subtitles->LineInHand(), "{10}{20}first");
+}
+
+// A click on the position slider's track, where the user clicks it on the panel: the knob comes
+// centred under the pointer and the movie goes to the frame the knob stands for; a movie that
+// played plays on, one that did not stands there. The knob lies over the track and keeps its drag.
+TEST_F(ControlPanel, AClickOnTheTrackGoesThere)
+{
+    Open(movie, "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.State.FramesPerPixel == 1; }, 20000));
+    Click(FindControl<TPicShow>(panel(), "Pausebutton"));
+    TMediaPlayer& player = *program.MediaPlayer1;
+    QLabel& knob = *FindControl<QLabel>(panel(), "Image2");
+    const auto clickPanelAt = [&](QPoint place) {
+        QWidget* hit = panel().childAt(place);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->objectName(), "Image14") << "the track is what the pointer is over";
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&panel(), place));
+    };
+    const auto shown = [&] {
+        if (!QTest::qWaitFor([&] { return !player.IsSeeking(); }, 20000))
+            return -2;
+        const QImage picture = player.LastPicture();
+        return ReadFrameNumber(picture, picture.rect());
+    };
+
+    // One pixel a frame: the knob's middle under x 109 puts its left at 92, frame 60.
+    clickPanelAt(QPoint(109, 170));
+    EXPECT_EQ(knob.x(), 92);
+    EXPECT_EQ(shown(), 60);
+    EXPECT_NE(player.GetMode(), TMediaPlayer::Mode::Playing) << "a paused movie stands there";
+    EXPECT_EQ(FindControl<QLabel>(panel(), "Label8")->text(), QString::fromUtf8("0:02 · 60"));
+    clickPanelAt(QPoint(14, 170)); // left of the knob's travel: the first frame
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(knob.x(), 32);
+
+    Click(FindControl<TPicShow>(panel(), "Playbutton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.GetMode() == TMediaPlayer::Mode::Playing; }, 20000));
+    clickPanelAt(QPoint(75, 170));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !player.IsSeeking(); }, 20000));
+    EXPECT_EQ(player.GetMode(), TMediaPlayer::Mode::Playing) << "a playing movie plays on";
+    EXPECT_GE(player.Position(), 26);
+    EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
 }
 
 } // namespace

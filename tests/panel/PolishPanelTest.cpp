@@ -47,10 +47,13 @@ TEST_F(PolishPanel, CaptionsHintsAndMessagesArePolish)
 TEST_F(PolishPanel, TheLengthTakesPolishPluralForms)
 {
     QLabel* length = FindControl<QLabel>(panel(), "Label4");
-    const std::pair<int, const char*> cases[] = {
-        {1, "1 klatka"}, {3, "3 klatki"}, {5, "5 klatek"}, {22, "22 klatki"}};
+    const std::pair<int, const char*> cases[] = {{1, "0:00 · 1 klatka"},
+                                                 {3, "0:00 · 3 klatki"},
+                                                 {5, "0:00 · 5 klatek"},
+                                                 {22, "0:00 · 22 klatki"},
+                                                 {138250, "1:32:10 · 138250 klatek"}};
     for (const auto& [frames, text] : cases) {
-        panel().ShowLength(frames);
+        panel().ShowLength(frames, 25);
         EXPECT_EQ(length->text(), QString::fromUtf8(text)) << frames;
     }
 }
