@@ -17,6 +17,7 @@
 namespace {
 
 constexpr double SeekSeconds = 5;
+constexpr int SoundDelayStepMs = 100;
 
 } // namespace
 
@@ -34,6 +35,13 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
     const bool plain = (modifiers & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == 0;
     if (key == Qt::Key_O && (plain || modifiers == Qt::ControlModifier)) {
         program_.Form1->OpenMovie();
+        return true;
+    }
+    // Ctrl with plus (or "=", plus without Shift) and minus moves the sound against the picture,
+    // as plain plus and minus move the subtitles.
+    const bool control = (modifiers & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::ControlModifier;
+    if (control && (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus)) {
+        program_.Settings->ShiftSoundDelay(key == Qt::Key_Minus ? -SoundDelayStepMs : SoundDelayStepMs);
         return true;
     }
     if (!plain)
@@ -58,7 +66,20 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        program_.Form1->StepVolume(key == Qt::Key_Up ? 1 : -1);
+    case Qt::Key_VolumeUp: // the desktop's volume keys, while a window of ours has the keyboard
+    case Qt::Key_VolumeDown:
+        program_.Form1->StepVolume(key == Qt::Key_Up || key == Qt::Key_VolumeUp ? 1 : -1);
+        return true;
+    case Qt::Key_M:
+    case Qt::Key_VolumeMute:
+        program_.Settings->SetMuted(!program_.Settings->Muted());
+        return true;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BracketLeft:
+        program_.Settings->StepSpeed(key == Qt::Key_BracketRight ? 1 : -1);
+        return true;
+    case Qt::Key_Backspace:
+        program_.Settings->SetSpeed(1);
         return true;
     case Qt::Key_Period:
     case Qt::Key_Comma:
