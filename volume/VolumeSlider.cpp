@@ -88,10 +88,11 @@ void VolumeSlider::MoveKnob(int x)
 
 void VolumeSlider::StepVolume(int steps)
 {
-    // Counted from what is heard, or from the knob's place when the mixer has no volume to hear;
-    // the knob's 65534 is the full 100%.
+    // Counted from what is heard; when the mixer has no volume to hear, from the volume told last,
+    // else from the knob's place (coarser than a step). The knob's 65534 is the full 100%.
     constexpr double Full = 65535;
-    const double now = MixerVolume().value_or(static_cast<uint32_t>(VolumeForLeft(knob_->x())));
+    const double now =
+        MixerVolume().value_or(told_.value_or(static_cast<uint32_t>(VolumeForLeft(knob_->x()))));
     const long percent = std::lround(now * 100 / Full);
     // A step from between two whole steps goes to the next one in its direction.
     const long fromStep =
@@ -164,11 +165,6 @@ void VolumeSlider::LookMuted(bool muted)
     grey->setColor(Qt::gray);
     grey->setStrength(1);
     knob_->setGraphicsEffect(grey);
-}
-
-bool VolumeSlider::LooksMuted() const
-{
-    return knob_->graphicsEffect() != nullptr;
 }
 
 void VolumeSlider::FollowVolume(MixerValue volume)

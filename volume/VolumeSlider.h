@@ -66,7 +66,6 @@ public:
     // A mute set elsewhere: written to the mixer and shown by the knob. The one told last changes
     // nothing.
     void ShowMuted(bool muted);
-    bool LooksMuted() const;
 
     // Coordinates in the knob's client area, as the mouse events bring them.
     void Image3MouseDown(int x, int y);
