@@ -47,7 +47,13 @@ std::string UsageText()
                "  --version     print the program's version and exit\n"
                "\n"
                "Keys: see the KEYS section of the manual page, zarvio(1).\n")
-        .toStdString();
+               .toStdString() +
+           // A paragraph of its own, so that the text above keeps its translations.
+           QCoreApplication::translate(
+               "Usage", "Among them: ] and [ play faster and slower, Backspace at the movie's own speed;\n"
+                        "Ctrl+plus and Ctrl+minus move the sound 100 ms later or earlier; M (or the\n"
+                        "desktop's mute key) switches Zarvio's sound off and on.\n")
+               .toStdString();
 }
 
 std::string VersionText()

@@ -143,7 +143,8 @@ TEST(UsageText, NamesEveryFormAndThePlaceOfTheKeys)
     const std::string usage = UsageText();
     for (const char* part : {"zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]",
                              "zarvio [--new-window] [--stats] <file>...", "fullscreen", "windowed", "--stats",
-                             "--picture=auto|software|opengl", "--version", "zarvio(1)"})
+                             "--picture=auto|software|opengl", "--version", "zarvio(1)", "] and [",
+                             "Backspace", "Ctrl+plus and Ctrl+minus", "M (or the"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
