@@ -21,6 +21,7 @@ namespace {
 
 constexpr double SeekSeconds = 5;
 constexpr double LongSeekSeconds = 60;
+constexpr int SoundDelayStepMs = 100;
 
 } // namespace
 
@@ -60,6 +61,13 @@ bool PlayerKeys::PressWithControl(int key)
 bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    // Ctrl with plus (or "=", plus without Shift) and minus moves the sound against the picture,
+    // as plain plus and minus move the subtitles; Shift may be held for the plus.
+    if ((held & ~Qt::ShiftModifier) == Qt::ControlModifier &&
+        (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus)) {
+        program_.Settings->ShiftSoundDelay(key == Qt::Key_Minus ? -SoundDelayStepMs : SoundDelayStepMs);
+        return true;
+    }
     if (held == Qt::ControlModifier)
         return PressWithControl(key);
     if ((held & ~Qt::ShiftModifier) != 0)
@@ -84,7 +92,20 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        program_.Form1->StepVolume(key == Qt::Key_Up ? 1 : -1);
+    case Qt::Key_VolumeUp: // the desktop's volume keys, while a window of ours has the keyboard
+    case Qt::Key_VolumeDown:
+        program_.Form1->StepVolume(key == Qt::Key_Up || key == Qt::Key_VolumeUp ? 1 : -1);
+        return true;
+    case Qt::Key_M:
+    case Qt::Key_VolumeMute:
+        program_.Settings->SetMuted(!program_.Settings->Muted());
+        return true;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BracketLeft:
+        program_.Settings->StepSpeed(key == Qt::Key_BracketRight ? 1 : -1);
+        return true;
+    case Qt::Key_Backspace:
+        program_.Settings->SetSpeed(1);
         return true;
     case Qt::Key_Period:
     case Qt::Key_Comma:

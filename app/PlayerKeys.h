@@ -7,8 +7,10 @@ struct Program;
 // The keys and the mouse wheel of the movie window and the control panel, as a desktop player's:
 //   Space, P       play / pause            F, Enter, double-click   fullscreen on / off
 //   Escape         leave fullscreen        Right / Left             5 seconds on / back
-//   Up / Down, wheel  volume one step      . / , (not playing)      one frame on / back
+//   Up / Down, wheel, volume keys  volume 5%    . / , (not playing)  one frame on / back
+//   M, mute key    sound off / on          ] / [, Backspace         speed x1.1 / /1.1, 1x
 //   S              subtitles on / off      + / -                    subtitle delay one frame
+//   Ctrl+plus / Ctrl+minus                 sound 100 ms later / earlier than the picture
 //   Q              quit (the outro)        O, Ctrl+O                open a movie (as Eject)
 //   Page Down / Page Up  next / previous movie of the play list, or of the movie's folder
 //   A              next sound track        J                        next subtitle track

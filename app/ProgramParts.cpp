@@ -22,6 +22,7 @@
 #include "playback/MovieWindow.h"
 #include "playback/PictureChoice.h"
 #include "playback/PlayList.h"
+#include "playback/PlaybackNotes.h"
 #include "playback/PlaybackSettings.h"
 #include "subtitles/FrameRateMismatch.h"
 #include "subtitles/SubtitleEngine.h"
@@ -154,6 +155,20 @@ void ProgramParts::Wire(Program& program)
         const MovieTime time = movies_->Time();
         movie->ShowNote(time.ClockOf(frame) + QStringLiteral(" / ") + time.ClockOf(time.Length()));
     });
+    // The speed and the sound delay are the engine's, for every movie it opens; the notes say them.
+    QObject::connect(movie, &TForm2::SpeedWanted, settings_.get(), [this](int step) {
+        if (step == 0)
+            settings_->SetSpeed(1);
+        else
+            settings_->StepSpeed(step);
+    });
+    QObject::connect(settings_.get(), &PlaybackSettings::SpeedChanged, player_.get(),
+                     &TMediaPlayer::SetSpeed);
+    player_->SetSpeed(settings_->Speed());
+    QObject::connect(settings_.get(), &PlaybackSettings::SoundDelayChanged, player_.get(),
+                     [player = player_.get()](int32_t ms) { player->SetSoundDelay(ms / 1000.0); });
+    player_->SetSoundDelay(settings_->SoundDelayMs() / 1000.0);
+    new PlaybackNotes(*settings_, *movie); // the movie window's
 
     QObject::connect(movie, &TForm2::NextMovieWanted, panel, guarded([&program] { StepMovie(program, 1); }));
     QObject::connect(movie, &TForm2::PreviousMovieWanted, panel,

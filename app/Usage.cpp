@@ -55,6 +55,12 @@ std::string UsageText()
                                        "  Ctrl+Right, Ctrl+Left\n"
                                        "                a minute on or back\n"
                                        "  Ctrl+T        go to a time: 1:23:45, 83:45 or 5025 (seconds)\n")
+               .toStdString() +
+           // A paragraph of its own, so that the text above keeps its translations.
+           QCoreApplication::translate(
+               "Usage", "Among them: ] and [ play faster and slower, Backspace at the movie's own speed;\n"
+                        "Ctrl+plus and Ctrl+minus move the sound 100 ms later or earlier; M (or the\n"
+                        "desktop's mute key) switches Zarvio's sound off and on.\n")
                .toStdString();
 }
 

@@ -59,6 +59,15 @@ int32_t FramesOfText(const QString& text)
     }
 }
 
+// The milliseconds a sound delay text names; a text that is no whole number (a half-typed "-", an
+// empty box) names none.
+int32_t MillisecondsOfText(const QString& text)
+{
+    bool ok = false;
+    const int ms = text.trimmed().toInt(&ok);
+    return ok ? ms : 0;
+}
+
 } // namespace
 
 TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& settings, UserPrompts& prompts,
@@ -69,7 +78,9 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     setWindowTitle(tr("Zarvio options"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(ProgramFont());
-    setFixedSize(276, 184);
+    // The sound delay's row under the encoding's makes the window 24 pixels taller than the rows
+    // above it need.
+    setFixedSize(276, 208);
 
     Image1 = MakeCoverBackground(this, prompts_);
 
@@ -80,10 +91,13 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     Label5 = MakeLabel(this, "Label5", QStringLiteral("16:9"), {120, 104}, false);
     Label6 = MakeLabel(this, "Label6", QStringLiteral("4:3"), {184, 104}, false);
     Label7 = MakeLabel(this, "Label7", tr("Encoding"), {24, 128}, true);
+    Label8 = MakeLabel(this, "Label8", tr("Sound delay"), {24, 152}, true);
+    Label9 = MakeLabel(this, "Label9", tr("ms"), {168, 152}, true);
     // A label must end short of the control to its right, so the labels are condensed alike until
     // each one does rather than run under its box.
-    const std::pair<QLabel*, int> rows[] = {{Label1, 104}, {Label2, 104}, {Label3, 168}, {Label4, 104},
-                                            {Label5, 168}, {Label6, 276}, {Label7, 104}};
+    const std::pair<QLabel*, int> rows[] = {{Label1, 104}, {Label2, 104}, {Label3, 168},
+                                            {Label4, 104}, {Label5, 168}, {Label6, 276},
+                                            {Label7, 104}, {Label8, 104}, {Label9, 276}};
     std::vector<std::pair<QString, int>> room;
     for (const auto& [label, limit] : rows)
         room.emplace_back(label->text(), limit - label->x() - 2);
@@ -118,9 +132,14 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
                            QString::fromLatin1(encoding.Name));
     ShowEncoding(settings_.Encoding());
 
+    Edit2 = new QLineEdit(QString::number(settings_.SoundDelayMs()), this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setGeometry(104, 148, 57, 21);
+    Edit2->setToolTip(tr("Later than the picture; negative: earlier (Ctrl+plus, Ctrl+minus)"));
+
     Button1 = new QPushButton(tr("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(200, 152, 67, 25);
+    Button1->setGeometry(200, 176, 67, 25);
     // Neither Enter nor Escape may press Ok: it would apply a layout the user did not ask for.
     Button1->setAutoDefault(false);
     Button1->setDefault(false);
@@ -134,7 +153,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     const QFontMetrics metrics(Button2->font());
     const int textWidth =
         std::max(metrics.horizontalAdvance(tr("Fit to speech")), metrics.horizontalAdvance(tr("Reset")));
-    Button2->setGeometry(24, 152, std::clamp(textWidth + 2 * TextRoom, 120, Button1->x() - 8 - 24), 25);
+    Button2->setGeometry(24, 176, std::clamp(textWidth + 2 * TextRoom, 120, Button1->x() - 8 - 24), 25);
     ShowFitted(false);
     Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, &TForm4::FitToSpeechWanted);
@@ -145,7 +164,8 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     setTabOrder(CheckBox2, CheckBox3);
     setTabOrder(CheckBox3, CheckBox4);
     setTabOrder(CheckBox4, ComboBox1);
-    setTabOrder(ComboBox1, Button2);
+    setTabOrder(ComboBox1, Edit2);
+    setTabOrder(Edit2, Button2);
     // Ok takes the focus at the first activation, so that opening the dialog does not enter the
     // delay box and untick the delay.
     Button1->setFocus();
@@ -163,6 +183,8 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     connect(CheckBox2, &QCheckBox::toggled, &settings_, &PlaybackSettings::SetDelayApplied);
     connect(Edit1, &QLineEdit::textChanged, this,
             [this](const QString& text) { settings_.SetDelayFrames(FramesOfText(text)); });
+    connect(Edit2, &QLineEdit::textChanged, this,
+            [this](const QString& text) { settings_.SetSoundDelayMs(MillisecondsOfText(text)); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             [this] { settings_.SetEncoding(ComboBox1->currentData().toString()); });
 
@@ -172,6 +194,14 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     connect(&settings_, &PlaybackSettings::DelayAppliedChanged, CheckBox2, &QCheckBox::setChecked);
     connect(&settings_, &PlaybackSettings::DelayFramesChanged, this, &TForm4::ShowDelayFrames);
     connect(&settings_, &PlaybackSettings::EncodingChanged, this, &TForm4::ShowEncoding);
+    connect(&settings_, &PlaybackSettings::SoundDelayChanged, this, &TForm4::ShowSoundDelay);
+}
+
+// As the frame delay's box: a text that names the delay already stays as typed ("+100", "050").
+void TForm4::ShowSoundDelay(int32_t ms)
+{
+    if (MillisecondsOfText(Edit2->text()) != ms)
+        Edit2->setText(QString::number(ms));
 }
 
 // A text that names the delay already stays as typed ("$19", "025", "-" for 0): only another delay

@@ -14,11 +14,12 @@ struct PlayerState;
 class UserPrompts;
 
 // The options window: subtitles shown or hidden, the subtitle delay in frames, the choice
-// between the 16:9 (letterbox) and 4:3 (pan and scan) fullscreen layouts, and the text encoding
-// of subtitle files. It lives hidden from start-up to exit; closing it hides it.
+// between the 16:9 (letterbox) and 4:3 (pan and scan) fullscreen layouts, the text encoding
+// of subtitle files, and the sound delay in milliseconds. It lives hidden from start-up to exit; closing it
+// hides it.
 //
-// The subtitle values are the playback owner's: the boxes show them, follow each change of them
-// (a key's, the fit's), and hand each change the user makes to the owner. The layout choice is the
+// The subtitle values and the sound delay are the playback owner's: the boxes show them, follow each change
+// of them (a key's, the fit's), and hand each change the user makes to the owner. The layout choice is the
 // window's own, applied by Ok.
 class TForm4 : public QWidget
 {
@@ -35,6 +36,8 @@ public:
     QLabel* Label5 = nullptr;       // "16:9"
     QLabel* Label6 = nullptr;       // "4:3"
     QLabel* Label7 = nullptr;       // "Encoding"
+    QLabel* Label8 = nullptr;       // "Sound delay"
+    QLabel* Label9 = nullptr;       // "ms"
     QCheckBox* CheckBox1 = nullptr; // the subtitles are shown
     QCheckBox* CheckBox2 = nullptr; // the subtitle delay is applied
     // The subtitle delay in frames, unchecked text: through ConvertFrameNumber, a text that is no
@@ -43,6 +46,9 @@ public:
     QCheckBox* CheckBox3 = nullptr; // 16:9 chosen
     QCheckBox* CheckBox4 = nullptr; // 4:3 chosen
     QComboBox* ComboBox1 = nullptr; // the subtitle encoding: "Automatic", then the code pages
+    // The sound delay in milliseconds, applied as it is typed; a text that is no whole number
+    // sets none.
+    QLineEdit* Edit2 = nullptr;
     QPushButton* Button1 = nullptr; // "Ok"
     QPushButton* Button2 = nullptr; // "Fit to speech", or "Reset" while the subtitles are fitted
 
@@ -69,6 +75,7 @@ protected:
 private:
     void ShowDelayFrames(int32_t frames);
     void ShowEncoding(const QString& name);
+    void ShowSoundDelay(int32_t ms);
 
     PlayerState& state_;
     MovieLayouts& layouts_;

@@ -25,6 +25,7 @@
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieTime.h"
+#include "playback/PlaybackNotes.h"
 #include "playback/PlaybackSettings.h"
 #include "playback/PositionSlider.h"
 #include "subtitles/SubtitleEngine.h"
@@ -119,6 +120,14 @@ TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, Play
         settings.SetVolume(*heard);
     connect(VolumeSlider1, &VolumeSlider::VolumeSet, &settings, &PlaybackSettings::SetVolume);
     connect(&settings, &PlaybackSettings::VolumeChanged, VolumeSlider1, &VolumeSlider::ShowVolume);
+    if (const std::optional<bool> heard = VolumeSlider1->MixerMuted())
+        settings.SetMuted(*heard);
+    else
+        VolumeSlider1->ShowMuted(settings.Muted());
+    connect(VolumeSlider1, &VolumeSlider::MuteSet, &settings, &PlaybackSettings::SetMuted);
+    connect(&settings, &PlaybackSettings::MutedChanged, VolumeSlider1, &VolumeSlider::ShowMuted);
+    connect(&settings, &PlaybackSettings::SpeedChanged, this, &TForm1::ShowSpeed);
+    speed_ = settings.Speed();
 
     // What the movie operations measure and do, the information area and the buttons show.
     connect(&movies_, &MovieOperations::MovieNamed, this, &TForm1::ShowMovieName);
@@ -232,7 +241,7 @@ void TForm1::MakeInformationArea()
     Label3 = MakeInfoLabel("Label3", tr("Length"), QRect(28, 88, 41, 13));
     Label4 = MakeInfoLabel("Label4", QStringLiteral("-"), QRect(72, 88, WideRow, 13));
     Label5 = MakeInfoLabel("Label5", tr("Size"), QRect(28, 104, 41, 13));
-    Label6 = MakeInfoLabel("Label6", QStringLiteral("-"), QRect(72, 104, 129, 13));
+    Label6 = MakeInfoLabel("Label6", QStringLiteral("-"), QRect(72, 104, 145, 13));
     Label7 = MakeInfoLabel("Label7", tr("Position"), QRect(28, 120, 41, 13));
     Label8 = MakeInfoLabel("Label8", QStringLiteral("-"), QRect(72, 120, 129, 13));
     // The captions' 41 pixels were measured for a narrower font: condense them alike until they fit.
@@ -395,8 +404,23 @@ void TForm1::ShowMovieName(const QString& name)
 
 void TForm1::ShowMovieSize(QSize size)
 {
-    Label6->setText(size.isValid() ? tr("%1 x %2 pixels").arg(size.width()).arg(size.height())
-                                   : tr("no picture"));
+    sizeText_ = size.isValid() ? tr("%1 x %2 pixels").arg(size.width()).arg(size.height()) : tr("no picture");
+    ShowSizeRow();
+}
+
+void TForm1::ShowSpeed(double speed)
+{
+    speed_ = speed;
+    ShowSizeRow();
+}
+
+// Nor has the speed a row of its own: the size's row has room for it. The movie's own speed needs
+// no word, and without a movie there is nothing that plays at it.
+void TForm1::ShowSizeRow()
+{
+    const bool shown = speed_ != 1 && sizeText_ != QStringLiteral("-");
+    Label6->setText(shown ? sizeText_ + QStringLiteral(" · ") + SpeedText(speed_) : sizeText_);
+    Label6->setToolTip(shown ? tr("Playback speed: %1").arg(SpeedText(speed_)) : QString());
 }
 
 void TForm1::ShowLength(int32_t frames, double frameRate)
@@ -436,8 +460,9 @@ void TForm1::ClearMovieInfo()
     for (QLabel* label : {Label1, Label6, Label4, Label11, Label8})
         label->setText(QStringLiteral("-"));
     lengthText_ = QStringLiteral("-");
+    sizeText_ = QStringLiteral("-");
     soundTrack_.clear();
-    for (QLabel* label : {Label1, Label4, Label11, Label8})
+    for (QLabel* label : {Label1, Label4, Label6, Label11, Label8})
         label->setToolTip(QString());
     PositionSlider1->UseTime(MovieTime());
 }

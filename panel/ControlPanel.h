@@ -43,6 +43,8 @@ public:
     void ShowSubtitleName(const QString& name);
     // The sound track that plays, beside the length, when the movie has several; empty: none shown.
     void ShowSoundTrack(const QString& name);
+    // The speed the movie plays at, beside the size while it is not the movie's own.
+    void ShowSpeed(double speed);
     // Puts "-" back into the movie's values: name, size, length, subtitle file and position.
     void ClearMovieInfo();
     // Makes the panel visible and brings it to the front, or hides it.
@@ -192,6 +194,9 @@ private:
     WindowSystem* windowSystem_;
     // The length's row: the length, and the sound track that plays when there are several.
     void ShowLengthRow();
+    void ShowSizeRow();
     QString lengthText_ = QStringLiteral("-");
+    QString sizeText_ = QStringLiteral("-");
+    double speed_ = 1;
     QString soundTrack_;
 };

@@ -56,6 +56,9 @@ struct TMediaPlayer::Impl
     QList<MovieTrack> tracks;
     MovieTags tags;
     int32_t reportedPosition = -1; // the last position reported, in its time format
+    // Set by the user for every movie; each engine is made with them.
+    double speed = 1;
+    double soundDelay = 0;
     TimeFormat reportedFormat = TimeFormat::Milliseconds;
 
     // What the engine has announced since it was made.
@@ -101,6 +104,9 @@ struct TMediaPlayer::Impl
     bool Standing() const;
     void StartPlaying();
     void SetPause(bool pause) { core.SetProperty("pause", pause ? "yes" : "no"); }
+    // The renderer judges its pace against the time a frame stands on the screen, which the speed
+    // shortens or lengthens.
+    void TellFramePeriod();
 
     void FailOpen(bool answered);
     void FailOpenLater(const QString& message);
@@ -159,6 +165,13 @@ void TMediaPlayer::Impl::Listen()
 void TMediaPlayer::Impl::Create()
 {
     core.Create(surface);
+    // Before the movie is asked for, so that its first frame and its first sound follow them. The
+    // pitch stays: the engine keeps it by itself at any speed but 1 (audio-pitch-correction).
+    for (const auto& [name, value] : {std::pair{"speed", speed}, std::pair{"audio-delay", soundDelay}})
+        if (const int rc = core.SetPropertyNow(name, QByteArray::number(value, 'g', 17).constData()))
+            core.ReportFailure(
+                QCoreApplication::translate("TMediaPlayer", "The movie engine refused the option %1=%2: %3")
+                    .arg(QString::fromUtf8(name), QString::number(value), EngineCore::ErrorText(rc)));
     core.Observe("time-pos", EngineCore::Format::Double, [this](const QVariant& value) {
         if (value.isValid())
             clock.SetTime(value.toDouble());
@@ -206,6 +219,12 @@ void TMediaPlayer::Impl::TearDown()
     seekTimeout.stop();
     seekGrace.stop();
     seek = {};
+}
+
+void TMediaPlayer::Impl::TellFramePeriod()
+{
+    if (hasVideo && core.Renderer() && clock.Fps() > 0)
+        core.Renderer()->SetFramePeriod(1 / (clock.Fps() * speed));
 }
 
 void TMediaPlayer::Impl::Served(bool rendered)
@@ -316,8 +335,7 @@ void TMediaPlayer::Impl::FinishOpen()
     tags = MovieTags{tag("title"), tag("artist"), tag("album")};
     const double first = core.GetDouble("time-pos", 0);
     clock.Start(first, core.GetDouble("duration", first), rate);
-    if (hasVideo && core.Renderer())
-        core.Renderer()->SetFramePeriod(1 / clock.Fps());
+    TellFramePeriod();
     if (const std::optional<QString> output = core.GetString("current-ao"))
         sound.OutputIs(*output);
     open = true;
@@ -640,4 +658,30 @@ void TMediaPlayer::SetSubtitleDelay(double seconds)
     if (!d_->open)
         return;
     d_->subtitles.SetDelay(seconds);
+}
+
+void TMediaPlayer::SetSpeed(double speed)
+{
+    d_->speed = speed;
+    if (!d_->core.Exists())
+        return;
+    d_->core.SetProperty("speed", QByteArray::number(speed, 'g', 17));
+    d_->TellFramePeriod();
+}
+
+double TMediaPlayer::Speed() const
+{
+    return d_->core.Exists() ? d_->core.GetDouble("speed", d_->speed) : d_->speed;
+}
+
+void TMediaPlayer::SetSoundDelay(double seconds)
+{
+    d_->soundDelay = seconds;
+    if (d_->core.Exists())
+        d_->core.SetProperty("audio-delay", QByteArray::number(seconds, 'g', 17));
+}
+
+double TMediaPlayer::SoundDelay() const
+{
+    return d_->core.Exists() ? d_->core.GetDouble("audio-delay", d_->soundDelay) : d_->soundDelay;
 }

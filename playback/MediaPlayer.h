@@ -166,6 +166,15 @@ public:
     // The chosen subtitle track's text shows this much later (negative: earlier). Reset by Open.
     void SetSubtitleDelay(double seconds);
 
+    // How fast the movie plays, 1 as it was made; the sound keeps its pitch. Holds for every movie
+    // opened from now on, as does the sound delay: how much later (negative: earlier) the sound
+    // comes than the picture. Speed() and SoundDelay() read the engine's own values while a movie
+    // is open, else the ones set.
+    void SetSpeed(double speed);
+    double Speed() const;
+    void SetSoundDelay(double seconds);
+    double SoundDelay() const;
+
     enum class EndReason { Eof, Error };
 
 signals:

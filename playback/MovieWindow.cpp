@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "core/ProgramFont.h"
@@ -135,11 +136,14 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     SaveFitted = new QAction(tr("Save fitted subtitles as..."), this);
     SaveFitted->setObjectName(QStringLiteral("SaveFitted"));
     SaveFitted->setEnabled(false);
+    MakeSpeedMenu();
     for (QMenu* menu : {PopupMenu1, PopupMenu2}) {
         menu->addSeparator();
         menu->addAction(GoToTime);
         menu->addAction(NextMovie);
         menu->addAction(PreviousMovie);
+        menu->addSeparator();
+        menu->addMenu(SpeedMenu);
         menu->addSeparator();
         menu->addAction(FitToSpeech);
         menu->addAction(SaveFitted);
@@ -152,6 +156,24 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
 
     SetClientSize(531, 394);
     FormCreate();
+}
+
+void TForm2::MakeSpeedMenu()
+{
+    SpeedMenu = new QMenu(tr("Speed"), this);
+    SpeedMenu->setObjectName(QStringLiteral("SpeedMenu"));
+    const std::pair<const char*, int> entries[] = {
+        {"Faster", 1},
+        {"Slower", -1},
+        {"NormalSpeed", 0},
+    };
+    const QString texts[] = {tr("Faster\t]"), tr("Slower\t["), tr("Normal speed\tBackspace")};
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        QAction* entry = SpeedMenu->addAction(texts[i]);
+        entry->setObjectName(QLatin1String(entries[i].first));
+        connect(entry, &QAction::triggered, this,
+                [this, step = entries[i].second] { emit SpeedWanted(step); });
+    }
 }
 
 void TForm2::MakeTrackMenus()

@@ -45,6 +45,7 @@ public:
     QAction* SaveFitted = nullptr;    // in both menus: saves the fitted subtitles; only after a fit
     // Submenus of both right-click menus: the movie's sound tracks, and its subtitles (the subtitle
     // file and the movie's own tracks).
+    QMenu* SpeedMenu = nullptr; // in both menus: faster, slower, the movie's own speed
     QMenu* SoundMenu = nullptr;
     QMenu* SubtitleMenu = nullptr;
 
@@ -146,6 +147,8 @@ signals:
     void FitToSpeechWanted();   // "Fit subtitles to speech" from the right-click menu
     void SaveFittedWanted();    // "Save fitted subtitles as..." from the right-click menu
     // An entry of the sound track submenu, or of the subtitle submenu.
+    // From the "Speed" submenu: one step faster (1), slower (-1), or the movie's own speed (0).
+    void SpeedWanted(int step);
     void SoundTrackChosen(int index);
     void SubtitleTrackChosen(int index);
     // The bordered window's frame was measured for the first time, or measured different: the
@@ -177,6 +180,7 @@ private:
     bool doubleClicked_ = false;  // the release that ends a double click is no click of its own
     int bandHeight_ = 73;
     void FitSubtitle();
+    void MakeSpeedMenu();
     void MakeTrackMenus();
     void ListTracks(QMenu* menu, const QStringList& names, int chosen, void (TForm2::*chosenSignal)(int));
 

@@ -1,6 +1,7 @@
 #include "playback/PlaybackSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/SettingsStore.h"
@@ -13,6 +14,33 @@ const QString DelayAppliedKey = QStringLiteral("subtitles/delayApplied");
 const QString EncodingKey = QStringLiteral("subtitles/encoding");
 const QString VolumeKey = QStringLiteral("sound/volume");
 const QString MutedKey = QStringLiteral("sound/muted");
+const QString SpeedKey = QStringLiteral("playback/speed");
+const QString SoundDelayKey = QStringLiteral("sound/delay");
+
+double ClampedSpeed(double speed)
+{
+    // Not a number is no speed a user asked for: the movie's own.
+    if (std::isnan(speed))
+        return 1;
+    speed = std::clamp(speed, PlaybackSettings::SlowestSpeed, PlaybackSettings::FastestSpeed);
+    // Ten steps up and ten down multiply to 1 only within rounding.
+    return std::abs(speed - 1) < 1e-9 ? 1 : speed;
+}
+
+int32_t Clamped32(int64_t value)
+{
+    using Limits = std::numeric_limits<int32_t>;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, Limits::min(), Limits::max()));
+}
+
+// `from` + `by` within the 32-bit range; no shift goes further than from one end of the range to
+// the other, and clamped to that first, the sum cannot leave 64 bits.
+int32_t Shifted32(int32_t from, int64_t by)
+{
+    using Limits = std::numeric_limits<int32_t>;
+    constexpr int64_t Span = int64_t{Limits::max()} - Limits::min();
+    return Clamped32(from + std::clamp<int64_t>(by, -Span, Span));
+}
 
 } // namespace
 
@@ -24,7 +52,9 @@ PlaybackSettings::PlaybackSettings(SettingsStore& store, QObject* parent)
       delayApplied_(store.Value(DelayAppliedKey, false).toBool()),
       encoding_(store.Value(EncodingKey, QString()).toString()),
       volume_(std::min(store.Value(VolumeKey, FullVolume).toUInt(), FullVolume)),
-      muted_(store.Value(MutedKey, false).toBool())
+      muted_(store.Value(MutedKey, false).toBool()),
+      speed_(ClampedSpeed(store.Value(SpeedKey, 1.0).toDouble())),
+      soundDelayMs_(store.Value(SoundDelayKey, 0).toInt())
 {}
 
 template <typename Value>
@@ -55,12 +85,7 @@ void PlaybackSettings::SetDelayApplied(bool applied)
 
 void PlaybackSettings::ShiftDelay(int64_t frames)
 {
-    using Limits = std::numeric_limits<int32_t>;
-    // No shift goes further than from one end of the range to the other; clamped to that first,
-    // the sum cannot leave 64 bits.
-    constexpr int64_t Span = int64_t{Limits::max()} - Limits::min();
-    const int64_t shifted = delayFrames_ + std::clamp<int64_t>(frames, -Span, Span);
-    ChangeDelay(static_cast<int32_t>(std::clamp<int64_t>(shifted, Limits::min(), Limits::max())), true);
+    ChangeDelay(Shifted32(delayFrames_, frames), true);
 }
 
 void PlaybackSettings::SetDelay(int32_t frames)
@@ -104,4 +129,24 @@ void PlaybackSettings::SetVolume(uint32_t volume)
 void PlaybackSettings::SetMuted(bool muted)
 {
     Change(muted_, muted, MutedKey, &PlaybackSettings::MutedChanged);
+}
+
+void PlaybackSettings::SetSpeed(double speed)
+{
+    Change(speed_, ClampedSpeed(speed), SpeedKey, &PlaybackSettings::SpeedChanged);
+}
+
+void PlaybackSettings::StepSpeed(int steps)
+{
+    SetSpeed(speed_ * std::pow(SpeedStep, steps));
+}
+
+void PlaybackSettings::SetSoundDelayMs(int32_t ms)
+{
+    Change(soundDelayMs_, ms, SoundDelayKey, &PlaybackSettings::SoundDelayChanged);
+}
+
+void PlaybackSettings::ShiftSoundDelay(int64_t ms)
+{
+    SetSoundDelayMs(Shifted32(soundDelayMs_, ms));
 }

@@ -15,14 +15,21 @@ class SettingsStore;
 // whether it is applied. The delay that applies (Delay) is the delay set while it is applied and 0
 // otherwise; DelayChanged tells each change of that one, whichever of the two made it.
 //
-// Values to come (the speed, the sound delay, the loop, the chapter) join as the ones here: a
-// getter, a verb, a signal and a key of the store each.
+// The speed is a factor of the movie's own (1 plays it as made); the sound delay is in
+// milliseconds, positive when the sound comes later than the picture.
+//
+// Values to come (the loop, the chapter) join as the ones here: a getter, a verb, a signal and a
+// key of the store each.
 class PlaybackSettings : public QObject
 {
     Q_OBJECT
 public:
     // The full volume of the mixer's output, the unit of Volume: the sound server's 100%.
     static constexpr uint32_t FullVolume = 65535;
+    static constexpr double SlowestSpeed = 0.25;
+    static constexpr double FastestSpeed = 4;
+    // One step of the speed keys multiplies or divides the speed by this.
+    static constexpr double SpeedStep = 1.1;
 
     explicit PlaybackSettings(SettingsStore& store, QObject* parent = nullptr);
 
@@ -35,6 +42,8 @@ public:
     // The output volume in the mixer's units, 0 to FullVolume (of two channels, the louder).
     uint32_t Volume() const { return volume_; }
     bool Muted() const { return muted_; }
+    double Speed() const { return speed_; }
+    int32_t SoundDelayMs() const { return soundDelayMs_; }
 
     void SetSubtitlesShown(bool shown);
     void SetDelayFrames(int32_t frames);
@@ -47,6 +56,13 @@ public:
     // Above FullVolume is full.
     void SetVolume(uint32_t volume);
     void SetMuted(bool muted);
+    // Within SlowestSpeed..FastestSpeed; a speed a hair from 1 (steps up and down again) is 1.
+    void SetSpeed(double speed);
+    // `steps` steps faster (negative: slower) from the speed now.
+    void StepSpeed(int steps);
+    void SetSoundDelayMs(int32_t ms);
+    // Adds `ms`, within the 32-bit range.
+    void ShiftSoundDelay(int64_t ms);
 
 signals:
     void SubtitlesShownChanged(bool shown);
@@ -56,6 +72,8 @@ signals:
     void EncodingChanged(const QString& name);
     void VolumeChanged(uint32_t volume);
     void MutedChanged(bool muted);
+    void SpeedChanged(double speed);
+    void SoundDelayChanged(int32_t ms);
 
 private:
     // Every value is in place before any signal goes out, so a receiver that asks or sets again
@@ -72,4 +90,6 @@ private:
     QString encoding_;
     uint32_t volume_;
     bool muted_;
+    double speed_;
+    int32_t soundDelayMs_;
 };

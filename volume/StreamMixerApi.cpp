@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint32_t SpeakersLineId = 1;
 constexpr uint32_t VolumeControlId = 1;
+constexpr uint32_t MuteControlId = 2;
 constexpr uint32_t Full = 65535; // the mixer's full volume; the server's is PA_VOLUME_NORM
 
 pa_volume_t ToServer(uint32_t volume)
@@ -46,9 +47,10 @@ private:
 // Everything below runs on the sound server's thread, or under its lock.
 struct StreamMixerApi::Server
 {
-    Server(std::string name, std::function<void(uint32_t)> changed, std::function<void(bool)> answered)
+    Server(std::string name, std::function<void(uint32_t)> changed, std::function<void(bool)> muteChanged,
+           std::function<void(bool)> answered)
         : clientName(std::move(name)), pid(std::to_string(::getpid())), volumeChanged(std::move(changed)),
-          serverAnswered(std::move(answered))
+          mutedChanged(std::move(muteChanged)), serverAnswered(std::move(answered))
     {
         loop = pa_threaded_mainloop_new();
         if (loop && pa_threaded_mainloop_start(loop) < 0) {
@@ -113,11 +115,32 @@ struct StreamMixerApi::Server
             serverAnswered(answers);
     }
 
-    // The next server's first stream shows that server's volume.
+    // The next server's first stream shows that server's volume and mute.
     void Lost()
     {
         streams.clear();
         adoptNext = true;
+        adoptMuteNext = true;
+    }
+
+    void SetMute(bool mute)
+    {
+        wantedMute = mute;
+        adoptMuteNext = false;
+        ++writes;
+        if (!Ready()) {
+            Connect();
+            return;
+        }
+        for (const auto& [index, channels] : streams)
+            ApplyMute(index);
+    }
+
+    void ApplyMute(uint32_t index)
+    {
+        if (pa_operation* op =
+                pa_context_set_sink_input_mute(context, index, wantedMute ? 1 : 0, nullptr, nullptr))
+            pa_operation_unref(op);
     }
 
     void SetVolume(uint32_t volume)
@@ -170,6 +193,7 @@ struct StreamMixerApi::Server
         const bool isNew = !streams.contains(info.index);
         pa_cvolume& channels = streams[info.index];
         channels = info.volume;
+        FoundMute(info.index, info.mute != 0, isNew, askedAfter);
         const pa_volume_t volume = pa_cvolume_max(&info.volume);
         if (isNew && adoptNext) {
             adoptNext = false;
@@ -182,6 +206,23 @@ struct StreamMixerApi::Server
             // Set elsewhere; an answer asked for before our last write may still show the old value.
             wanted = volume;
             volumeChanged(FromServer(volume));
+        }
+    }
+
+    // As the volume: the first stream of a server brings its mute unless the user chose one, later
+    // ones get the player's, and a change made elsewhere is followed.
+    void FoundMute(uint32_t index, bool mute, bool isNew, uint64_t askedAfter)
+    {
+        if (isNew && adoptMuteNext) {
+            adoptMuteNext = false;
+            wantedMute = mute;
+            mutedChanged(mute);
+        } else if (isNew) {
+            if (mute != wantedMute)
+                ApplyMute(index);
+        } else if (askedAfter == writes && mute != wantedMute) {
+            wantedMute = mute;
+            mutedChanged(mute);
         }
     }
 
@@ -237,12 +278,15 @@ struct StreamMixerApi::Server
     const std::string clientName;
     const std::string pid;
     const std::function<void(uint32_t)> volumeChanged;
+    const std::function<void(bool)> mutedChanged;
     const std::function<void(bool)> serverAnswered;
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     std::map<uint32_t, pa_cvolume> streams; // the player's streams on the server, by index
     pa_volume_t wanted = PA_VOLUME_NORM;
     bool adoptNext = true;
+    bool wantedMute = false;
+    bool adoptMuteNext = true;
     std::optional<bool> told; // the last answer told
     uint64_t writes = 0;      // counts our writes, to tell a stale answer from a change made elsewhere
 };
@@ -255,6 +299,10 @@ StreamMixerApi::StreamMixerApi(std::string clientName)
         [context = context_.get(), this](uint32_t volume) {
             QMetaObject::invokeMethod(
                 context, [this, volume] { VolumeChanged(volume); }, Qt::QueuedConnection);
+        },
+        [context = context_.get(), this](bool muted) {
+            QMetaObject::invokeMethod(
+                context, [this, muted] { MutedChanged(muted); }, Qt::QueuedConnection);
         },
         [context = context_.get(), this](bool answers) {
             QMetaObject::invokeMethod(
@@ -288,7 +336,15 @@ void StreamMixerApi::VolumeChanged(uint32_t volume)
     if (volume == volume_)
         return;
     volume_ = volume;
-    Announce();
+    Announce(VolumeControlId);
+}
+
+void StreamMixerApi::MutedChanged(bool muted)
+{
+    if (muted == muted_)
+        return;
+    muted_ = muted;
+    Announce(MuteControlId);
 }
 
 void StreamMixerApi::ServerAnswered(bool answers)
@@ -305,14 +361,14 @@ void StreamMixerApi::WatchServer(ServerNotice notice)
         serverNotice_(*serverAnswers_);
 }
 
-void StreamMixerApi::Announce()
+void StreamMixerApi::Announce(uint32_t controlId)
 {
     std::vector<ChangeNotice> notices;
     for (const auto& [handle, notice] : mixers_)
         notices.push_back(notice);
     for (const ChangeNotice& notice : notices)
         if (notice)
-            notice(VolumeControlId);
+            notice(controlId);
 }
 
 MixerResult StreamMixerApi::Open(MixerHandle& handle, uint32_t deviceId, MixerOpenBy by, ChangeNotice notice)
@@ -353,6 +409,10 @@ MixerResult StreamMixerApi::GetLineControl(MixerHandle handle, uint32_t lineId, 
         return MixerCodes::InvalidHandle;
     if (lineId != SpeakersLineId)
         return MixerCodes::InvalidLine;
+    if (controlType == MixerTypes::ControlMute) {
+        control = {MuteControlId, MixerTypes::ControlMute, MixerTypes::ControlFlagUniform, 0, 0, 1};
+        return MixerCodes::NoError;
+    }
     if (controlType != MixerTypes::ControlVolume)
         return MixerCodes::InvalidControl;
     // One value for the stream: its loudest channel, which a write scales the others with.
@@ -365,7 +425,7 @@ MixerResult StreamMixerApi::Check(MixerHandle handle, const MixerDetails& detail
 {
     if (!mixers_.contains(handle))
         return MixerCodes::InvalidHandle;
-    if (details.ControlId != VolumeControlId)
+    if (details.ControlId != VolumeControlId && details.ControlId != MuteControlId)
         return MixerCodes::InvalidControl;
     if (details.Channels != 1 || details.MultipleItems > 1 || values < 1)
         return MixerCodes::InvalidParam;
@@ -377,7 +437,7 @@ MixerResult StreamMixerApi::GetControlDetails(MixerHandle handle, const MixerDet
 {
     if (const MixerResult result = Check(handle, details, values.size()))
         return result;
-    values[0] = volume_;
+    values[0] = details.ControlId == MuteControlId ? uint32_t{muted_} : volume_;
     return MixerCodes::NoError;
 }
 
@@ -386,6 +446,8 @@ MixerResult StreamMixerApi::SetControlDetails(MixerHandle handle, const MixerDet
 {
     if (const MixerResult result = Check(handle, details, values.size()))
         return result;
+    if (details.ControlId == MuteControlId)
+        return SetMute(values[0] != 0);
     const uint32_t volume = std::min(values[0], Full);
     // Writing the volume it has is no choice of the user's: a new stream keeps what it brings.
     if (volume == volume_)
@@ -397,7 +459,21 @@ MixerResult StreamMixerApi::SetControlDetails(MixerHandle handle, const MixerDet
     volume_ = volume;
     // Announced like a change made elsewhere, from the event loop, not from inside this call.
     QMetaObject::invokeMethod(
-        context_.get(), [this] { Announce(); }, Qt::QueuedConnection);
+        context_.get(), [this] { Announce(VolumeControlId); }, Qt::QueuedConnection);
+    return MixerCodes::NoError;
+}
+
+MixerResult StreamMixerApi::SetMute(bool muted)
+{
+    if (muted == muted_)
+        return MixerCodes::NoError;
+    if (server_->loop) {
+        Locked locked(server_->loop);
+        server_->SetMute(muted);
+    }
+    muted_ = muted;
+    QMetaObject::invokeMethod(
+        context_.get(), [this] { Announce(MuteControlId); }, Qt::QueuedConnection);
     return MixerCodes::NoError;
 }
 

@@ -10,16 +10,16 @@
 
 #include "volume/MixerApi.h"
 
-// The player's own sound as a mixer: one speakers line whose volume is the volume of the movie
-// engine's stream on the sound server (PulseAudio, or PipeWire's server for it), never the volume
-// of an output device, so no other program gets louder or quieter with ours.
+// The player's own sound as a mixer: one speakers line whose volume and mute are the volume and
+// mute of the movie engine's stream on the sound server (PulseAudio, or PipeWire's server for it),
+// never those of an output device, so no other program gets louder, quieter or silent with ours.
 //
-// The player's volume is held here whether or not a stream plays: the control reads it at once,
-// and a write sets it and reaches every stream of the player that plays. A stream is the player's
-// when it comes from this process under `clientName`, the name the engine gives the sound server.
-// The first stream found on a sound server (at start, or after the server came back) brings its
-// own volume, which the server may have restored from an earlier run; later ones get the player's
-// volume. A write made meanwhile is the user's choice and wins. Changes made elsewhere (the
+// The mute goes every way the volume goes, as a control of its own. The player's volume is held here whether
+// or not a stream plays: the control reads it at once, and a write sets it and reaches every stream of the
+// player that plays. A stream is the player's when it comes from this process under `clientName`, the name
+// the engine gives the sound server. The first stream found on a sound server (at start, or after the server
+// came back) brings its own volume, which the server may have restored from an earlier run; later ones get
+// the player's volume. A write made meanwhile is the user's choice and wins. Changes made elsewhere (the
 // desktop's sound settings, pactl) come back as change notices, and so does each write of ours.
 //
 // Mixer 0 and the MIDI mapper are the player's stream; there are no other mixers. Every call to the
@@ -57,11 +57,14 @@ public:
 private:
     MixerResult Check(MixerHandle handle, const MixerDetails& details, size_t values) const;
     void VolumeChanged(uint32_t volume);
+    void MutedChanged(bool muted);
+    MixerResult SetMute(bool muted);
     void ServerAnswered(bool answers);
-    void Announce();
+    void Announce(uint32_t controlId);
 
     std::string clientName_;
     uint32_t volume_ = 65535; // a new stream's volume on a server that restores none
+    bool muted_ = false;
     std::map<MixerHandle, ChangeNotice> mixers_;
     ServerNotice serverNotice_;
     std::optional<bool> serverAnswers_; // the last connection's outcome, once there was one

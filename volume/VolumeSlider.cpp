@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
+#include <QGraphicsColorizeEffect>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -33,12 +35,16 @@ VolumeSlider::VolumeSlider(PlayerState& state, QWidget* knob, TMidiMixer& mixer,
     // Without an output volume the knob keeps its place: there is nothing for it to show.
     if (mixer_.HasControl(mctOutputVolume))
         PlaceKnob(mixer_.ControlValue(mctOutputVolume));
+    if (const std::optional<bool> muted = MixerMuted())
+        LookMuted(*muted);
     // The guard, not a destructor, ends the following: the mixer may be gone before the slider.
     mixer_.OnControlChange = [slider = QPointer<VolumeSlider>(this),
                               passOn = std::move(mixer_.OnControlChange)](TMidiMixer& sender,
                                                                           TMixerControlType control) {
         if (slider && control == mctOutputVolume)
             slider->FollowVolume(sender.ControlValue(control));
+        if (slider && control == mctOutputMute)
+            slider->FollowMute(sender.ControlValue(control).Left != 0);
         if (passOn)
             passOn(sender, control);
     };
@@ -82,11 +88,19 @@ void VolumeSlider::MoveKnob(int x)
 
 void VolumeSlider::StepVolume(int steps)
 {
-    // Every place from 310 on gives the full volume: a step counts from there, and one that
-    // reaches it goes to the right end, where the full volume puts the knob.
-    const int left = std::min(knob_->x(), FirstFullLeft) + steps * KeyStep;
-    knob_->move(left >= FirstFullLeft ? KnobMaxLeft : std::max(left, KnobMinLeft), knob_->y());
-    WriteVolume();
+    // Counted from what is heard; when the mixer has no volume to hear, from the volume told last,
+    // else from the knob's place (coarser than a step). The knob's 65534 is the full 100%.
+    constexpr double Full = 65535;
+    const double now =
+        MixerVolume().value_or(told_.value_or(static_cast<uint32_t>(VolumeForLeft(knob_->x()))));
+    const long percent = std::lround(now * 100 / Full);
+    // A step from between two whole steps goes to the next one in its direction.
+    const long fromStep =
+        steps > 0 ? percent / KeyStepPercent : (percent + KeyStepPercent - 1) / KeyStepPercent;
+    const long to = std::clamp<long>((fromStep + steps) * KeyStepPercent, 0, 100);
+    const auto volume = static_cast<uint32_t>(std::lround(to * Full / 100));
+    knob_->move(LeftForVolume(volume), knob_->y());
+    Write({volume, volume});
 }
 
 void VolumeSlider::PlaceKnob(MixerValue volume)
@@ -107,6 +121,50 @@ void VolumeSlider::ShowVolume(uint32_t volume)
         return;
     knob_->move(LeftForVolume(volume), knob_->y());
     Write({volume, volume});
+}
+
+std::optional<bool> VolumeSlider::MixerMuted() const
+{
+    if (!mixer_.HasControl(mctOutputMute))
+        return std::nullopt;
+    return mixer_.ControlValue(mctOutputMute).Left != 0;
+}
+
+void VolumeSlider::ShowMuted(bool muted)
+{
+    if (muted == toldMuted_)
+        return;
+    try {
+        mixer_.SetControlValue(mctOutputMute, {muted, muted});
+    } catch (const std::exception& error) {
+        if (!std::exchange(muteErrorShown_, true))
+            prompts_.ShowError(ErrorBoxText(ExceptionText(error)));
+        return;
+    }
+    muteErrorShown_ = false;
+    FollowMute(muted);
+}
+
+void VolumeSlider::FollowMute(bool muted)
+{
+    LookMuted(muted);
+    if (std::exchange(toldMuted_, muted) != muted)
+        emit MuteSet(muted);
+}
+
+// Grey, the colour of a control that is off: the knob's place still says the volume to come back to.
+void VolumeSlider::LookMuted(bool muted)
+{
+    if (!muted) {
+        knob_->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (knob_->graphicsEffect())
+        return;
+    auto* grey = new QGraphicsColorizeEffect;
+    grey->setColor(Qt::gray);
+    grey->setStrength(1);
+    knob_->setGraphicsEffect(grey);
 }
 
 void VolumeSlider::FollowVolume(MixerValue volume)

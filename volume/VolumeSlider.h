@@ -27,6 +27,8 @@ class UserPrompts;
 //
 // The volume the knob writes or follows is told by VolumeSet, so that its owner holds what is
 // heard; a volume set by anyone else comes back to ShowVolume, which moves the knob and writes it.
+// The mute goes the same way (MuteSet, ShowMuted): a muted knob is drawn grey, and the knob still
+// sets the volume that is heard once the sound is on again.
 class VolumeSlider : public QObject
 {
     Q_OBJECT
@@ -49,9 +51,9 @@ public:
     // where the full volume is nearer (every place from 310 on gives 65534).
     static int LeftForVolume(uint32_t volume);
 
-    // The keys and the mouse wheel move the knob by steps of 4 pixels (6400 of the volume, about a
-    // tenth of the range) and write the volume of its new place.
-    static constexpr int KeyStep = 4;
+    // The keys and the mouse wheel step the volume by 5% of the full one, to the nearest whole 5%
+    // (97% goes up to 100% and down to 95%), and the knob goes to the place of the volume.
+    static constexpr int KeyStepPercent = 5;
     void StepVolume(int steps);
 
     // The mixer's output volume, the louder channel; none when the mixer has no output volume.
@@ -59,6 +61,11 @@ public:
     // A volume set elsewhere: the knob goes to its place and the volume is written, both channels
     // alike. The volume told last changes nothing, and neither does any while the hand drags.
     void ShowVolume(uint32_t volume);
+    // The mixer's output mute; none when the mixer has none.
+    std::optional<bool> MixerMuted() const;
+    // A mute set elsewhere: written to the mixer and shown by the knob. The one told last changes
+    // nothing.
+    void ShowMuted(bool muted);
 
     // Coordinates in the knob's client area, as the mouse events bring them.
     void Image3MouseDown(int x, int y);
@@ -68,6 +75,8 @@ public:
 signals:
     // The volume written or followed, the louder channel; told at every write and every notice.
     void VolumeSet(uint32_t volume);
+    // The mute written or followed; told at every write and every notice.
+    void MuteSet(bool muted);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +87,8 @@ private:
     void Write(MixerValue value);
     void PlaceKnob(MixerValue volume);
     void FollowVolume(MixerValue volume);
+    void FollowMute(bool muted);
+    void LookMuted(bool muted);
 
     PlayerState& state_;
     QWidget* knob_;
@@ -86,4 +97,6 @@ private:
     bool writeErrorShown_ = false;      // until a write succeeds again, failures stay quiet
     std::optional<MixerValue> written_; // the last write, to know its notice coming back
     std::optional<uint32_t> told_;      // the last VolumeSet, to know it coming back to ShowVolume
+    std::optional<bool> toldMuted_;     // the last MuteSet, likewise
+    bool muteErrorShown_ = false;
 };

@@ -256,18 +256,25 @@ TEST_F(PlayerKeys, SubtitleAndVolumeKeysMoveTheirControls)
     Press(Qt::Key_Plus);
     EXPECT_EQ(options.Edit1->text(), "17");
 
-    // From the right end, where the full volume puts the knob, a step down counts from 310, where
-    // the full volume begins.
+    // From the right end, where the full volume puts the knob, a step down is 5% of the full
+    // volume, and the knob stands at the place of 95%.
     QWidget& knob = *FindControl<QLabel>(*program.Form1, "Image3");
     ASSERT_EQ(knob.x(), 325);
     Press(Qt::Key_Down);
-    EXPECT_EQ(knob.x(), 306);
-    EXPECT_EQ(settings.Volume(), 59200u);
+    EXPECT_EQ(knob.x(), 308);
+    EXPECT_EQ(settings.Volume(), 62258u) << "95% of 65535";
     QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(program.Form2, &up);
     EXPECT_EQ(knob.x(), 325) << "two notches up reach the full volume again";
-    EXPECT_EQ(settings.Volume(), 65534u);
+    EXPECT_EQ(settings.Volume(), 65535u);
+    // The desktop's volume keys step alike; between two steps, a step goes to the next whole 5%.
+    settings.SetVolume(33600); // 51%
+    Press(Qt::Key_VolumeDown);
+    EXPECT_EQ(settings.Volume(), 32768u) << "50%";
+    Press(Qt::Key_VolumeUp);
+    Press(Qt::Key_VolumeUp);
+    EXPECT_EQ(settings.Volume(), 39321u) << "60%";
 
     // A volume set elsewhere (the desktop's bus, a stored one) moves the knob.
     settings.SetVolume(33600);

@@ -58,7 +58,7 @@ TEST_F(OptionsDialog, StartsWithTheDesignValuesAndOkFocused)
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("0"));
     EXPECT_TRUE(form.CheckBox3->isChecked());
     EXPECT_FALSE(form.CheckBox4->isChecked());
-    EXPECT_EQ(form.size(), QSize(276, 184));
+    EXPECT_EQ(form.size(), QSize(276, 208)); // the design's 184, and a row for the sound delay
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 }
 
@@ -240,6 +240,33 @@ TEST_F(OptionsDialog, ShowsTheOwnersSubtitleValuesAndHandsItTheUsers)
     EXPECT_TRUE(settings.SubtitlesShown());
     encodings.setCurrentIndex(0);
     EXPECT_EQ(settings.Encoding(), QString()) << "Automatic";
+}
+
+// The sound delay's box applies what is typed as it is typed; what is no whole number yet applies
+// none, and a text that names the owner's delay stays as the user typed it.
+TEST_F(OptionsDialog, TheSoundDelayBoxHandsTheOwnerEachTypedDelayAndFollowsIt)
+{
+    ShowAndActivate(form);
+    QLineEdit& box = *form.Edit2;
+    EXPECT_EQ(box.text(), QStringLiteral("0"));
+    struct Typed
+    {
+        const char* text;
+        int32_t ms;
+    };
+    const Typed typed[] = {{"-", 0},    {"-250", -250}, {"", 0},   {"+80", 80},
+                           {"080", 80}, {"1.5", 0},     {"abc", 0}};
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text);
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QTest::keyClicks(&box, QString::fromLatin1(t.text));
+        EXPECT_EQ(settings.SoundDelayMs(), t.ms);
+        EXPECT_EQ(box.text(), QString::fromLatin1(t.text));
+    }
+    settings.ShiftSoundDelay(-100); // a key's step
+    EXPECT_EQ(box.text(), QStringLiteral("-100"));
+    EXPECT_EQ(form.CheckBox2->isChecked(), false) << "the subtitle delay is another value";
 }
 
 } // namespace

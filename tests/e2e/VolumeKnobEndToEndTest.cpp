@@ -26,10 +26,10 @@ namespace {
 // The engine's stream on the sound server carries the player's name.
 const QString Player = QStringLiteral("Zarvio");
 
-// The server's volume for a knob place: 1600 of 65535 a pixel from 269, 65536 the server's 100%.
-uint32_t ServerVolumeAt(int left)
+// The server's volume for a whole percentage of the player's full volume, where the keys step.
+uint32_t ServerVolumeOfPercent(int percent)
 {
-    const double volume = std::min((left - 269) * 1600, 65534);
+    const double volume = std::lround(percent * 65535 / 100.0);
     return static_cast<uint32_t>(std::lround(volume * 65536.0 / 65535.0));
 }
 
@@ -100,6 +100,29 @@ protected:
         return false;
     }
 
+    static bool StreamMutedBecomes(bool muted)
+    {
+        return WaitUntil([&] { return StreamMuted(Player) == muted; }, 5000);
+    }
+
+    // The pitch of what the sink played last, from the zero crossings of its first channel over
+    // half a second (the pipe sink's 44100 frames a second of two 16-bit channels).
+    double PlayedPitch() const
+    {
+        constexpr qint64 Rate = 44100;
+        constexpr qint64 Frames = Rate / 2;
+        QFile played(serverFolder.Path() + "/played");
+        if (!played.open(QIODevice::ReadOnly) || played.size() < Frames * 4)
+            return 0;
+        played.seek((played.size() / 4 - Frames) * 4);
+        const QByteArray bytes = played.read(Frames * 4);
+        const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+        int crossings = 0;
+        for (qint64 i = 1; i < Frames; ++i)
+            crossings += (samples[2 * i - 2] < 0) != (samples[2 * i] < 0);
+        return crossings / 2.0 / (double(Frames) / Rate);
+    }
+
     static inline TemporaryFolder* folder = nullptr;
     static inline QString movie;
 
@@ -120,9 +143,9 @@ TEST_F(VolumeEndToEnd, TheKeysSetTheMoviesOwnStreamAndFollowItNeverTheSink)
 
     Key("Down");
     Key("Down");
-    EXPECT_TRUE(StreamBecomes(ServerVolumeAt(302))) << "two steps down from the first full place 310";
-    Key("Up");
-    EXPECT_TRUE(StreamBecomes(ServerVolumeAt(306)));
+    EXPECT_TRUE(StreamBecomes(ServerVolumeOfPercent(90))) << "two steps of 5% down from the full volume";
+    Key("XF86AudioRaiseVolume");
+    EXPECT_TRUE(StreamBecomes(ServerVolumeOfPercent(95))) << "the desktop's volume key steps alike";
 
     // Set elsewhere (the desktop's sound settings): the knob follows, so the next step starts there.
     int index = -1;
@@ -130,12 +153,59 @@ TEST_F(VolumeEndToEnd, TheKeysSetTheMoviesOwnStreamAndFollowItNeverTheSink)
     ASSERT_TRUE(Pactl({"set-sink-input-volume", QString::number(index), "32768"}));
     QThread::msleep(500);
     Key("Down");
-    EXPECT_TRUE(StreamBecomes(ServerVolumeAt(289 - 4)));
+    EXPECT_TRUE(StreamBecomes(ServerVolumeOfPercent(45)));
 
     EXPECT_EQ(SinkVolume("testsink"), sink) << "the output device's volume is never touched";
     EXPECT_TRUE(SinkPlaysSound());
     EndProgram(zarvio);
     EXPECT_EQ(zarvio.readAllStandardError().toStdString(), "") << "nothing to say while all is well";
+}
+
+// M and the desktop's mute key mute the player's own stream on the server, never the sink; a mute
+// set in the desktop's sound settings is the player's too, so the next M switches the sound on.
+TEST_F(VolumeEndToEnd, MuteKeysMuteTheMoviesOwnStream)
+{
+    ASSERT_TRUE(server->Start());
+    Start({"windowed", movie});
+    ASSERT_TRUE(WaitForWindow("Zarvio - sound.avi").isValid());
+    ASSERT_TRUE(StreamBecomes(65536));
+    ASSERT_TRUE(WaitUntil([this] { return SinkPlaysSound(); }, 10000));
+    EXPECT_EQ(StreamMuted(Player), false);
+
+    Key("m");
+    EXPECT_TRUE(StreamMutedBecomes(true));
+    EXPECT_TRUE(WaitUntil([this] { return !SinkPlaysSound(); }, 5000)) << "silence reaches the sink";
+    EXPECT_NE(Pactl({"get-sink-mute", "testsink"}).value_or(""), "Mute: yes\n") << "the sink is left alone";
+    Key("XF86AudioMute");
+    EXPECT_TRUE(StreamMutedBecomes(false));
+    EXPECT_TRUE(WaitUntil([this] { return SinkPlaysSound(); }, 5000)) << "the sound is back";
+
+    int index = -1;
+    StreamVolume(Player, &index);
+    ASSERT_TRUE(Pactl({"set-sink-input-mute", QString::number(index), "1"}));
+    QThread::msleep(500);
+    Key("m");
+    EXPECT_TRUE(StreamMutedBecomes(false)) << "the player knew its stream was muted";
+    EndProgram(zarvio);
+    EXPECT_EQ(zarvio.readAllStandardError().toStdString(), "");
+}
+
+// Twice as fast, the movie's 440 Hz tone is still a 440 Hz tone at the sink: the engine stretches
+// the sound in time, not in pitch.
+TEST_F(VolumeEndToEnd, TheSpeedKeysKeepTheSoundsPitch)
+{
+    ASSERT_TRUE(server->Start());
+    Start({"windowed", movie});
+    ASSERT_TRUE(WaitForWindow("Zarvio - sound.avi").isValid());
+    ASSERT_TRUE(WaitUntil([this] { return SinkPlaysSound(); }, 10000));
+    QThread::msleep(1000);
+    const double normal = PlayedPitch();
+    EXPECT_NEAR(normal, 440, 30) << "the movie's tone as made";
+    for (int i = 0; i < 7; ++i)
+        Key("bracketright"); // 1.1^7, about 1.95 times as fast
+    QThread::msleep(1500);
+    EXPECT_NEAR(PlayedPitch(), normal, 30) << "not the 860 Hz of a faster tape";
+    EndProgram(zarvio);
 }
 
 TEST_F(VolumeEndToEnd, TheKnobWithoutAMovieLeavesTheSinkAlone)
@@ -176,7 +246,7 @@ TEST_F(VolumeEndToEnd, ASoundServerThatComesLateOrAgainBringsTheSoundAndTheContr
     ASSERT_TRUE(StreamBecomes(65536));
     Key("Down");
     Key("Down");
-    EXPECT_TRUE(StreamBecomes(ServerVolumeAt(302)));
+    EXPECT_TRUE(StreamBecomes(ServerVolumeOfPercent(90)));
 
     // A new server brings its own stream at its own volume: the knob follows it.
     server->Kill();
@@ -187,7 +257,7 @@ TEST_F(VolumeEndToEnd, ASoundServerThatComesLateOrAgainBringsTheSoundAndTheContr
     ASSERT_TRUE(StreamBecomes(65536));
     QThread::msleep(300);
     Key("Down");
-    EXPECT_TRUE(StreamBecomes(ServerVolumeAt(306)));
+    EXPECT_TRUE(StreamBecomes(ServerVolumeOfPercent(95)));
     // Read once the program ended: nothing reads its pipe while the test waits.
     EndProgram(zarvio);
     EXPECT_EQ(zarvio.readAllStandardError().toStdString(),

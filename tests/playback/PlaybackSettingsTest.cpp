@@ -1,5 +1,6 @@
 // The playback owner over an in-memory store: what each verb tells, and what goes to the store.
 #include <QStringList>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -35,6 +36,10 @@ public:
                          [this, number](uint32_t volume) { log_ << "Volume " + number(volume); });
         QObject::connect(&settings, &PlaybackSettings::MutedChanged,
                          [this, flag](bool muted) { log_ << "Muted " + flag(muted); });
+        QObject::connect(&settings, &PlaybackSettings::SpeedChanged,
+                         [this](double speed) { log_ << "Speed " + QString::number(speed, 'g', 12); });
+        QObject::connect(&settings, &PlaybackSettings::SoundDelayChanged,
+                         [this, number](int32_t ms) { log_ << "Sound delay " + number(ms); });
     }
     QStringList Take() { return std::exchange(log_, {}); }
 
@@ -62,6 +67,8 @@ TEST(PlaybackSettings, TellsEachRealChangeOnce)
     EXPECT_EQ(settings.Encoding(), QString());
     EXPECT_EQ(settings.Volume(), PlaybackSettings::FullVolume);
     EXPECT_FALSE(settings.Muted());
+    EXPECT_EQ(settings.Speed(), 1.0);
+    EXPECT_EQ(settings.SoundDelayMs(), 0);
 
     using S = PlaybackSettings;
     const Step steps[] = {
@@ -90,6 +97,20 @@ TEST(PlaybackSettings, TellsEachRealChangeOnce)
         {"full again", [](S& s) { s.SetVolume(65535); }, {}, 0},
         {"muted", [](S& s) { s.SetMuted(true); }, {"Muted on"}, 0},
         {"muted again", [](S& s) { s.SetMuted(true); }, {}, 0},
+        {"a step faster", [](S& s) { s.StepSpeed(1); }, {"Speed 1.1"}, 0},
+        {"two slower", [](S& s) { s.StepSpeed(-2); }, {"Speed 0.909090909091"}, 0},
+        {"a step back to the movie's own", [](S& s) { s.StepSpeed(1); }, {"Speed 1"}, 0},
+        {"faster than the fastest", [](S& s) { s.StepSpeed(20); }, {"Speed 4"}, 0},
+        {"at the fastest", [](S& s) { s.StepSpeed(1); }, {}, 0},
+        {"slower than the slowest", [](S& s) { s.SetSpeed(0.1); }, {"Speed 0.25"}, 0},
+        {"no number", [](S& s) { s.SetSpeed(std::nan("")); }, {"Speed 1"}, 0},
+        {"sound later", [](S& s) { s.ShiftSoundDelay(100); }, {"Sound delay 100"}, 0},
+        {"sound earlier", [](S& s) { s.ShiftSoundDelay(-300); }, {"Sound delay -200"}, 0},
+        {"the same sound delay", [](S& s) { s.SetSoundDelayMs(-200); }, {}, 0},
+        {"sound delay past the range",
+         [](S& s) { s.ShiftSoundDelay(int64_t{Most} * 3); },
+         {"Sound delay 2147483647"},
+         0},
     };
     Told told(settings);
     for (const Step& step : steps) {
@@ -140,6 +161,8 @@ TEST(PlaybackSettings, ValuesComeFromTheStoreAndGoBackToIt)
         settings.SetEncoding(QStringLiteral("WINDOWS-1251"));
         settings.SetVolume(1600);
         settings.SetMuted(true);
+        settings.StepSpeed(1);
+        settings.ShiftSoundDelay(-150);
     }
     PlaybackSettings again(store);
     EXPECT_FALSE(again.SubtitlesShown());
@@ -149,10 +172,15 @@ TEST(PlaybackSettings, ValuesComeFromTheStoreAndGoBackToIt)
     EXPECT_EQ(again.Encoding(), QStringLiteral("WINDOWS-1251"));
     EXPECT_EQ(again.Volume(), 1600u);
     EXPECT_TRUE(again.Muted());
+    EXPECT_DOUBLE_EQ(again.Speed(), 1.1);
+    EXPECT_EQ(again.SoundDelayMs(), -150);
 
     // A store's volume past the mixer's full one is full.
     store.SetValue(QStringLiteral("sound/volume"), 1u << 20);
     EXPECT_EQ(PlaybackSettings(store).Volume(), PlaybackSettings::FullVolume);
+    // And a speed past the fastest the fastest.
+    store.SetValue(QStringLiteral("playback/speed"), 16.0);
+    EXPECT_EQ(PlaybackSettings(store).Speed(), PlaybackSettings::FastestSpeed);
 }
 
 } // namespace

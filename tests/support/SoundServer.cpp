@@ -65,6 +65,20 @@ std::vector<uint32_t> StreamVolume(const QString& application, int* index)
     return volumes;
 }
 
+std::optional<bool> StreamMuted(const QString& application)
+{
+    const auto shown = Pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    if (!shown)
+        return std::nullopt;
+    static const QRegularExpression muteLine(QStringLiteral(R"(^\s*Mute:\s*(\w+))"),
+                                             QRegularExpression::MultilineOption);
+    for (const QString& stream : shown->split(QStringLiteral("Sink Input #"), Qt::SkipEmptyParts))
+        if (stream.contains(QStringLiteral("application.name = \"%1\"").arg(application)))
+            if (const QRegularExpressionMatch line = muteLine.match(stream); line.hasMatch())
+                return line.captured(1) == QLatin1String("yes");
+    return std::nullopt;
+}
+
 struct PrivateSoundServer::Processes
 {
     QProcess server;

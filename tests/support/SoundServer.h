@@ -19,6 +19,8 @@ std::vector<uint32_t> SinkVolume(const QString& sink = QStringLiteral("@DEFAULT_
 // The raw volumes of the first playback stream whose application is `application`, and its index
 // for pactl; empty, and -1, while there is none.
 std::vector<uint32_t> StreamVolume(const QString& application, int* index = nullptr);
+// Whether that stream is muted on the server; nothing while there is none.
+std::optional<bool> StreamMuted(const QString& application);
 
 // A PulseAudio of a test's own with a pipe sink "testsink", in a folder of its own, which the test
 // may kill and start again. What the sink plays is counted.
