@@ -47,7 +47,17 @@ std::string UsageText()
                "  --version     print the program's version and exit\n"
                "\n"
                "Keys: see the KEYS section of the manual page, zarvio(1).\n")
-        .toStdString();
+               .toStdString() +
+           QCoreApplication::translate(
+               "Usage", "\n"
+                        "Keys of a movie's chapters and of the loop:\n"
+                        "  Page Down     the next chapter; after the last one, or without chapters, the\n"
+                        "                next movie\n"
+                        "  Page Up       the start of this chapter, or the one before within its first\n"
+                        "                three seconds; there in the first one, or without chapters, the\n"
+                        "                previous movie\n"
+                        "  L             A-B loop: A at the frame shown, then B; a third time ends it\n")
+               .toStdString();
 }
 
 std::string VersionText()

@@ -20,6 +20,7 @@
 #include "panel/JpegImage.h"
 #include "panel/PicShow.h"
 #include "panel/Sounds.h"
+#include "playback/ChapterTicks.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
@@ -89,6 +90,7 @@ TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, Play
         hidden->hide();
     PositionSlider1 = new PositionSlider(state_, player_, subtitles_, prompts_, Image2, Label8, this);
     PositionSlider1->setObjectName(QStringLiteral("PositionSlider1"));
+    ChapterTicks1 = new ChapterTicks(state_, Image14);
     connect(PositionSlider1, &PositionSlider::Sought, this, &TForm1::ShowTransportState);
     VolumeSlider1 = new VolumeSlider(state_, Image3, mixer, prompts_);
     // The mixer's volume at start is the one heard, and the owner's from then on; without an
@@ -525,6 +527,11 @@ void TForm1::ShowOpenedMovie()
     // The movie window came up centred, over the centred panel: the panel the user works with
     // stays in front of it, reachable.
     ShowInFront(this);
+}
+
+void TForm1::MarkChapters(const QList<int32_t>& frames)
+{
+    ChapterTicks1->Mark(frames);
 }
 
 void TForm1::RevealInformationArea()

@@ -54,6 +54,7 @@ struct TMediaPlayer::Impl
     bool pictureLost = false; // the movie has a picture track but no picture could be decoded
     Mode mode = Mode::NotReady;
     QList<MovieTrack> tracks;
+    QVariant chapterList;          // as the engine told it, in its own times
     int32_t reportedPosition = -1; // the last position reported, in its time format
     TimeFormat reportedFormat = TimeFormat::Milliseconds;
 
@@ -179,6 +180,8 @@ void TMediaPlayer::Impl::Create()
         if (open)
             emit q->TracksChanged(tracks);
     });
+    core.Observe("chapter-list", EngineCore::Format::Node,
+                 [this](const QVariant& value) { chapterList = value; });
     subtitles.Watch();
     upright.Watch();
 }
@@ -196,6 +199,7 @@ void TMediaPlayer::Impl::TearDown()
     announced = {};
     sound.Reset();
     tracks.clear();
+    chapterList.clear();
     subtitles.Reset();
     reportedPosition = -1;
     pictureLost = false;
@@ -607,6 +611,13 @@ QString TMediaPlayer::AudioOutput() const
 QList<MovieTrack> TMediaPlayer::Tracks() const
 {
     return d_->tracks;
+}
+
+QList<MovieChapter> TMediaPlayer::Chapters() const
+{
+    if (!d_->open)
+        return {};
+    return ChaptersOf(d_->chapterList, d_->clock.TimeAt(0));
 }
 
 void TMediaPlayer::SelectTrack(const QString& type, int64_t id)

@@ -239,8 +239,9 @@ void MovieOperations::ShowMovieLength()
 {
     player_.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     const int32_t n = player_.Length();
-    emit LengthMeasured(n);
+    // Before it is told: whoever marks places on the slider's track takes its scale.
     state_.FramesPerPixel = n / PositionSlider::Travel;
+    emit LengthMeasured(n);
 }
 
 void MovieOperations::CloseMovie()
@@ -309,6 +310,12 @@ void MovieOperations::SeekBy(int32_t frames)
     if (!Loaded())
         return;
     SeekTo(static_cast<int64_t>(player_.Position()) + frames);
+}
+
+void MovieOperations::SeekToFrame(int32_t frame)
+{
+    if (Loaded())
+        SeekTo(frame);
 }
 
 void MovieOperations::StepFrame(int32_t frames)

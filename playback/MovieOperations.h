@@ -70,7 +70,7 @@ public:
     // A movie is asked for and not yet playing.
     bool Opening() const { return pending_.has_value(); }
 
-    // Switches positions to frames, shows the length and derives the position slider's scale.
+    // Switches positions to frames, derives the position slider's scale and tells the length.
     void ShowMovieLength();
 
     // The reset when the movie window closes: the control panel comes back, the device closes,
@@ -87,6 +87,8 @@ public:
     // Moves the position by `frames` (negative: back), within the movie, frame-exact; a movie that
     // played goes on playing. Going back starts the subtitles again, as the position slider does.
     void SeekBy(int32_t frames);
+    // Moves to `frame`, within the movie, frame-exact, as SeekBy does.
+    void SeekToFrame(int32_t frame);
     // One frame forward or back while the movie does not play; nothing while it plays.
     void StepFrame(int32_t frames);
     // The frames of `seconds` of the open movie.

@@ -44,6 +44,8 @@ public:
     // file and the movie's own tracks).
     QMenu* SoundMenu = nullptr;
     QMenu* SubtitleMenu = nullptr;
+    QMenu* ChapterMenu = nullptr; // in both menus: the movie's chapters, when it has any
+    QAction* LoopStep = nullptr;  // in both menus: the A-B loop's next step
 
     void SetBorderStyle(TBorderStyle style);
     TBorderStyle BorderStyle() const { return borderStyle_; }
@@ -68,6 +70,9 @@ public:
     // submenu.
     void ShowSoundTracks(const QStringList& names, int chosen);
     void ShowSubtitleTracks(const QStringList& names, int chosen);
+    void ShowChapters(const QStringList& names, int current);
+    // The loop's entry says what choosing it does next; checked while the movie loops.
+    void ShowLoopStep(const QString& text, bool looping);
 
     // Going fullscreen remembers where the bordered window stood, so that the next single border
     // puts it back there rather than at the screen's corner.
@@ -133,6 +138,8 @@ signals:
     // An entry of the sound track submenu, or of the subtitle submenu.
     void SoundTrackChosen(int index);
     void SubtitleTrackChosen(int index);
+    void ChapterChosen(int index);
+    void LoopStepWanted(); // the loop's entry of the right-click menu
     // The bordered window's frame was measured for the first time, or measured different: the
     // window manager framed it after it was shown, or framed it anew.
     void FrameMarginsChanged();
