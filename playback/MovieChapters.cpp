@@ -79,8 +79,9 @@ bool MovieChapters::Step(int step)
 
 void MovieChapters::Choose(int index)
 {
-    if (index < 0 || index >= starts_.size() || !player_.IsOpen())
-        return;
+    if (index < 0 || index >= starts_.size() || !player_.IsOpen() ||
+        player_.GetTimeFormat() != TMediaPlayer::TimeFormat::Frames)
+        return; // the next movie is not measured yet: these starts are the last one's
     GoTo(index);
 }
 

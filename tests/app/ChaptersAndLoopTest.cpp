@@ -296,4 +296,26 @@ TEST_F(ChaptersAndLoop, SeeksWithinTheLoopKeepItAndOneOutsideEndsIt)
     EXPECT_EQ(program.Form2->LoopStep->text(), "Loop: set start A here\tL");
 }
 
+// A loop whose B is set at the movie's end (the movie stood there) comes back to A rather than ending
+// the movie, which in a play list would go on to the next one.
+TEST_F(ChaptersAndLoop, ALoopToTheMoviesEndComesBackToA)
+{
+    ASSERT_TRUE(OpenFileList(program, {chaptered.toStdString(), after.toStdString()}, {}));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    Pause();
+    ASSERT_TRUE(StandAt(460));
+    Press(Qt::Key_L);
+    ASSERT_TRUE(StandAt(player().Length()));
+    Press(Qt::Key_L);
+    ASSERT_EQ(program.Loop->End(), 499) << "the last frame";
+    ASSERT_TRUE(Landed());
+    QSignalSpy sought(&player(), &TMediaPlayer::Sought);
+    Press(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sought.size() >= 2; }, 20000)) << "twice round";
+    QTest::qWait(100); // what an end of the movie would have set off
+    EXPECT_EQ(program.State.MovieFileName, chaptered.toStdString());
+    EXPECT_EQ(player().GetMode(), TMediaPlayer::Mode::Playing);
+    EXPECT_GE(player().Position(), 460);
+}
+
 } // namespace
