@@ -170,7 +170,7 @@ void TForm2::MakeTrackMenus()
         emit LoopStepWanted();
     });
     for (QMenu* menu : {PopupMenu1, PopupMenu2}) {
-        menu->addSeparator(); // collapsed while the submenus are hidden
+        menu->addSeparator(); // the movie's own parts: its tracks, its chapters and the loop
         menu->addMenu(SoundMenu);
         menu->addMenu(SubtitleMenu);
         menu->addMenu(ChapterMenu);
