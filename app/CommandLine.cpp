@@ -19,6 +19,7 @@
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
 #include "playback/PlayList.h"
+#include "playback/PlaybackLoop.h"
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
 
@@ -270,6 +271,8 @@ void StepMovie(Program& program, int step)
 
 void MovieEnded(Program& program)
 {
+    if (program.Loop && program.Loop->GetStage() == PlaybackLoop::Stage::Looping)
+        return; // a loop that ends at the movie's end goes back to its start
     if (program.List->Holds(program.State.MovieFileName) && program.List->HasNextInList())
         StepMovie(program, 1);
 }

@@ -10,10 +10,12 @@
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
+#include "playback/MovieChapters.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieTime.h"
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
+#include "playback/PlaybackLoop.h"
 #include "playback/PlaybackSettings.h"
 #include "subtitles/SubtitleFitting.h"
 
@@ -123,8 +125,14 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         program_.Settings->ShiftDelay(key == Qt::Key_Minus ? -1 : 1);
         return true;
     case Qt::Key_PageDown:
-    case Qt::Key_PageUp:
-        StepMovie(program_, key == Qt::Key_PageDown ? 1 : -1);
+    case Qt::Key_PageUp: {
+        const int step = key == Qt::Key_PageDown ? 1 : -1;
+        if (!program_.Chapters->Step(step))
+            StepMovie(program_, step); // no chapter that way: the next or previous movie
+        return true;
+    }
+    case Qt::Key_L:
+        program_.Loop->Press();
         return true;
     case Qt::Key_Q:
         program_.Form1->Quit();

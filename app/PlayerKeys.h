@@ -12,7 +12,10 @@ struct Program;
 //   S              subtitles on / off      + / -                    subtitle delay one frame
 //   Ctrl+plus / Ctrl+minus                 sound 100 ms later / earlier than the picture
 //   Q              quit (the outro)        O, Ctrl+O                open a movie (as Eject)
-//   Page Down / Page Up  next / previous movie of the play list, or of the movie's folder
+//   Page Down / Page Up  next chapter / start of this one (the one before within its first three
+//                  seconds); past the first or last chapter, or without chapters, the previous /
+//                  next movie of the play list, or of the movie's folder
+//   L              A-B loop: set A, set B (the movie loops from A to B), end the loop
 //   A              next sound track        J                        next subtitle track
 //   Y              fit the subtitles to the movie's speech, or undo the fit
 //   Ctrl+Right / Ctrl+Left  60 seconds on / back   Ctrl+T   go to a time typed in a box

@@ -6,12 +6,14 @@
 #include "core/PlayerState.h"
 
 class GoToTimeBox;
+class MovieChapters;
 class MovieLayouts;
 class MovieOperations;
 class MovieTracks;
 class PlaybackSettings;
 class PlaybackClock;
 class PlayList;
+class PlaybackLoop;
 class SubtitleEngine;
 class SubtitleFitting;
 class TForm1;
@@ -43,6 +45,8 @@ struct Program
     MovieLayouts* Layouts = nullptr;      // the movie window's layouts
     MovieOperations* Movies = nullptr;    // opening movies and their transport
     MovieTracks* Tracks = nullptr;        // the open movie's sound and subtitle tracks
+    MovieChapters* Chapters = nullptr;    // the open movie's chapters
+    PlaybackLoop* Loop = nullptr;         // the A-B loop
     PlaybackClock* Clock = nullptr;       // runs the slider's and the band's ticks
     PlaybackSettings* Settings = nullptr; // the values the user changes: subtitles, delay, volume
     PlayList* List = nullptr;             // what next and previous play

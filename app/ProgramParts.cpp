@@ -16,12 +16,14 @@
 #include "panel/ControlPanel.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
+#include "playback/MovieChapters.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieTime.h"
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 #include "playback/PictureChoice.h"
 #include "playback/PlayList.h"
+#include "playback/PlaybackLoop.h"
 #include "playback/PlaybackNotes.h"
 #include "playback/PlaybackSettings.h"
 #include "subtitles/FrameRateMismatch.h"
@@ -88,6 +90,10 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
         Qt::QueuedConnection);
     list_ = std::make_unique<PlayList>();
     program.List = list_.get();
+    chapters_ = std::make_unique<MovieChapters>(*player_, *movies_);
+    program.Chapters = chapters_.get();
+    loop_ = std::make_unique<PlaybackLoop>(*player_, *movies_);
+    program.Loop = loop_.get();
     // The fit and the frame-rate question read the movie's figures from the engine and move the
     // delay through its owner; the engine's figures are read when they are asked for, not before.
     fitting_ = std::make_unique<SubtitleFitting>(
@@ -213,6 +219,7 @@ void ProgramParts::Wire(Program& program)
     QObject::connect(movies_.get(), &MovieOperations::SubtitlesAddedToMovie, rateMismatch_.get(),
                      &FrameRateMismatch::Check, Qt::QueuedConnection);
     WireTracks(program);
+    WireChaptersAndLoop(program);
 }
 
 // The movie's tracks in the movie window's menus and on the panel, and chosen from the menus.
@@ -241,6 +248,34 @@ void ProgramParts::WireTracks(Program& program)
     tracks->SetDelay(settings_->Delay());
 }
 
+// The chapters in the movie window's menus and on the position slider's track, the loop's step in
+// the menus, and what each jump or step did as a note on the picture.
+void ProgramParts::WireChaptersAndLoop(Program& program)
+{
+    MovieChapters* chapters = chapters_.get();
+    PlaybackLoop* loop = loop_.get();
+    TForm2* movie = form2_.get();
+    UserPrompts& prompts = *program.Prompts;
+    QObject::connect(chapters, &MovieChapters::Listed, movie, &TForm2::ShowChapters);
+    QObject::connect(chapters, &MovieChapters::StartsMarked, form1_.get(), &TForm1::MarkChapters);
+    QObject::connect(chapters, &MovieChapters::Noted, movie, &TForm2::ShowNote);
+    QObject::connect(movie, &TForm2::ChapterChosen, chapters, [chapters, &prompts](int index) {
+        RunHandler(prompts, [&] { chapters->Choose(index); });
+    });
+    QObject::connect(loop, &PlaybackLoop::Changed, movie, &TForm2::ShowLoopStep);
+    QObject::connect(loop, &PlaybackLoop::Noted, movie, &TForm2::ShowNote);
+    QObject::connect(movie, &TForm2::LoopStepWanted, loop,
+                     [loop, &prompts] { RunHandler(prompts, [&] { loop->Press(); }); });
+    // Each movie is measured once it plays: its chapters are read then, and a loop of the movie
+    // before is gone.
+    QObject::connect(movies_.get(), &MovieOperations::LengthMeasured, chapters,
+                     &MovieChapters::MovieMeasured);
+    QObject::connect(movies_.get(), &MovieOperations::LengthMeasured, loop, &PlaybackLoop::Forget);
+    QObject::connect(movies_.get(), &MovieOperations::MovieClosed, chapters, &MovieChapters::MovieClosed);
+    QObject::connect(movies_.get(), &MovieOperations::MovieClosed, loop, &PlaybackLoop::Forget);
+    loop->Forget(); // the menu's entry says the first step
+}
+
 void ProgramParts::Start()
 {
     CentreOnScreen(form1_.get());
@@ -257,6 +292,8 @@ ProgramParts::~ProgramParts()
     rateMismatch_.reset();
     fitting_.reset(); // its worker stops before the engine and the windows it reports to go
     clock_.reset();
+    loop_.reset();
+    chapters_.reset();
     list_.reset();
     player_->Close();
     form4_.reset();
@@ -274,6 +311,8 @@ ProgramParts::~ProgramParts()
     program_.Settings = nullptr;
     program_.Fitting = nullptr;
     program_.List = nullptr;
+    program_.Chapters = nullptr;
+    program_.Loop = nullptr;
     program_.Movies = nullptr;
     program_.Tracks = nullptr;
     program_.Layouts = nullptr;

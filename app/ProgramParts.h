@@ -6,6 +6,7 @@
 struct Program;
 class FileDrops;
 class MixerApi;
+class MovieChapters;
 class MovieLayouts;
 class MovieOperations;
 class MovieTracks;
@@ -14,6 +15,7 @@ class PlaybackSettings;
 class PictureSurface;
 class PlayerKeys;
 class PlayList;
+class PlaybackLoop;
 class SettingsStore;
 class SubtitleEngine;
 class FrameRateMismatch;
@@ -53,6 +55,7 @@ public:
 private:
     void Wire(Program& program);
     void WireTracks(Program& program);
+    void WireChaptersAndLoop(Program& program);
 
     Program& program_;
     std::unique_ptr<SettingsStore> store_;
@@ -74,6 +77,8 @@ private:
     std::unique_ptr<SubtitleFitting> fitting_;
     std::unique_ptr<FrameRateMismatch> rateMismatch_;
     std::unique_ptr<PlayList> list_;
+    std::unique_ptr<MovieChapters> chapters_;
+    std::unique_ptr<PlaybackLoop> loop_;
     std::unique_ptr<PlayerKeys> keys_;
     std::unique_ptr<FileDrops> drops_;
 };

@@ -61,6 +61,16 @@ std::string UsageText()
                "Usage", "Among them: ] and [ play faster and slower, Backspace at the movie's own speed;\n"
                         "Ctrl+plus and Ctrl+minus move the sound 100 ms later or earlier; M (or the\n"
                         "desktop's mute key) switches Zarvio's sound off and on.\n")
+               .toStdString() +
+           QCoreApplication::translate(
+               "Usage", "\n"
+                        "Keys of a movie's chapters and of the loop:\n"
+                        "  Page Down     the next chapter; after the last one, or without chapters, the\n"
+                        "                next movie\n"
+                        "  Page Up       the start of this chapter, or the one before within its first\n"
+                        "                three seconds; there in the first one, or without chapters, the\n"
+                        "                previous movie\n"
+                        "  L             A-B loop: A at the frame shown, then B; a third time ends it\n")
                .toStdString();
 }
 

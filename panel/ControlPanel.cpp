@@ -21,6 +21,7 @@
 #include "panel/JpegImage.h"
 #include "panel/PicShow.h"
 #include "panel/Sounds.h"
+#include "playback/ChapterTicks.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
@@ -110,6 +111,7 @@ TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, Play
         hidden->hide();
     PositionSlider1 = new PositionSlider(state_, player_, subtitles_, prompts_, Image2, Label8, this);
     PositionSlider1->setObjectName(QStringLiteral("PositionSlider1"));
+    ChapterTicks1 = new ChapterTicks(state_, Image14);
     connect(PositionSlider1, &PositionSlider::Sought, this, &TForm1::ShowTransportState);
     PositionSlider1->UseTrack(Image14);
     connect(PositionSlider1, &PositionSlider::PlaceChosen, &movies_, &MovieOperations::GoToFrame);
@@ -610,6 +612,11 @@ void TForm1::ShowOpenedMovie()
     // The movie window came up centred, over the centred panel: the panel the user works with
     // stays in front of it, reachable.
     ShowInFront(this);
+}
+
+void TForm1::MarkChapters(const QList<int32_t>& frames)
+{
+    ChapterTicks1->Mark(frames);
 }
 
 void TForm1::RevealInformationArea()

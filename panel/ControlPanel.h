@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QWidget>
 #include <array>
@@ -8,6 +9,7 @@
 class QLabel;
 class TDisplaySwitcher;
 class TPicShow;
+class ChapterTicks;
 class PositionSlider;
 class VolumeSlider;
 struct PlayerState;
@@ -45,6 +47,8 @@ public:
     void ShowSoundTrack(const QString& name);
     // The speed the movie plays at, beside the size while it is not the movie's own.
     void ShowSpeed(double speed);
+    // Marks where the movie's chapters begin on the position slider's track; none: no marks.
+    void MarkChapters(const QList<int32_t>& frames);
     // Puts "-" back into the movie's values: name, size, length, subtitle file and position.
     void ClearMovieInfo();
     // Makes the panel visible and brings it to the front, or hides it.
@@ -183,6 +187,7 @@ private:
     QLabel* Image3 = nullptr;  // volume slider knob
 
     PositionSlider* PositionSlider1 = nullptr;
+    ChapterTicks* ChapterTicks1 = nullptr; // over the position slider's track
     VolumeSlider* VolumeSlider1 = nullptr;
 
     PlayerState& state_;

@@ -55,6 +55,7 @@ struct TMediaPlayer::Impl
     Mode mode = Mode::NotReady;
     QList<MovieTrack> tracks;
     MovieTags tags;
+    QVariant chapterList;          // as the engine told it, in its own times
     int32_t reportedPosition = -1; // the last position reported, in its time format
     // Set by the user for every movie; each engine is made with them.
     double speed = 1;
@@ -193,6 +194,8 @@ void TMediaPlayer::Impl::Create()
         if (open)
             emit q->TracksChanged(tracks);
     });
+    core.Observe("chapter-list", EngineCore::Format::Node,
+                 [this](const QVariant& value) { chapterList = value; });
     subtitles.Watch();
     upright.Watch();
 }
@@ -211,6 +214,7 @@ void TMediaPlayer::Impl::TearDown()
     sound.Reset();
     tracks.clear();
     tags = {};
+    chapterList.clear();
     subtitles.Reset();
     reportedPosition = -1;
     pictureLost = false;
@@ -640,6 +644,13 @@ QList<MovieTrack> TMediaPlayer::Tracks() const
 MovieTags TMediaPlayer::Tags() const
 {
     return d_->tags;
+}
+
+QList<MovieChapter> TMediaPlayer::Chapters() const
+{
+    if (!d_->open)
+        return {};
+    return ChaptersOf(d_->chapterList, d_->clock.TimeAt(0));
 }
 
 void TMediaPlayer::SelectTrack(const QString& type, int64_t id)

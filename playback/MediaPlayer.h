@@ -64,6 +64,13 @@ struct MovieTags
     QString Album;
 };
 
+// One of the open movie's chapters, as the engine lists them.
+struct MovieChapter
+{
+    double Seconds = 0; // where it begins, from the movie's first frame
+    QString Title;      // empty when the movie gives it none
+};
+
 // What a movie turned out to be once it opened.
 struct MovieInfo
 {
@@ -158,6 +165,8 @@ public:
     QList<MovieTrack> Tracks() const;
     // The open movie's tags, as read when it opened; none without a device.
     MovieTags Tags() const;
+    // The open movie's chapters in the order they begin; none without a device.
+    QList<MovieChapter> Chapters() const;
 
     // Chooses the open movie's track of `type` ("audio" or "sub") with `id` from Tracks(); an id of
     // 0 chooses none. The choice holds until the next Open. A subtitle track is never drawn on the

@@ -234,8 +234,9 @@ void MovieOperations::ShowMovieLength()
 {
     player_.SetTimeFormat(TMediaPlayer::TimeFormat::Frames);
     const int32_t n = player_.Length();
-    emit LengthMeasured(n, player_.FrameRate());
+    // Before it is told: whoever marks places on the slider's track takes its scale.
     state_.FramesPerPixel = n / PositionSlider::Travel;
+    emit LengthMeasured(n, player_.FrameRate());
 }
 
 void MovieOperations::CloseMovie()

@@ -75,7 +75,7 @@ public:
     // A movie is asked for and not yet playing.
     bool Opening() const { return pending_.has_value(); }
 
-    // Switches positions to frames, shows the length and derives the position slider's scale.
+    // Switches positions to frames, derives the position slider's scale and tells the length.
     void ShowMovieLength();
 
     // The reset when the movie window closes: the control panel comes back, the device closes,

@@ -182,13 +182,25 @@ void TForm2::MakeTrackMenus()
     SoundMenu->setObjectName(QStringLiteral("SoundMenu"));
     SubtitleMenu = new QMenu(tr("Subtitles"), this);
     SubtitleMenu->setObjectName(QStringLiteral("SubtitleMenu"));
+    ChapterMenu = new QMenu(tr("Chapters"), this);
+    ChapterMenu->setObjectName(QStringLiteral("ChapterMenu"));
+    LoopStep = new QAction(this);
+    LoopStep->setObjectName(QStringLiteral("LoopStep"));
+    LoopStep->setCheckable(true);
+    connect(LoopStep, &QAction::triggered, this, [this] {
+        LoopStep->setChecked(!LoopStep->isChecked()); // it shows the loop, as it is told it
+        emit LoopStepWanted();
+    });
     for (QMenu* menu : {PopupMenu1, PopupMenu2}) {
-        menu->addSeparator(); // collapsed while both submenus are hidden
+        menu->addSeparator(); // the movie's own parts: its tracks, its chapters and the loop
         menu->addMenu(SoundMenu);
         menu->addMenu(SubtitleMenu);
+        menu->addMenu(ChapterMenu);
+        menu->addAction(LoopStep);
     }
     ShowSoundTracks({}, -1);
     ShowSubtitleTracks({}, -1);
+    ShowChapters({}, -1);
 }
 
 void TForm2::ListTracks(QMenu* menu, const QStringList& names, int chosen, void (TForm2::*chosenSignal)(int))
@@ -214,6 +226,17 @@ void TForm2::ShowSoundTracks(const QStringList& names, int chosen)
 void TForm2::ShowSubtitleTracks(const QStringList& names, int chosen)
 {
     ListTracks(SubtitleMenu, names, chosen, &TForm2::SubtitleTrackChosen);
+}
+
+void TForm2::ShowChapters(const QStringList& names, int current)
+{
+    ListTracks(ChapterMenu, names, current, &TForm2::ChapterChosen);
+}
+
+void TForm2::ShowLoopStep(const QString& text, bool looping)
+{
+    LoopStep->setText(text);
+    LoopStep->setChecked(looping);
 }
 
 void TForm2::setVisible(bool visible)

@@ -48,6 +48,8 @@ public:
     QMenu* SpeedMenu = nullptr; // in both menus: faster, slower, the movie's own speed
     QMenu* SoundMenu = nullptr;
     QMenu* SubtitleMenu = nullptr;
+    QMenu* ChapterMenu = nullptr; // in both menus: the movie's chapters, when it has any
+    QAction* LoopStep = nullptr;  // in both menus: the A-B loop's next step
 
     void SetBorderStyle(TBorderStyle style);
     TBorderStyle BorderStyle() const { return borderStyle_; }
@@ -72,6 +74,9 @@ public:
     // submenu.
     void ShowSoundTracks(const QStringList& names, int chosen);
     void ShowSubtitleTracks(const QStringList& names, int chosen);
+    void ShowChapters(const QStringList& names, int current);
+    // The loop's entry says what choosing it does next; checked while the movie loops.
+    void ShowLoopStep(const QString& text, bool looping);
 
     // Going fullscreen remembers where the bordered window stood, so that the next single border
     // puts it back there rather than at the screen's corner.
@@ -151,6 +156,8 @@ signals:
     void SpeedWanted(int step);
     void SoundTrackChosen(int index);
     void SubtitleTrackChosen(int index);
+    void ChapterChosen(int index);
+    void LoopStepWanted(); // the loop's entry of the right-click menu
     // The bordered window's frame was measured for the first time, or measured different: the
     // window manager framed it after it was shown, or framed it anew.
     void FrameMarginsChanged();

@@ -4,6 +4,8 @@
 
 #include <QMetaType>
 #include <QVariantMap>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -40,6 +42,29 @@ QList<MovieTrack> TracksOf(const QVariant& trackList)
         tracks << track;
     }
     return tracks;
+}
+
+QList<MovieChapter> ChaptersOf(const QVariant& chapterList, double firstFrame)
+{
+    QList<std::pair<double, QString>> found; // the engine's time and the title
+    if (chapterList.typeId() != QMetaType::QVariantList)
+        return {};
+    for (const QVariant& entry : chapterList.toList()) {
+        const QVariantMap map = entry.typeId() == QMetaType::QVariantMap ? entry.toMap() : QVariantMap();
+        const QVariant time = map.value(QStringLiteral("time"));
+        if (time.typeId() != QMetaType::Double)
+            continue;
+        QString title = StringField(map, "title");
+        if (title == QLatin1String("(unnamed)"))
+            title.clear(); // what the engine calls a chapter the movie gives no title
+        found.append({time.toDouble(), title});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<MovieChapter> chapters;
+    for (const auto& [time, title] : found)
+        chapters << MovieChapter{std::max(time - firstFrame, 0.0), title};
+    return chapters;
 }
 
 void ForEachPictureTrack(const EngineCore& core, const std::function<bool(const QByteArray& track)>& track)

@@ -13,6 +13,10 @@ class EngineCore;
 // another kind than the engine's count as missing.
 QList<MovieTrack> TracksOf(const QVariant& trackList);
 
+// The engine's "chapter-list" as our chapters, their times counted from `firstFrame` (the engine's
+// time of frame 0) and sorted; entries without a time are left out.
+QList<MovieChapter> ChaptersOf(const QVariant& chapterList, double firstFrame);
+
 // Walks the open movie's picture tracks as the engine lists them now, cover pictures left out;
 // `track` is given each one's property prefix ("track-list/N/") and returns false to stop.
 void ForEachPictureTrack(const EngineCore& core, const std::function<bool(const QByteArray& track)>& track);

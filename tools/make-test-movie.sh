@@ -18,6 +18,8 @@
 #                        1.2 s and one from 1.2 s to the end (at least 1.2 s long): English SubRip (the default track)
 #                        "<i>One</i>" then "WWWWWWWW", and German SubStation titled "Deutsch"
 #                        "{\i1}Eins{\i0}\NZwei" then "WW"
+#           mkv-chapters Matroska, like avi with three chapters: "Opening" from frame 0, "Middle" from
+#                        frame FRAMES*2/5 and one without a title from frame FRAMES*7/10
 #           mp4-rot90    MP4, H.264 stored turned with rotation metadata of 90 degrees, as phones
 #                        record; shown upright it is SIZE with the block row on top. AAC sound
 #           mp4-rot180   the same with 180 degrees
@@ -40,7 +42,7 @@
 set -eu
 
 if [ $# -lt 1 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
-    sed -n '2,39s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,41s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 
@@ -139,6 +141,26 @@ case $kind in
             -metadata:s:s:1 title=Deutsch -disposition:s:0 default -disposition:s:1 0 -f matroska "$out"
         exit 0
         ;;
+    mkv-chapters)
+        chapters=$(mktemp)
+        trap 'rm -f "$chapters"' EXIT
+        # Each chapter's start and end in milliseconds, at its first frame's time.
+        awk -v f="$frames" -v r="$rate" 'BEGIN {
+            n = split(r, p, "/"); if (n == 2) r = p[1] / p[2]
+            split("0 " int(f * 2 / 5) " " int(f * 7 / 10) " " f, at, " ")
+            print ";FFMETADATA1"
+            for (i = 1; i <= 3; i++) {
+                printf "[CHAPTER]\nTIMEBASE=1/1000\nSTART=%d\nEND=%d\n", at[i] * 1000 / r + 0.5, at[i + 1] * 1000 / r + 0.5
+                if (i == 1) print "title=Opening"
+                if (i == 2) print "title=Middle"
+            }
+        }' >"$chapters"
+        ffmpeg -nostdin -hide_banner -loglevel error -y \
+            -f lavfi -i "$picture" -f lavfi -i "$sound" -f ffmetadata -i "$chapters" \
+            -map 0:v -map 1:a -map_chapters 2 -frames:v "$frames" -c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le \
+            -f matroska "$out"
+        exit 0
+        ;;
     mp4-rot90 | mp4-rot180 | mp4-rot270)
         # The stored picture is the upright one turned so that the container's rotation (this
         # ffmpeg's "rotate" tag, which it writes as a display matrix turning the other way) shows it
@@ -160,7 +182,7 @@ case $kind in
         exec ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$sound" -c:a pcm_s16le -f wav "$out"
         ;;
     *)
-        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav, mkv-2sound, mkv-2subs, mp4-rot90, mp4-rot180, mp4-rot270, avi-rows)" >&2
+        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav, mkv-2sound, mkv-2subs, mkv-chapters, mp4-rot90, mp4-rot180, mp4-rot270, avi-rows)" >&2
         exit 2
         ;;
 esac

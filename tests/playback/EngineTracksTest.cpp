@@ -85,4 +85,27 @@ TEST(TracksOf, FieldsOfAnotherKindReadAsMissing)
     EXPECT_TRUE(TracksOf(QVariantMap{{"id", qlonglong(1)}}).isEmpty());
 }
 
+// Chapters count from the movie's first frame, in the order they begin, whatever order the engine
+// lists them in; one without a time cannot be gone to and is left out.
+TEST(ChaptersOf, CountFromTheFirstFrameInTheOrderTheyBegin)
+{
+    const QVariantList list{
+        QVariantMap{{"time", 14.5}},
+        QVariantMap{{"time", 0.5}, {"title", "Opening"}},
+        QVariantMap{{"title", "No time"}},
+        QVariantMap{{"time", 8.5}, {"title", qlonglong(2)}},
+        QVariantMap{{"time", 0.25}, {"title", "Before the first frame"}},
+    };
+    const QList<MovieChapter> chapters = ChaptersOf(list, 0.5);
+    ASSERT_EQ(chapters.size(), 4);
+    EXPECT_EQ(chapters[0].Title, "Before the first frame");
+    EXPECT_EQ(chapters[0].Seconds, 0) << "not before the movie's start";
+    EXPECT_EQ(chapters[1].Title, "Opening");
+    EXPECT_EQ(chapters[1].Seconds, 0);
+    EXPECT_EQ(chapters[2].Seconds, 8);
+    EXPECT_TRUE(chapters[2].Title.isEmpty());
+    EXPECT_EQ(chapters[3].Seconds, 14);
+    EXPECT_TRUE(ChaptersOf(QVariant(), 0).isEmpty());
+}
+
 } // namespace
