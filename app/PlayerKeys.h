@@ -9,6 +9,7 @@ struct Program;
 //   Escape         leave fullscreen        Right / Left             5 seconds on / back
 //   Up / Down, wheel  volume one step      . / , (not playing)      one frame on / back
 //   S              subtitles on / off      + / -                    subtitle delay one frame
+//   Shift+S        save a screenshot       D                        deinterlacing on / off
 //   Q              quit (the outro)        O, Ctrl+O                open a movie (as Eject)
 //   Page Down / Page Up  next / previous movie of the play list, or of the movie's folder
 //   A              next sound track        J                        next subtitle track

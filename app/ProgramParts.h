@@ -8,6 +8,7 @@ class FileDrops;
 class MixerApi;
 class MovieLayouts;
 class MovieOperations;
+class MovieScreenshots;
 class MovieTracks;
 class PlaybackClock;
 class PlaybackSettings;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<SubtitleFitting> fitting_;
     std::unique_ptr<FrameRateMismatch> rateMismatch_;
     std::unique_ptr<PlayList> list_;
+    std::unique_ptr<MovieScreenshots> screenshots_;
     std::unique_ptr<PlayerKeys> keys_;
     std::unique_ptr<FileDrops> drops_;
 };

@@ -47,7 +47,11 @@ std::string UsageText()
                "  --version     print the program's version and exit\n"
                "\n"
                "Keys: see the KEYS section of the manual page, zarvio(1).\n")
-        .toStdString();
+               .toStdString() +
+           QCoreApplication::translate(
+               "Usage", "Shift+S saves the picture shown as a PNG file in the Zarvio folder of\n"
+                        "your pictures; D switches deinterlacing off and on again.\n")
+               .toStdString();
 }
 
 std::string VersionText()

@@ -13,18 +13,19 @@ const QString DelayAppliedKey = QStringLiteral("subtitles/delayApplied");
 const QString EncodingKey = QStringLiteral("subtitles/encoding");
 const QString VolumeKey = QStringLiteral("sound/volume");
 const QString MutedKey = QStringLiteral("sound/muted");
+const QString DeinterlaceKey = QStringLiteral("picture/deinterlace");
 
 } // namespace
 
 // The defaults are the options window's first looks: subtitles shown, a delay of 0 not applied, the
-// encoding guessed; and the full volume, where the knob starts.
+// encoding guessed; the full volume, where the knob starts; and interlaced frames deinterlaced.
 PlaybackSettings::PlaybackSettings(SettingsStore& store, QObject* parent)
     : QObject(parent), store_(store), subtitlesShown_(store.Value(ShownKey, true).toBool()),
       delayFrames_(store.Value(DelayFramesKey, 0).toInt()),
       delayApplied_(store.Value(DelayAppliedKey, false).toBool()),
       encoding_(store.Value(EncodingKey, QString()).toString()),
       volume_(std::min(store.Value(VolumeKey, FullVolume).toUInt(), FullVolume)),
-      muted_(store.Value(MutedKey, false).toBool())
+      muted_(store.Value(MutedKey, false).toBool()), deinterlace_(store.Value(DeinterlaceKey, true).toBool())
 {}
 
 template <typename Value>
@@ -104,4 +105,9 @@ void PlaybackSettings::SetVolume(uint32_t volume)
 void PlaybackSettings::SetMuted(bool muted)
 {
     Change(muted_, muted, MutedKey, &PlaybackSettings::MutedChanged);
+}
+
+void PlaybackSettings::SetDeinterlace(bool on)
+{
+    Change(deinterlace_, on, DeinterlaceKey, &PlaybackSettings::DeinterlaceChanged);
 }

@@ -35,6 +35,8 @@ public:
     // The output volume in the mixer's units, 0 to FullVolume (of two channels, the louder).
     uint32_t Volume() const { return volume_; }
     bool Muted() const { return muted_; }
+    // Whether frames flagged interlaced are deinterlaced.
+    bool Deinterlace() const { return deinterlace_; }
 
     void SetSubtitlesShown(bool shown);
     void SetDelayFrames(int32_t frames);
@@ -47,6 +49,7 @@ public:
     // Above FullVolume is full.
     void SetVolume(uint32_t volume);
     void SetMuted(bool muted);
+    void SetDeinterlace(bool on);
 
 signals:
     void SubtitlesShownChanged(bool shown);
@@ -56,6 +59,7 @@ signals:
     void EncodingChanged(const QString& name);
     void VolumeChanged(uint32_t volume);
     void MutedChanged(bool muted);
+    void DeinterlaceChanged(bool on);
 
 private:
     // Every value is in place before any signal goes out, so a receiver that asks or sets again
@@ -72,4 +76,5 @@ private:
     QString encoding_;
     uint32_t volume_;
     bool muted_;
+    bool deinterlace_;
 };

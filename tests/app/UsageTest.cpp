@@ -141,9 +141,10 @@ TEST(CommandLineParse, ReadsTheDesignedFormAndTellsAFileList)
 TEST(UsageText, NamesEveryFormAndThePlaceOfTheKeys)
 {
     const std::string usage = UsageText();
-    for (const char* part : {"zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]",
-                             "zarvio [--new-window] [--stats] <file>...", "fullscreen", "windowed", "--stats",
-                             "--picture=auto|software|opengl", "--version", "zarvio(1)"})
+    for (const char* part :
+         {"zarvio [--new-window] [--stats] [<moviesize>] [<moviefile>] [<subtitlefile>]",
+          "zarvio [--new-window] [--stats] <file>...", "fullscreen", "windowed", "--stats",
+          "--picture=auto|software|opengl", "--version", "zarvio(1)", "Shift+S", "D switches"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
