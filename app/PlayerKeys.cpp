@@ -17,6 +17,7 @@
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackLoop.h"
 #include "playback/PlaybackSettings.h"
+#include "playback/Screenshots.h"
 #include "subtitles/SubtitleFitting.h"
 
 namespace {
@@ -114,8 +115,17 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         program_.Movies->StepFrame(key == Qt::Key_Period ? 1 : -1);
         return true;
     case Qt::Key_S:
-        program_.Settings->SetSubtitlesShown(!program_.Settings->SubtitlesShown());
+        if (modifiers & Qt::ShiftModifier)
+            program_.Screenshots->Take();
+        else
+            program_.Settings->SetSubtitlesShown(!program_.Settings->SubtitlesShown());
         return true;
+    case Qt::Key_D: {
+        const bool on = !program_.Settings->Deinterlace();
+        program_.Settings->SetDeinterlace(on);
+        program_.Form2->ShowNote(on ? tr("Deinterlacing on") : tr("Deinterlacing off"));
+        return true;
+    }
     case Qt::Key_Y:
         program_.Fitting->Toggle();
         return true;

@@ -11,6 +11,7 @@ struct Program;
 //   M, mute key    sound off / on          ] / [, Backspace         speed x1.1 / /1.1, 1x
 //   S              subtitles on / off      + / -                    subtitle delay one frame
 //   Ctrl+plus / Ctrl+minus                 sound 100 ms later / earlier than the picture
+//   Shift+S        save a screenshot       D                        deinterlacing on / off
 //   Q              quit (the outro)        O, Ctrl+O                open a movie (as Eject)
 //   Page Down / Page Up  next chapter / start of this one (the one before within its first three
 //                  seconds); past the first or last chapter, or without chapters, the previous /

@@ -9,6 +9,7 @@ class GoToTimeBox;
 class MovieChapters;
 class MovieLayouts;
 class MovieOperations;
+class MovieScreenshots;
 class MovieTracks;
 class PlaybackSettings;
 class PlaybackClock;
@@ -50,6 +51,8 @@ struct Program
     PlaybackClock* Clock = nullptr;       // runs the slider's and the band's ticks
     PlaybackSettings* Settings = nullptr; // the values the user changes: subtitles, delay, volume
     PlayList* List = nullptr;             // what next and previous play
+    // Saves the picture shown.
+    MovieScreenshots* Screenshots = nullptr;
 
     TForm1* Form1 = nullptr; // control panel, the main window
     TForm2* Form2 = nullptr; // movie window

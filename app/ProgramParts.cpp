@@ -26,6 +26,7 @@
 #include "playback/PlaybackLoop.h"
 #include "playback/PlaybackNotes.h"
 #include "playback/PlaybackSettings.h"
+#include "playback/Screenshots.h"
 #include "subtitles/FrameRateMismatch.h"
 #include "subtitles/SubtitleEngine.h"
 #include "subtitles/SubtitleFitting.h"
@@ -94,6 +95,8 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     program.Chapters = chapters_.get();
     loop_ = std::make_unique<PlaybackLoop>(*player_, *movies_);
     program.Loop = loop_.get();
+    screenshots_ = std::make_unique<MovieScreenshots>(*player_, *form2_, *program.Prompts);
+    program.Screenshots = screenshots_.get();
     // The fit and the frame-rate question read the movie's figures from the engine and move the
     // delay through its owner; the engine's figures are read when they are asked for, not before.
     fitting_ = std::make_unique<SubtitleFitting>(
@@ -218,6 +221,14 @@ void ProgramParts::Wire(Program& program)
                      &FrameRateMismatch::Check, Qt::QueuedConnection);
     QObject::connect(movies_.get(), &MovieOperations::SubtitlesAddedToMovie, rateMismatch_.get(),
                      &FrameRateMismatch::Check, Qt::QueuedConnection);
+    QObject::connect(movie, &TForm2::ScreenshotWanted, screenshots_.get(), &MovieScreenshots::Take);
+    QObject::connect(movie, &TForm2::DeinterlaceWanted, settings_.get(), &PlaybackSettings::SetDeinterlace);
+    QObject::connect(settings_.get(), &PlaybackSettings::DeinterlaceChanged, player_.get(), [this](bool on) {
+        player_->SetDeinterlace(on);
+        form2_->Deinterlace->setChecked(on);
+    });
+    player_->SetDeinterlace(settings_->Deinterlace());
+    form2_->Deinterlace->setChecked(settings_->Deinterlace());
     WireTracks(program);
     WireChaptersAndLoop(program);
 }
@@ -296,6 +307,7 @@ ProgramParts::~ProgramParts()
     chapters_.reset();
     list_.reset();
     player_->Close();
+    screenshots_.reset(); // after the engine: a screenshot it was writing is told as not written
     form4_.reset();
     form3_.reset();
     form1_.reset();
@@ -313,6 +325,7 @@ ProgramParts::~ProgramParts()
     program_.List = nullptr;
     program_.Chapters = nullptr;
     program_.Loop = nullptr;
+    program_.Screenshots = nullptr;
     program_.Movies = nullptr;
     program_.Tracks = nullptr;
     program_.Layouts = nullptr;

@@ -9,6 +9,7 @@ class MixerApi;
 class MovieChapters;
 class MovieLayouts;
 class MovieOperations;
+class MovieScreenshots;
 class MovieTracks;
 class PlaybackClock;
 class PlaybackSettings;
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<PlayList> list_;
     std::unique_ptr<MovieChapters> chapters_;
     std::unique_ptr<PlaybackLoop> loop_;
+    std::unique_ptr<MovieScreenshots> screenshots_;
     std::unique_ptr<PlayerKeys> keys_;
     std::unique_ptr<FileDrops> drops_;
 };

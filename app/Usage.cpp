@@ -49,28 +49,27 @@ std::string UsageText()
                "\n"
                "Keys: see the KEYS section of the manual page, zarvio(1).\n")
                .toStdString() +
-           // Its own text, so that the translations of the text above still hold.
-           QCoreApplication::translate("Usage",
-                                       "  Right, Left   5 seconds on or back\n"
-                                       "  Ctrl+Right, Ctrl+Left\n"
-                                       "                a minute on or back\n"
-                                       "  Ctrl+T        go to a time: 1:23:45, 83:45 or 5025 (seconds)\n")
-               .toStdString() +
-           // A paragraph of its own, so that the text above keeps its translations.
+           // A text of its own, so that the translations of the text above still hold.
            QCoreApplication::translate(
-               "Usage", "Among them: ] and [ play faster and slower, Backspace at the movie's own speed;\n"
-                        "Ctrl+plus and Ctrl+minus move the sound 100 ms later or earlier; M (or the\n"
-                        "desktop's mute key) switches Zarvio's sound off and on.\n")
-               .toStdString() +
-           QCoreApplication::translate(
-               "Usage", "\n"
-                        "Keys of a movie's chapters and of the loop:\n"
-                        "  Page Down     the next chapter; after the last one, or without chapters, the\n"
-                        "                next movie\n"
-                        "  Page Up       the start of this chapter, or the one before within its first\n"
-                        "                three seconds; there in the first one, or without chapters, the\n"
-                        "                previous movie\n"
-                        "  L             A-B loop: A at the frame shown, then B; a third time ends it\n")
+               "Usage", "Among them:\n"
+                        "  Right, Left   5 seconds on or back\n"
+                        "  Ctrl+Right, Ctrl+Left\n"
+                        "                a minute on or back\n"
+                        "  Ctrl+T        go to a time: 1:23:45, 83:45 or 5025 (seconds)\n"
+                        "  ] and [       play faster and slower; Backspace: at the movie's own speed\n"
+                        "  Ctrl+plus and Ctrl+minus\n"
+                        "                the sound 100 ms later or earlier than the picture\n"
+                        "  M (or the desktop's mute key)\n"
+                        "                Zarvio's sound off and on\n"
+                        "  Page Down     the next chapter; after the last one, or without chapters,\n"
+                        "                the next movie\n"
+                        "  Page Up       the start of this chapter, or the one before within its\n"
+                        "                first three seconds; there in the first one, or without\n"
+                        "                chapters, the previous movie\n"
+                        "  L             A-B loop: A at the frame shown, then B; a third time ends it\n"
+                        "  Shift+S       save the picture shown as a PNG file in the Zarvio folder\n"
+                        "                of your pictures\n"
+                        "  D             deinterlacing off and on\n")
                .toStdString();
 }
 

@@ -164,6 +164,7 @@ void EngineCore::Destroy()
     observed_.clear();
     fetches_.clear();
     hooks_.clear();
+    replies_.clear();
     reported_.clear();
 }
 
@@ -176,6 +177,21 @@ void EngineCore::Command(std::initializer_list<const char*> words)
         ReportFailure(
             QCoreApplication::translate("TMediaPlayer", "The movie engine refused the request %1: %2")
                 .arg(QString::fromUtf8(args[0]), ErrorText(rc)));
+}
+
+void EngineCore::Command(std::initializer_list<const char*> words, std::function<void(int error)> done)
+{
+    std::vector<const char*> args(words);
+    args.push_back(nullptr);
+    const uint64_t id = nextId_++;
+    const int rc = mpv_command_async(mpv_, id, args.data());
+    if (rc < 0) {
+        // Told from the event loop, as the engine's own reply would be.
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), rc] { done(rc); }, Qt::QueuedConnection);
+        return;
+    }
+    replies_[id] = std::move(done);
 }
 
 int EngineCore::SetPropertyNow(const char* name, const char* value)
@@ -352,6 +368,13 @@ void EngineCore::Handle(const mpv_event& event)
         break;
     }
     case MPV_EVENT_COMMAND_REPLY:
+        if (const auto reply = replies_.find(event.reply_userdata); reply != replies_.end()) {
+            const std::function<void(int)> done = std::move(reply->second);
+            replies_.erase(reply);
+            done(event.error);
+            break;
+        }
+        [[fallthrough]];
     case MPV_EVENT_SET_PROPERTY_REPLY:
         if (event.error < 0)
             ReportFailure(QCoreApplication::translate("TMediaPlayer",

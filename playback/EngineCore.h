@@ -48,6 +48,9 @@ public:
 
     // Asynchronous: a failure, said at once or in the engine's reply, comes as RequestFailed.
     void Command(std::initializer_list<const char*> words);
+    // Asynchronous, its end told to `done` from the drain: 0, or the engine's error code (also when
+    // it refused at once). Not told when the engine goes first.
+    void Command(std::initializer_list<const char*> words, std::function<void(int error)> done);
     void SetProperty(const char* name, const QByteArray& value) { Command({"set", name, value.constData()}); }
     // Sets at once, from within a hook or before the first request; the engine's error code, or 0.
     int SetPropertyNow(const char* name, const char* value);
@@ -108,6 +111,7 @@ private:
     std::map<uint64_t, Handler> observed_; // by the number each observation was given
     std::map<uint64_t, Handler> fetches_;  // the replies still to come
     std::map<uint64_t, std::function<void()>> hooks_;
+    std::map<uint64_t, std::function<void(int)>> replies_; // the commands whose end is waited for
     uint64_t nextId_ = 1;
 
     QStringList errors_;

@@ -91,6 +91,22 @@ LetterboxPlacement PlaceLetterbox(int32_t windowWidth, int32_t windowHeight, int
             std::max(screenHeight - above, DesignBandHeight)};
 }
 
+QRect PlaceInResizedWindow(QSize client, int32_t band, int32_t movieWidth, int32_t movieHeight)
+{
+    if (movieWidth <= 0 || movieHeight <= 0)
+        return QRect();
+    const int32_t above = std::max(client.height() - band, 1);
+    const int32_t width = std::max(client.width(), 1);
+    // Full width where the picture's height then fits above the band, else full height.
+    int32_t h = ScaleRoundHalfEven(movieHeight, width, movieWidth);
+    int32_t w = width;
+    if (h > above) {
+        h = above;
+        w = std::max(ScaleRoundHalfEven(movieWidth, above, movieHeight), 1);
+    }
+    return QRect(CentreOffset(width - w), CentreOffset(above - h), w, std::max(h, 1));
+}
+
 QRect PlacePanAndScan(int32_t screenWidth, int32_t screenHeight, int32_t movieWidth, int32_t movieHeight)
 {
     const int32_t h = screenHeight - PanAndScanMargin;
@@ -118,13 +134,19 @@ MovieLayouts::MovieLayouts(PlayerState& state, TForm2& window, TMediaPlayer& pla
 {
     // Until the window manager framed the window its frame is not known, and the window was fitted
     // as if it had none; its title bar would then hang below the screen's edge.
+    // A maximised window has the size the window manager gave it, whatever its frame.
     refit_ = QObject::connect(&window_, &TForm2::FrameMarginsChanged, &window_, [this] {
         if (!state_.IsFullscreen && state_.MovieWidth && state_.MovieHeight &&
-            window_.BorderStyle() == TForm2::TBorderStyle::bsSingle)
+            window_.BorderStyle() == TForm2::TBorderStyle::bsSingle && !window_.isMaximized())
             SizeWindowedMovie();
     });
     // The window system sizes a fullscreen window itself, and may give it another size than the
     // screen's as the program measured it (another screen, a compositor's own choice).
+    resized_ = QObject::connect(&window_, &TForm2::WindowResized, &window_, [this] {
+        if (state_.MovieWidth && state_.MovieHeight &&
+            window_.BorderStyle() == TForm2::TBorderStyle::bsSingle)
+            PlaceWindowedPicture();
+    });
     refitFullscreen_ = QObject::connect(&window_, &TForm2::FullScreenResized, &window_, [this] {
         if (state_.IsFullscreen && state_.MovieWidth && state_.MovieHeight &&
             window_.BorderStyle() == TForm2::TBorderStyle::bsNone)
@@ -136,6 +158,7 @@ MovieLayouts::~MovieLayouts()
 {
     QObject::disconnect(refit_);
     QObject::disconnect(refitFullscreen_);
+    QObject::disconnect(resized_);
 }
 
 void MovieLayouts::SizeWindowedMovie()
@@ -143,12 +166,28 @@ void MovieLayouts::SizeWindowedMovie()
     RequireMovieSize(state_);
     const WindowedFit fit = FitWindowed(*state_.MovieWidth, *state_.MovieHeight, window_.BandHeight(),
                                         AvailableScreenArea(), window_.FrameMargins(), window_.pos());
+    windowedClient_ = fit.placement.client;
+    windowedNative_ = fit.placement.native;
+    windowedPicture_ = fit.placement.picture;
     window_.SetClientSize(fit.placement.client.width(), fit.placement.client.height());
-    player_.SetDisplayRect(fit.placement.native ? QRect(0, 0, 0, 0) : fit.placement.picture);
-    window_.SetPictureRect(fit.placement.picture);
+    PlaceWindowedPicture();
     // move() places a top-level window's frame by its corner.
     if (window_.isVisible() && window_.pos() != fit.frame.topLeft())
         window_.move(fit.frame.topLeft());
+}
+
+// The windowed layout's own placement at the size it gave the window; scaled to any other size.
+void MovieLayouts::PlaceWindowedPicture()
+{
+    if (window_.size() == windowedClient_) {
+        player_.SetDisplayRect(windowedNative_ ? QRect(0, 0, 0, 0) : windowedPicture_);
+        window_.SetPictureRect(windowedPicture_);
+        return;
+    }
+    const QRect picture =
+        PlaceInResizedWindow(window_.size(), window_.BandHeight(), *state_.MovieWidth, *state_.MovieHeight);
+    player_.SetDisplayRect(picture);
+    window_.SetPictureRect(picture);
 }
 
 void MovieLayouts::ApplyLetterboxLayout()

@@ -19,7 +19,9 @@ class MovieLayouts
 {
 public:
     // A bordered window shown before its frame was known is fitted again once the window manager
-    // framed it (TForm2::FrameMarginsChanged).
+    // framed it (TForm2::FrameMarginsChanged). A bordered window at another size than the windowed
+    // layout gave it (the user dragged an edge or maximised it) shows the picture scaled to it
+    // (PlaceInResizedWindow).
     MovieLayouts(PlayerState& state, TForm2& window, TMediaPlayer& player, UserPrompts& prompts);
     ~MovieLayouts();
     MovieLayouts(const MovieLayouts&) = delete;
@@ -37,6 +39,7 @@ public:
 private:
     void MakeScreenSizedWindow();
     void PlaceFullscreenPicture();
+    void PlaceWindowedPicture();
 
     PlayerState& state_;
     TForm2& window_;
@@ -44,7 +47,12 @@ private:
     UserPrompts& prompts_;
     QMetaObject::Connection refit_;
     QMetaObject::Connection refitFullscreen_;
-    bool panAndScan_ = false; // the fullscreen layout in use: pan and scan, or letterbox
+    QMetaObject::Connection resized_;
+    // What the windowed layout last gave the bordered window: its size, and the picture's place.
+    QSize windowedClient_;
+    QRect windowedPicture_;
+    bool windowedNative_ = false; // the picture at its own size at the corner
+    bool panAndScan_ = false;     // the fullscreen layout in use: pan and scan, or letterbox
 };
 
 // Where the letterbox layout puts the picture in a window of the given size: full width, centred
@@ -87,6 +95,11 @@ struct WindowedFit
 };
 WindowedFit FitWindowed(int32_t movieWidth, int32_t movieHeight, int32_t band, const QRect& area,
                         const QMargins& frame, QPoint framePlace);
+
+// Where a bordered window that the user resized or maximised shows the picture: as large as the
+// area above the band allows with its aspect kept, centred in that area, the band under it. A
+// movie without a picture gets an empty rectangle.
+QRect PlaceInResizedWindow(QSize client, int32_t band, int32_t movieWidth, int32_t movieHeight);
 
 // The pan and scan picture: the screen's height less 45 pixels, centred horizontally, cut off at
 // both sides when it is wider than the screen.

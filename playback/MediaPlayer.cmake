@@ -13,6 +13,7 @@ target_sources(zarvio_mediaplayer PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/OpenGlSurface.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureChoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureConversion.h
+    ${CMAKE_CURRENT_LIST_DIR}/PictureFilters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PicturePlacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PictureSurface.h
     ${CMAKE_CURRENT_LIST_DIR}/RenderPace.cpp

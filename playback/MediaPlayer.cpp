@@ -6,6 +6,7 @@
 #include "playback/FramePacing.h"
 #include "playback/FrameRenderer.h"
 #include "playback/OpenFailure.h"
+#include "playback/PictureFilters.h"
 #include "playback/PicturePlacement.h"
 #include "playback/PictureSurface.h"
 #include "playback/SoundReconnect.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <algorithm>
 #include <clocale>
@@ -45,6 +47,7 @@ struct TMediaPlayer::Impl
     FrameClock clock;
     EmbeddedSubtitles subtitles;
     SoundReconnect sound;
+    PictureFilters filters;
     UprightTurn upright;
     FramePacing pacing;
     PicturePlacement placement;
@@ -92,8 +95,10 @@ struct TMediaPlayer::Impl
         std::optional<int32_t> next; // asked for while one was in flight: the last one wins
         bool playAfter = false;      // Play came while seeking: the movie plays once it stands there
     } seek;
-    QTimer seekTimeout; // a seek the engine never finishes counts as done after this
-    QTimer seekGrace;   // looks again once a restart without a frame has waited long enough
+    QTimer seekTimeout;      // a seek the engine never finishes counts as done after this
+    QTimer seekGrace;        // looks again once a restart without a frame has waited long enough
+    QStringList screenshots; // the paths of the screenshots the engine is writing
+    bool deinterlace = true;
 
     void Create();
     void TearDown();
@@ -108,6 +113,7 @@ struct TMediaPlayer::Impl
     // The renderer judges its pace against the time a frame stands on the screen, which the speed
     // shortens or lengthens.
     void TellFramePeriod();
+    void ScreenshotDone(const QString& path, bool ok);
 
     void FailOpen(bool answered);
     void FailOpenLater(const QString& message);
@@ -123,7 +129,7 @@ TMediaPlayer::Impl::Impl(TMediaPlayer* owner, PictureSurface& pictures)
       subtitles(
           core, [this] { return open; },
           [this] { return Standing() ? std::optional<double>(clock.Time()) : std::nullopt; }),
-      sound(core), upright(core), pacing(core, pictures), placement(core, pictures)
+      sound(core), filters(core), upright(core, filters), pacing(core, pictures), placement(core, pictures)
 {
     for (QTimer* timer : {&openTimeout, &seekTimeout, &seekGrace})
         timer->setSingleShot(true);
@@ -198,11 +204,21 @@ void TMediaPlayer::Impl::Create()
                  [this](const QVariant& value) { chapterList = value; });
     subtitles.Watch();
     upright.Watch();
+    filters.Start(deinterlace);
+}
+
+void TMediaPlayer::Impl::ScreenshotDone(const QString& path, bool ok)
+{
+    if (screenshots.removeOne(path))
+        emit q->ScreenshotWritten(path, ok);
 }
 
 // The engine goes, and everything it told with it; the display window stays remembered.
 void TMediaPlayer::Impl::TearDown()
 {
+    // The engine ends the screenshots it is writing as it goes; whoever waits for them hears so.
+    for (const QString& path : std::exchange(screenshots, {}))
+        emit q->ScreenshotWritten(path, false);
     pacing.Close(); // before the engine goes: its frames join the totals
     core.Destroy();
     placement.Reset();
@@ -695,4 +711,30 @@ void TMediaPlayer::SetSoundDelay(double seconds)
 double TMediaPlayer::SoundDelay() const
 {
     return d_->core.Exists() ? d_->core.GetDouble("audio-delay", d_->soundDelay) : d_->soundDelay;
+}
+
+bool TMediaPlayer::SaveScreenshot(const QString& path)
+{
+    if (!d_->open || !d_->hasVideo)
+        return false;
+    d_->screenshots << path;
+    // "video": the decoded picture alone, at its own size; the program's subtitles are in the band.
+    const QByteArray file = QFile::encodeName(path); // file names need not be valid UTF-8
+    d_->core.Command({"screenshot-to-file", file.constData(), "video"},
+                     [this, path](int error) { d_->ScreenshotDone(path, error >= 0); });
+    return true;
+}
+
+void TMediaPlayer::SetDeinterlace(bool on)
+{
+    if (d_->deinterlace == on)
+        return;
+    d_->deinterlace = on;
+    if (d_->core.Exists())
+        d_->filters.SetDeinterlace(on);
+}
+
+bool TMediaPlayer::Deinterlace() const
+{
+    return d_->deinterlace;
 }

@@ -184,6 +184,17 @@ public:
     void SetSoundDelay(double seconds);
     double SoundDelay() const;
 
+    // Asks the engine to write the picture shown, at the movie's own size and without anything
+    // drawn over it, as a PNG file at `path` (replaced if it is there); ScreenshotWritten follows,
+    // also when the movie closes first. The engine encodes and writes it on a thread of its own.
+    // Without a device with a picture: nothing, and false.
+    bool SaveScreenshot(const QString& path);
+
+    // Interlaced frames, as each frame is flagged, are deinterlaced while this is on (it is at
+    // first); progressive ones pass as they are. Holds across Open.
+    void SetDeinterlace(bool on);
+    bool Deinterlace() const;
+
     enum class EndReason { Eof, Error };
 
 signals:
@@ -211,6 +222,9 @@ signals:
     void Error(const QString& message);
     // The engine's sound output changed: "null" when it plays silent, empty without sound.
     void SoundOutputChanged(const QString& output);
+    // The screenshot asked for at `path` was written, or not (`ok` false: nothing, or a part of
+    // it, may be there).
+    void ScreenshotWritten(const QString& path, bool ok);
 
 private:
     struct Impl;

@@ -45,14 +45,14 @@ protected:
     }
 };
 
-// The single border has a caption with the system menu and the close box, and no minimise or
-// maximise box; the none border has nothing at all.
+// The single border has a caption with the system menu, the maximise box and the close box; its
+// edges can be dragged. The none border has nothing at all.
 Qt::WindowFlags WindowFlagsFor(TForm2::TBorderStyle style)
 {
     if (style == TForm2::TBorderStyle::bsNone)
         return Qt::Window | Qt::FramelessWindowHint;
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-           Qt::WindowCloseButtonHint;
+           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 }
 
 } // namespace
@@ -137,6 +137,12 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     SaveFitted->setObjectName(QStringLiteral("SaveFitted"));
     SaveFitted->setEnabled(false);
     MakeSpeedMenu();
+    Screenshot = new QAction(tr("Save screenshot\tShift+S"), this);
+    Screenshot->setObjectName(QStringLiteral("Screenshot"));
+    Deinterlace = new QAction(tr("Deinterlace\tD"), this);
+    Deinterlace->setObjectName(QStringLiteral("Deinterlace"));
+    Deinterlace->setCheckable(true);
+    Deinterlace->setChecked(true);
     for (QMenu* menu : {PopupMenu1, PopupMenu2}) {
         menu->addSeparator();
         menu->addAction(GoToTime);
@@ -147,7 +153,12 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
         menu->addSeparator();
         menu->addAction(FitToSpeech);
         menu->addAction(SaveFitted);
+        menu->addSeparator();
+        menu->addAction(Screenshot);
+        menu->addAction(Deinterlace);
     }
+    connect(Screenshot, &QAction::triggered, this, &TForm2::ScreenshotWanted);
+    connect(Deinterlace, &QAction::triggered, this, &TForm2::DeinterlaceWanted);
     connect(FitToSpeech, &QAction::triggered, this, &TForm2::FitToSpeechWanted);
     connect(SaveFitted, &QAction::triggered, this, &TForm2::SaveFittedWanted);
     connect(GoToTime, &QAction::triggered, this, &TForm2::GoToTimeWanted);
@@ -458,9 +469,18 @@ void TForm2::FitSubtitle()
 
 void TForm2::SetClientSize(int width, int height)
 {
-    // Qt sizes the client area; the frame, when there is one, comes on top. The window is never
-    // resizable by the user: only the layouts size it.
-    setFixedSize(std::max(1, width), std::max(1, height));
+    // Qt sizes the client area; the frame, when there is one, comes on top. The user may drag the
+    // edges or maximise the window from there, never below a small picture above the band.
+    width = std::max(1, width);
+    height = std::max(1, height);
+    setMinimumSize(std::min(width, MinimumResizedPicture.width()),
+                   std::min(height, MinimumResizedPicture.height() + bandHeight_));
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // A maximised window keeps the size the window system gave it; the size asked for is the one
+    // the layout means.
+    if (windowState().testFlag(Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    resize(width, height);
     if (reshowAt_) {
         // Placed by its frame's corner: a new title bar must not land above the screen's edge.
         const QPoint framePos = *reshowAt_;
@@ -549,6 +569,8 @@ void TForm2::resizeEvent(QResizeEvent* event)
     // state would otherwise leave the picture laid out for the windowed size it had.
     if (borderStyle_ == TBorderStyle::bsNone)
         emit FullScreenResized();
+    else
+        emit WindowResized();
 }
 
 void TForm2::FormClick()

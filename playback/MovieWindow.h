@@ -43,6 +43,8 @@ public:
     QAction* PreviousMovie = nullptr; // and its previous one
     QAction* FitToSpeech = nullptr;   // in both menus: fits the subtitles to the speech, or undoes it
     QAction* SaveFitted = nullptr;    // in both menus: saves the fitted subtitles; only after a fit
+    QAction* Screenshot = nullptr;    // in both menus: saves the picture shown
+    QAction* Deinterlace = nullptr;   // in both menus, checked while interlaced frames are deinterlaced
     // Submenus of both right-click menus: the movie's sound tracks, and its subtitles (the subtitle
     // file and the movie's own tracks).
     QMenu* SpeedMenu = nullptr; // in both menus: faster, slower, the movie's own speed
@@ -128,8 +130,11 @@ public:
     bool IsFullScreen() const { return windowState().testFlag(Qt::WindowFullScreen); }
 
     // Outer size as the layouts mean it: for a bordered window the client area is width x height
-    // of the picture plus band, the window manager's frame comes on top.
+    // of the picture plus band, the window manager's frame comes on top. A maximised window is
+    // given that size too. The user may then resize it, down to MinimumResizedPicture above the
+    // band (or the size given, when that is smaller).
     void SetClientSize(int width, int height);
+    static constexpr QSize MinimumResizedPicture{160, 90};
 
     void FormCreate();
     void FormClick();
@@ -151,6 +156,9 @@ signals:
     void PreviousMovieWanted(); // "Previous movie" from the right-click menu
     void FitToSpeechWanted();   // "Fit subtitles to speech" from the right-click menu
     void SaveFittedWanted();    // "Save fitted subtitles as..." from the right-click menu
+    // "Save screenshot" from the right-click menu, and "Deinterlace" switched there.
+    void ScreenshotWanted();
+    void DeinterlaceWanted(bool on);
     // An entry of the sound track submenu, or of the subtitle submenu.
     // From the "Speed" submenu: one step faster (1), slower (-1), or the movie's own speed (0).
     void SpeedWanted(int step);
@@ -163,6 +171,9 @@ signals:
     void FrameMarginsChanged();
     // The window system gave the borderless (fullscreen) window a new size.
     void FullScreenResized();
+    // The bordered window has a new size: a layout gave it, or the user dragged an edge or
+    // maximised it.
+    void WindowResized();
 
 protected:
     bool event(QEvent* event) override;

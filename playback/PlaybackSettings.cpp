@@ -41,11 +41,12 @@ int32_t Shifted32(int32_t from, int64_t by)
     constexpr int64_t Span = int64_t{Limits::max()} - Limits::min();
     return Clamped32(from + std::clamp<int64_t>(by, -Span, Span));
 }
+const QString DeinterlaceKey = QStringLiteral("picture/deinterlace");
 
 } // namespace
 
 // The defaults are the options window's first looks: subtitles shown, a delay of 0 not applied, the
-// encoding guessed; and the full volume, where the knob starts.
+// encoding guessed; the full volume, where the knob starts; and interlaced frames deinterlaced.
 PlaybackSettings::PlaybackSettings(SettingsStore& store, QObject* parent)
     : QObject(parent), store_(store), subtitlesShown_(store.Value(ShownKey, true).toBool()),
       delayFrames_(store.Value(DelayFramesKey, 0).toInt()),
@@ -54,7 +55,8 @@ PlaybackSettings::PlaybackSettings(SettingsStore& store, QObject* parent)
       volume_(std::min(store.Value(VolumeKey, FullVolume).toUInt(), FullVolume)),
       muted_(store.Value(MutedKey, false).toBool()),
       speed_(ClampedSpeed(store.Value(SpeedKey, 1.0).toDouble())),
-      soundDelayMs_(store.Value(SoundDelayKey, 0).toInt())
+      soundDelayMs_(store.Value(SoundDelayKey, 0).toInt()),
+      deinterlace_(store.Value(DeinterlaceKey, true).toBool())
 {}
 
 template <typename Value>
@@ -149,4 +151,9 @@ void PlaybackSettings::SetSoundDelayMs(int32_t ms)
 void PlaybackSettings::ShiftSoundDelay(int64_t ms)
 {
     SetSoundDelayMs(Shifted32(soundDelayMs_, ms));
+}
+
+void PlaybackSettings::SetDeinterlace(bool on)
+{
+    Change(deinterlace_, on, DeinterlaceKey, &PlaybackSettings::DeinterlaceChanged);
 }

@@ -44,6 +44,8 @@ public:
     bool Muted() const { return muted_; }
     double Speed() const { return speed_; }
     int32_t SoundDelayMs() const { return soundDelayMs_; }
+    // Whether frames flagged interlaced are deinterlaced.
+    bool Deinterlace() const { return deinterlace_; }
 
     void SetSubtitlesShown(bool shown);
     void SetDelayFrames(int32_t frames);
@@ -63,6 +65,7 @@ public:
     void SetSoundDelayMs(int32_t ms);
     // Adds `ms`, within the 32-bit range.
     void ShiftSoundDelay(int64_t ms);
+    void SetDeinterlace(bool on);
 
 signals:
     void SubtitlesShownChanged(bool shown);
@@ -74,6 +77,7 @@ signals:
     void MutedChanged(bool muted);
     void SpeedChanged(double speed);
     void SoundDelayChanged(int32_t ms);
+    void DeinterlaceChanged(bool on);
 
 private:
     // Every value is in place before any signal goes out, so a receiver that asks or sets again
@@ -92,4 +96,5 @@ private:
     bool muted_;
     double speed_;
     int32_t soundDelayMs_;
+    bool deinterlace_;
 };

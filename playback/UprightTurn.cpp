@@ -1,6 +1,7 @@
 #include "playback/UprightTurn.h"
 
 #include "playback/EngineCore.h"
+#include "playback/PictureFilters.h"
 #include "playback/TrackList.h"
 
 #include <optional>
@@ -49,7 +50,7 @@ void UprightTurn::Turn()
     const char* filter = UprightFilter(StoredRotation());
     if (*filter == 0)
         return;
-    if (const int rc = core_.SetPropertyNow("vf", filter); rc < 0)
+    if (const int rc = filters_.SetUpright(filter); rc < 0)
         core_.NoteError(QStringLiteral("[zarvio] the picture cannot be turned upright: %1")
                             .arg(EngineCore::ErrorText(rc)));
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class EngineCore;
+class PictureFilters;
 
 // The filter that turns a picture stored with a clockwise rotation of `degrees` upright; empty for
 // none or for an angle that is not a quarter turn.
@@ -14,7 +15,7 @@ const char* UprightFilter(int64_t degrees);
 class UprightTurn
 {
 public:
-    explicit UprightTurn(EngineCore& core) : core_(core) {}
+    UprightTurn(EngineCore& core, PictureFilters& filters) : core_(core), filters_(filters) {}
 
     // Asks the engine, just made, to stop for the turn before every file's pictures are decoded.
     void Watch();
@@ -25,4 +26,5 @@ private:
     void Turn();
 
     EngineCore& core_;
+    PictureFilters& filters_; // the turn joins the engine's chain of picture filters
 };

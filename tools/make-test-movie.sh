@@ -26,6 +26,9 @@
 #           mp4-rot270   the same with 270 degrees
 #           avi-rows     like avi, with the row of blocks also across the bottom eighth, so that a
 #                        test sees whether the picture's bottom is shown
+#           avi-interlaced  AVI, interlaced MPEG-2 video (every frame flagged, top field first), PCM
+#                        sound: a white box on black running right 12 pixels a field, so that shown
+#                        without deinterlacing every moving edge combs
 #   SIZE    WIDTHxHEIGHT, default 320x240 (even numbers)
 #   RATE    frames per second: 25, 23.976, 29.97 or anything ffmpeg takes (24000/1001); default 25
 #   FRAMES  number of frames, default 50
@@ -42,7 +45,7 @@
 set -eu
 
 if [ $# -lt 1 ] || [ "$1" = "-h" ] || [ "$1" = "--help" ]; then
-    sed -n '2,41s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,44s/^# \{0,1\}//p' "$0" >&2
     exit 2
 fi
 
@@ -90,6 +93,8 @@ source="testsrc2=size=$size:rate=$rate"
 case $kind in
     avi-bars) source="smptehdbars=size=$size:rate=$rate" ;;
     # The fractal is slow to draw: two seconds of it, looped, with fresh grain on every frame.
+    # Two fields a frame, from two moments: the box is drawn at twice the rate, then woven.
+    avi-interlaced) source="color=c=black:size=$size:rate=($rate)*2[bg];color=c=white:size=$((width / 6))x$((height / 2)):rate=($rate)*2[box];[bg][box]overlay=x='mod(n*12,W-w)':y=H/4:eval=frame,tinterlace=mode=interleave_top,setfield=tff" ;;
     avi-natural) source="mandelbrot=size=$size:rate=$rate,trim=end_frame=50,loop=loop=-1:size=50,noise=alls=3:allf=t" ;;
 esac
 picture="$source,format=yuv420p,$marks"
@@ -99,6 +104,7 @@ case $kind in
     # A natural picture at a bit rate usual for 720p MPEG-4 files, not at the others' near-lossless one.
     avi-natural) codec="-c:v mpeg4 -b:v 4M -bf 0 -g 25 -c:a pcm_s16le -f avi" ;;
     avi | avi-bars | avi-rows) codec="-c:v mpeg4 -q:v 2 -bf 0 -g 25 -c:a pcm_s16le -f avi" ;;
+    avi-interlaced) codec="-c:v mpeg2video -q:v 2 -bf 0 -g 12 -flags +ildct+ilme -top 1 -c:a pcm_s16le -f avi" ;;
     avi-bframes) codec="-c:v mpeg4 -q:v 2 -bf 2 -g 25 -c:a pcm_s16le -f avi" ;;
     mpg) codec="-c:v mpeg1video -q:v 2 -qmin 1 -b_qfactor 1 -b_qoffset 0 -bf 2 -g 12 -flags +cgop -sc_threshold 1000000000 -c:a mp2 -b:a 128k -f mpeg" ;;
     mpg-long) codec="-c:v mpeg2video -q:v 2 -qmin 1 -b_qfactor 1 -b_qoffset 0 -bf 2 -g 50 -sc_threshold 1000000000 -c:a mp2 -b:a 128k -f mpeg" ;;
@@ -182,7 +188,7 @@ case $kind in
         exec ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "$sound" -c:a pcm_s16le -f wav "$out"
         ;;
     *)
-        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav, mkv-2sound, mkv-2subs, mkv-chapters, mp4-rot90, mp4-rot180, mp4-rot270, avi-rows)" >&2
+        echo "make-test-movie.sh: unknown kind '$kind' (avi, avi-bframes, avi-bars, avi-natural, avi-huge, mpg, mpg-long, asf, wav, mkv-2sound, mkv-2subs, mkv-chapters, mp4-rot90, mp4-rot180, mp4-rot270, avi-rows, avi-interlaced)" >&2
         exit 2
         ;;
 esac

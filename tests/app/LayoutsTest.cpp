@@ -178,6 +178,19 @@ TEST(PanAndScanArithmetic, CentresAndCutsTheSides)
     EXPECT_EQ(PlacePanAndScan(1024, 768, 640, 480), QRect(30, 0, 964, 723));
 }
 
+// The edge cases of a window the user sized; the picture at ordinary sizes is checked on the real
+// window with a movie (PictureControlsTest).
+TEST(ResizedWindowArithmetic, KeepsTheAspectAboveTheBandAtAnySize)
+{
+    // 640 x 274 at 700 wide: 299.69 rows, rounded up; centred in the 300 rows above the band.
+    EXPECT_EQ(PlaceInResizedWindow({700, 300 + 73}, 73, 640, 274), QRect(0, 0, 700, 300));
+    // 2 x 1 at 5 wide is 2.5 rows: the half goes to the even 2.
+    EXPECT_EQ(PlaceInResizedWindow({5, 10}, 0, 2, 1), QRect(0, 4, 5, 2));
+    // No room above the band: one row, the aspect's width for it.
+    EXPECT_EQ(PlaceInResizedWindow({320, 73}, 73, 320, 240), QRect(159, 0, 1, 1));
+    EXPECT_EQ(PlaceInResizedWindow({320, 313}, 73, 0, 0), QRect()) << "no picture";
+}
+
 TEST(AspectArithmetic, RoundsHalvesToEvenAndTruncatesOffsets)
 {
     EXPECT_EQ(ScaleRoundHalfEven(274, 800, 640), 342); // 342.5

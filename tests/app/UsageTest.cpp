@@ -163,7 +163,7 @@ TEST(UsageText, NamesEveryFormThePlaceOfTheKeysAndTheKeysForTime)
           "              [<moviesize>] [<moviefile>] [<subtitlefile>]",
           "zarvio [--new-window] [--stats] [--picture=auto|software|opengl] <file>...", "fullscreen",
           "windowed", "--stats", "--version", "zarvio(1)", "Ctrl+T", "Ctrl+Right, Ctrl+Left", "] and [",
-          "Backspace", "Ctrl+plus and Ctrl+minus", "M (or the", "Page Down", "  L  "})
+          "Backspace", "Ctrl+plus and Ctrl+minus", "M (or the", "Page Down", "  L  ", "Shift+S", "  D  "})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 

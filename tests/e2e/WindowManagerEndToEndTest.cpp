@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -142,6 +143,66 @@ TEST(WindowManager, FullscreenFromTheCommandLineFillsTheScreenInEveryStart)
             zarvio.waitForFinished(10000);
         }
     }
+}
+
+// A windowed movie's window resized through openbox, as dragging its edge asks: the window takes
+// the size, and the picture fills the room above the band, its aspect kept. A window whose smallest
+// and largest sizes are the same one is left at its size by the window manager.
+TEST(WindowManager, AResizedMovieWindowScalesItsPicture)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs the X server the test script starts (and its tools)";
+    ManagedScreen screen;
+    ASSERT_TRUE(screen.Running()) << "Xvfb and openbox";
+    TemporaryFolder folder;
+    const QString movie = MakeTestMovie(folder.Path(), "grow.avi", "avi", "320x240", "25", 1000);
+    QProcess zarvio;
+    zarvio.setProcessEnvironment(screen.Environment());
+    zarvio.start(ZARVIO_BINARY, {"--new-window", "windowed", movie});
+    ASSERT_TRUE(zarvio.waitForStarted());
+    const auto tool = [&screen](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(screen.Environment());
+        process.start(program, arguments);
+        process.waitForFinished(20000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    QString id;
+    for (int waited = 0; waited < 10000 && id.isEmpty(); waited += 250) {
+        QThread::msleep(250);
+        id =
+            tool("xdotool", {"search", "--onlyvisible", "--name", "^Zarvio - grow.avi$"}).section('\n', 0, 0);
+    }
+    ASSERT_FALSE(id.isEmpty()) << "the movie window";
+    tool("xdotool", {"windowsize", id, "800", QString::number(600 + 73)});
+    // Where the client area is on the screen, as the X server has it.
+    const auto client = [&] {
+        const QString info = tool("xwininfo", {"-id", id});
+        const auto field = [&info](const char* name) {
+            const int at = info.indexOf(QLatin1String(name));
+            return at < 0 ? 0 : info.mid(at + int(std::strlen(name))).section('\n', 0, 0).trimmed().toInt();
+        };
+        return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
+                     field("Height:"));
+    };
+    // 320 x 240 grown to 800 x 600 at the client area's corner, the band black under it. The
+    // picture's own dark rows may leave its edges undrawn by a pixel or two.
+    const auto grown = [](const QRect& drawn) {
+        return drawn.left() <= 3 && std::abs(drawn.right() - 799) <= 3 &&
+               std::abs(drawn.bottom() - 599) <= 3 && drawn.height() >= 540;
+    };
+    QRect area;
+    QRect drawn;
+    for (int waited = 0; waited < 8000 && !(area.size() == QSize(800, 673) && grown(drawn)); waited += 500) {
+        QThread::msleep(500);
+        area = client();
+        drawn = Drawn(screen.Shot(folder.Path()).copy(area));
+    }
+    EXPECT_EQ(area.size(), QSize(800, 600 + 73)) << "the window manager resized the window";
+    EXPECT_TRUE(grown(drawn)) << "the picture is at " << drawn.x() << "," << drawn.y() << " " << drawn.width()
+                              << "x" << drawn.height() << " in the client area";
+    zarvio.terminate();
+    zarvio.waitForFinished(10000);
 }
 
 // A fullscreen movie's next one on the play list plays fullscreen too, under openbox in every
