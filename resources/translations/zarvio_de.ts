@@ -60,6 +60,21 @@
     </message>
 </context>
 <context>
+    <name>GoToTimeBox</name>
+    <message>
+        <source>Zarvio - Go to time</source>
+        <translation>Zarvio - Zu Zeitpunkt springen</translation>
+    </message>
+    <message>
+        <source>Time (1:23:45, 83:45 or seconds):</source>
+        <translation>Zeit (1:23:45, 83:45 oder Sekunden):</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a time. Type it as 1:23:45, 83:45 or 5025 (seconds).</source>
+        <translation>„%1“ ist keine Zeit. Geben Sie sie als 1:23:45, 83:45 oder 5025 (Sekunden) ein.</translation>
+    </message>
+</context>
+<context>
     <name>InOutError</name>
     <message>
         <source>File not found</source>
@@ -76,6 +91,21 @@
     <message>
         <source>File access denied</source>
         <translation>Zugriff auf die Datei verweigert</translation>
+    </message>
+</context>
+<context>
+    <name>MovieChapters</name>
+    <message>
+        <source>Chapter %1/%2</source>
+        <translation>Kapitel %1/%2</translation>
+    </message>
+    <message>
+        <source>Chapter %1/%2: %3</source>
+        <translation>Kapitel %1/%2: %3</translation>
+    </message>
+    <message>
+        <source>Chapter %1</source>
+        <translation>Kapitel %1</translation>
     </message>
 </context>
 <context>
@@ -118,6 +148,25 @@
     <message>
         <source>%1 has no picture that can be shown.</source>
         <translation>%1 hat kein Bild, das sich zeigen lässt.</translation>
+    </message>
+</context>
+<context>
+    <name>MovieScreenshots</name>
+    <message>
+        <source>No picture to save</source>
+        <translation>Kein Bild zum Speichern</translation>
+    </message>
+    <message>
+        <source>The screenshot was not saved: the folder %1 cannot be written to</source>
+        <translation>Das Bildschirmfoto wurde nicht gespeichert: In den Ordner %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Screenshot saved: %1</source>
+        <translation>Bildschirmfoto gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>The screenshot was not saved in %1: it could not be written, perhaps for want of room on the disk</source>
+        <translation>Das Bildschirmfoto wurde nicht in %1 gespeichert: Es konnte nicht geschrieben werden, vielleicht ist der Datenträger voll</translation>
     </message>
 </context>
 <context>
@@ -188,6 +237,75 @@
 </source>
         <translation>zarvio: kein Soundserver; die Lautstärkeregelung ist aus, bis einer startet.
 </translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackLoop</name>
+    <message>
+        <source>%1 (frame %2)</source>
+        <translation>%1 (Bild %2)</translation>
+    </message>
+    <message>
+        <source>Loop start A: %1</source>
+        <translation>Schleifenanfang A: %1</translation>
+    </message>
+    <message>
+        <source>Loop end B must be another frame than A</source>
+        <translation>Das Schleifenende B muss ein anderes Bild als A sein</translation>
+    </message>
+    <message>
+        <source>Loop A-B: %1 to %2</source>
+        <translation>Schleife A-B: %1 bis %2</translation>
+    </message>
+    <message>
+        <source>Loop off</source>
+        <translation>Schleife aus</translation>
+    </message>
+    <message>
+        <source>Loop off: the movie left it</source>
+        <translation>Schleife aus: Der Film hat sie verlassen</translation>
+    </message>
+    <message>
+        <source>Loop: set start A here	L</source>
+        <translation>Schleife: Anfang A hier setzen	L</translation>
+    </message>
+    <message>
+        <source>Loop: set end B here	L</source>
+        <translation>Schleife: Ende B hier setzen	L</translation>
+    </message>
+    <message>
+        <source>Loop A-B: end it	L</source>
+        <translation>Schleife A-B: beenden	L</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackNotes</name>
+    <message>
+        <source>Speed %1</source>
+        <translation>Geschwindigkeit %1</translation>
+    </message>
+    <message>
+        <source>Sound delay %1 ms</source>
+        <translation>Tonverzögerung %1 ms</translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <translation>Ton aus</translation>
+    </message>
+    <message>
+        <source>Sound on</source>
+        <translation>Ton an</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerKeys</name>
+    <message>
+        <source>Deinterlacing on</source>
+        <translation>Deinterlacing ein</translation>
+    </message>
+    <message>
+        <source>Deinterlacing off</source>
+        <translation>Deinterlacing aus</translation>
     </message>
 </context>
 <context>
@@ -365,6 +483,10 @@
         <source>movie player</source>
         <translation>Filmabspieler</translation>
     </message>
+    <message>
+        <source>Playback speed: %1</source>
+        <translation>Wiedergabegeschwindigkeit: %1</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -407,6 +529,38 @@
     <message>
         <source>Save fitted subtitles as...</source>
         <translation>Angepasste Untertitel speichern unter...</translation>
+    </message>
+    <message>
+        <source>Go to time...	Ctrl+T</source>
+        <translation>Zu Zeitpunkt springen...	Strg+T</translation>
+    </message>
+    <message>
+        <source>Save screenshot	Shift+S</source>
+        <translation>Bildschirmfoto speichern	Umschalt+S</translation>
+    </message>
+    <message>
+        <source>Deinterlace	D</source>
+        <translation>Deinterlacing	D</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Faster	]</source>
+        <translation>Schneller	]</translation>
+    </message>
+    <message>
+        <source>Slower	[</source>
+        <translation>Langsamer	[</translation>
+    </message>
+    <message>
+        <source>Normal speed	Backspace</source>
+        <translation>Normale Geschwindigkeit	Rücktaste</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Kapitel</translation>
     </message>
 </context>
 <context>
@@ -541,6 +695,18 @@
     <message>
         <source>Fits the subtitles to the movie&apos;s speech (Y)</source>
         <translation>Passt die Untertitel an die Sprache des Films an (Y)</translation>
+    </message>
+    <message>
+        <source>Sound delay</source>
+        <translation>Tonverzögerung</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Later than the picture; negative: earlier (Ctrl+plus, Ctrl+minus)</source>
+        <translation>Später als das Bild; negativ: früher (Strg+Plus, Strg+Minus)</translation>
     </message>
 </context>
 <context>
@@ -818,6 +984,49 @@ laufenden Player.
   --version     die Version des Programms ausgeben und beenden
 
 Tasten: siehe den Abschnitt KEYS der Handbuchseite, zarvio(1).
+</translation>
+    </message>
+    <message>
+        <source>Among them:
+  Right, Left   5 seconds on or back
+  Ctrl+Right, Ctrl+Left
+                a minute on or back
+  Ctrl+T        go to a time: 1:23:45, 83:45 or 5025 (seconds)
+  ] and [       play faster and slower; Backspace: at the movie&apos;s own speed
+  Ctrl+plus and Ctrl+minus
+                the sound 100 ms later or earlier than the picture
+  M (or the desktop&apos;s mute key)
+                Zarvio&apos;s sound off and on
+  Page Down     the next chapter; after the last one, or without chapters,
+                the next movie
+  Page Up       the start of this chapter, or the one before within its
+                first three seconds; there in the first one, or without
+                chapters, the previous movie
+  L             A-B loop: A at the frame shown, then B; a third time ends it
+  Shift+S       save the picture shown as a PNG file in the Zarvio folder
+                of your pictures
+  D             deinterlacing off and on
+</source>
+        <translation>Darunter:
+  Rechts, Links 5 Sekunden vor oder zurück
+  Strg+Rechts, Strg+Links
+                eine Minute vor oder zurück
+  Strg+T        zu einer Zeit springen: 1:23:45, 83:45 oder 5025 (Sekunden)
+  ] und [       schneller und langsamer; Rücktaste: in der eigenen
+                Geschwindigkeit des Films
+  Strg+Plus und Strg+Minus
+                der Ton 100 ms später oder früher als das Bild
+  M (oder die Stummtaste des Desktops)
+                Zarvios Ton aus und an
+  Bild ab       das nächste Kapitel; nach dem letzten oder ohne Kapitel der
+                nächste Film
+  Bild auf      der Anfang dieses Kapitels, in seinen ersten drei Sekunden das
+                vorige; dort im ersten oder ohne Kapitel der vorige Film
+  L             A-B-Schleife: A beim gezeigten Bild, dann B; ein drittes Mal
+                beendet sie
+  Umschalt+S    das gezeigte Bild als PNG-Datei im Ordner Zarvio Ihres
+                Bilderordners speichern
+  D             Deinterlacing aus und an
 </translation>
     </message>
 </context>

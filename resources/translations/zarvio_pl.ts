@@ -60,6 +60,21 @@
     </message>
 </context>
 <context>
+    <name>GoToTimeBox</name>
+    <message>
+        <source>Zarvio - Go to time</source>
+        <translation>Zarvio - Przejdź do czasu</translation>
+    </message>
+    <message>
+        <source>Time (1:23:45, 83:45 or seconds):</source>
+        <translation>Czas (1:23:45, 83:45 lub sekundy):</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a time. Type it as 1:23:45, 83:45 or 5025 (seconds).</source>
+        <translation>„%1” nie jest czasem. Wpisz go jako 1:23:45, 83:45 lub 5025 (sekundy).</translation>
+    </message>
+</context>
+<context>
     <name>InOutError</name>
     <message>
         <source>File not found</source>
@@ -76,6 +91,21 @@
     <message>
         <source>File access denied</source>
         <translation>Odmowa dostępu do pliku</translation>
+    </message>
+</context>
+<context>
+    <name>MovieChapters</name>
+    <message>
+        <source>Chapter %1/%2</source>
+        <translation>Rozdział %1/%2</translation>
+    </message>
+    <message>
+        <source>Chapter %1/%2: %3</source>
+        <translation>Rozdział %1/%2: %3</translation>
+    </message>
+    <message>
+        <source>Chapter %1</source>
+        <translation>Rozdział %1</translation>
     </message>
 </context>
 <context>
@@ -118,6 +148,25 @@
     <message>
         <source>%1 has no picture that can be shown.</source>
         <translation>%1 nie ma obrazu, który można pokazać.</translation>
+    </message>
+</context>
+<context>
+    <name>MovieScreenshots</name>
+    <message>
+        <source>No picture to save</source>
+        <translation>Brak obrazu do zapisania</translation>
+    </message>
+    <message>
+        <source>The screenshot was not saved: the folder %1 cannot be written to</source>
+        <translation>Zrzut ekranu nie został zapisany: nie można zapisywać w folderze %1</translation>
+    </message>
+    <message>
+        <source>Screenshot saved: %1</source>
+        <translation>Zapisano zrzut ekranu: %1</translation>
+    </message>
+    <message>
+        <source>The screenshot was not saved in %1: it could not be written, perhaps for want of room on the disk</source>
+        <translation>Zrzut ekranu nie został zapisany w %1: nie udało się go zapisać, być może zabrakło miejsca na dysku</translation>
     </message>
 </context>
 <context>
@@ -188,6 +237,75 @@
 </source>
         <translation>zarvio: brak serwera dźwięku; regulacja głośności jest wyłączona, dopóki jakiś się nie uruchomi.
 </translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackLoop</name>
+    <message>
+        <source>%1 (frame %2)</source>
+        <translation>%1 (klatka %2)</translation>
+    </message>
+    <message>
+        <source>Loop start A: %1</source>
+        <translation>Początek pętli A: %1</translation>
+    </message>
+    <message>
+        <source>Loop end B must be another frame than A</source>
+        <translation>Koniec pętli B musi być inną klatką niż A</translation>
+    </message>
+    <message>
+        <source>Loop A-B: %1 to %2</source>
+        <translation>Pętla A-B: od %1 do %2</translation>
+    </message>
+    <message>
+        <source>Loop off</source>
+        <translation>Pętla wyłączona</translation>
+    </message>
+    <message>
+        <source>Loop off: the movie left it</source>
+        <translation>Pętla wyłączona: film ją opuścił</translation>
+    </message>
+    <message>
+        <source>Loop: set start A here	L</source>
+        <translation>Pętla: ustaw tu początek A	L</translation>
+    </message>
+    <message>
+        <source>Loop: set end B here	L</source>
+        <translation>Pętla: ustaw tu koniec B	L</translation>
+    </message>
+    <message>
+        <source>Loop A-B: end it	L</source>
+        <translation>Pętla A-B: zakończ	L</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackNotes</name>
+    <message>
+        <source>Speed %1</source>
+        <translation>Prędkość %1</translation>
+    </message>
+    <message>
+        <source>Sound delay %1 ms</source>
+        <translation>Opóźnienie dźwięku %1 ms</translation>
+    </message>
+    <message>
+        <source>Sound off</source>
+        <translation>Dźwięk wyłączony</translation>
+    </message>
+    <message>
+        <source>Sound on</source>
+        <translation>Dźwięk włączony</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerKeys</name>
+    <message>
+        <source>Deinterlacing on</source>
+        <translation>Usuwanie przeplotu włączone</translation>
+    </message>
+    <message>
+        <source>Deinterlacing off</source>
+        <translation>Usuwanie przeplotu wyłączone</translation>
     </message>
 </context>
 <context>
@@ -366,6 +484,10 @@
         <source>movie player</source>
         <translation>odtwarzacz filmów</translation>
     </message>
+    <message>
+        <source>Playback speed: %1</source>
+        <translation>Prędkość odtwarzania: %1</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -408,6 +530,38 @@
     <message>
         <source>Save fitted subtitles as...</source>
         <translation>Zapisz dopasowane napisy jako...</translation>
+    </message>
+    <message>
+        <source>Go to time...	Ctrl+T</source>
+        <translation>Przejdź do czasu...	Ctrl+T</translation>
+    </message>
+    <message>
+        <source>Save screenshot	Shift+S</source>
+        <translation>Zapisz zrzut ekranu	Shift+S</translation>
+    </message>
+    <message>
+        <source>Deinterlace	D</source>
+        <translation>Usuń przeplot	D</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Prędkość</translation>
+    </message>
+    <message>
+        <source>Faster	]</source>
+        <translation>Szybciej	]</translation>
+    </message>
+    <message>
+        <source>Slower	[</source>
+        <translation>Wolniej	[</translation>
+    </message>
+    <message>
+        <source>Normal speed	Backspace</source>
+        <translation>Normalna prędkość	Backspace</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>Rozdziały</translation>
     </message>
 </context>
 <context>
@@ -542,6 +696,18 @@
     <message>
         <source>Fits the subtitles to the movie&apos;s speech (Y)</source>
         <translation>Dopasowuje napisy do mowy w filmie (Y)</translation>
+    </message>
+    <message>
+        <source>Sound delay</source>
+        <translation>Opóźnienie dźwięku</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Later than the picture; negative: earlier (Ctrl+plus, Ctrl+minus)</source>
+        <translation>Później niż obraz; ujemne: wcześniej (Ctrl+plus, Ctrl+minus)</translation>
     </message>
 </context>
 <context>
@@ -818,6 +984,46 @@ odtwarzaczu.
   --version     wypisz wersję programu i zakończ
 
 Klawisze: zob. sekcję KEYS strony podręcznika, zarvio(1).
+</translation>
+    </message>
+    <message>
+        <source>Among them:
+  Right, Left   5 seconds on or back
+  Ctrl+Right, Ctrl+Left
+                a minute on or back
+  Ctrl+T        go to a time: 1:23:45, 83:45 or 5025 (seconds)
+  ] and [       play faster and slower; Backspace: at the movie&apos;s own speed
+  Ctrl+plus and Ctrl+minus
+                the sound 100 ms later or earlier than the picture
+  M (or the desktop&apos;s mute key)
+                Zarvio&apos;s sound off and on
+  Page Down     the next chapter; after the last one, or without chapters,
+                the next movie
+  Page Up       the start of this chapter, or the one before within its
+                first three seconds; there in the first one, or without
+                chapters, the previous movie
+  L             A-B loop: A at the frame shown, then B; a third time ends it
+  Shift+S       save the picture shown as a PNG file in the Zarvio folder
+                of your pictures
+  D             deinterlacing off and on
+</source>
+        <translation>Wśród nich:
+  Prawo, Lewo   5 sekund do przodu lub do tyłu
+  Ctrl+Prawo, Ctrl+Lewo
+                minuta do przodu lub do tyłu
+  Ctrl+T        przejście do czasu: 1:23:45, 83:45 lub 5025 (sekund)
+  ] i [         szybciej i wolniej; Backspace: z własną prędkością filmu
+  Ctrl+plus i Ctrl+minus
+                dźwięk o 100 ms później lub wcześniej niż obraz
+  M (lub klawisz wyciszenia pulpitu)
+                dźwięk Zarvio wyłączony i włączony
+  Page Down     następny rozdział; po ostatnim lub bez rozdziałów następny film
+  Page Up       początek tego rozdziału, w jego pierwszych trzech sekundach
+                poprzedni; tam w pierwszym lub bez rozdziałów poprzedni film
+  L             pętla A-B: A na pokazanej klatce, potem B; trzeci raz ją kończy
+  Shift+S       zapis pokazanego obrazu jako pliku PNG w folderze Zarvio
+                w folderze obrazów
+  D             usuwanie przeplotu wyłączone i włączone
 </translation>
     </message>
 </context>
