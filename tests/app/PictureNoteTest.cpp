@@ -75,7 +75,7 @@ TEST_F(PictureNotes, ANoteDarkensTheCornerOfThePictureForItsTimeAndLetsClicksThr
     // A click on the note is a click on the picture: the control panel comes back.
     QSignalSpy clicked(&window(), &TForm2::Clicked);
     QTest::mouseClick(window().windowHandle(), Qt::LeftButton, Qt::NoModifier, note.center());
-    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_TRUE(clicked.wait(2000)); // once no second click made it a double click
 
     // A new note replaces the one shown and stays its whole time from then on.
     QTest::qWait(1500);

@@ -73,10 +73,11 @@ QStringList FilledIn(const QString& text)
 const std::map<QString, QStringList> SameInTranslation = {
     {QStringLiteral("de"),
      {QStringLiteral("Zarvio - %1"), QStringLiteral("Info"), QStringLiteral("Position"),
-      QStringLiteral("Unicode (UTF-8)")}},
+      QStringLiteral("Unicode (UTF-8)"), QStringLiteral("ms")}},
     {QStringLiteral("pl"),
      {QStringLiteral("Zarvio - %1"), QStringLiteral("Unicode (UTF-8)"),
-      QStringLiteral("Unicode (UTF-16 little endian)"), QStringLiteral("Unicode (UTF-16 big endian)")}},
+      QStringLiteral("Unicode (UTF-16 little endian)"), QStringLiteral("Unicode (UTF-16 big endian)"),
+      QStringLiteral("ms")}},
 };
 
 TEST(Translations, EveryTextIsTranslatedKeepingWhatTheProgramFillsIn)
