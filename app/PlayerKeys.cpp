@@ -120,12 +120,9 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
         else
             program_.Settings->SetSubtitlesShown(!program_.Settings->SubtitlesShown());
         return true;
-    case Qt::Key_D: {
-        const bool on = !program_.Settings->Deinterlace();
-        program_.Settings->SetDeinterlace(on);
-        program_.Form2->ShowNote(on ? tr("Deinterlacing on") : tr("Deinterlacing off"));
+    case Qt::Key_D:
+        program_.Settings->SetDeinterlace(!program_.Settings->Deinterlace());
         return true;
-    }
     case Qt::Key_Y:
         program_.Fitting->Toggle();
         return true;

@@ -22,4 +22,6 @@ PlaybackNotes::PlaybackNotes(PlaybackSettings& settings, TForm2& movie) : QObjec
             [&movie](int32_t ms) { movie.ShowNote(tr("Sound delay %1 ms").arg(ms)); });
     connect(&settings, &PlaybackSettings::MutedChanged, this,
             [&movie](bool muted) { movie.ShowNote(muted ? tr("Sound off") : tr("Sound on")); });
+    connect(&settings, &PlaybackSettings::DeinterlaceChanged, this,
+            [&movie](bool on) { movie.ShowNote(on ? tr("Deinterlacing on") : tr("Deinterlacing off")); });
 }

@@ -296,9 +296,6 @@
         <source>Sound on</source>
         <translation>Ton an</translation>
     </message>
-</context>
-<context>
-    <name>PlayerKeys</name>
     <message>
         <source>Deinterlacing on</source>
         <translation>Deinterlacing ein</translation>

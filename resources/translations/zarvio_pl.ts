@@ -296,9 +296,6 @@
         <source>Sound on</source>
         <translation>Dźwięk włączony</translation>
     </message>
-</context>
-<context>
-    <name>PlayerKeys</name>
     <message>
         <source>Deinterlacing on</source>
         <translation>Usuwanie przeplotu włączone</translation>

@@ -19,21 +19,13 @@
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackLoop.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/MenuEntries.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
 namespace {
-
-// A menu's entries, the checked one marked with "*".
-QStringList Entries(const QMenu& menu)
-{
-    QStringList entries;
-    for (const QAction* action : menu.actions())
-        entries << action->text() + (action->isChecked() ? QStringLiteral("*") : QString());
-    return entries;
-}
 
 class ChaptersAndLoop : public ProgramPartsTest
 {

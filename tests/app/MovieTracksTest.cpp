@@ -16,21 +16,13 @@
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackSettings.h"
 #include "tests/support/FindControl.h"
+#include "tests/support/MenuEntries.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
 
 namespace {
-
-// A submenu's entries, the checked one marked with "*".
-QStringList Entries(const QMenu& menu)
-{
-    QStringList entries;
-    for (const QAction* action : menu.actions())
-        entries << action->text() + (action->isChecked() ? QStringLiteral("*") : QString());
-    return entries;
-}
 
 class TrackChoices : public ProgramPartsTest
 {
