@@ -1,17 +1,16 @@
 #include "playback/PlaybackNotes.h"
 
+#include <cmath>
+
+#include "core/Translations.h"
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackSettings.h"
 
 QString SpeedText(double speed)
 {
-    // Two decimals are as fine as the steps of 10% need; trailing zeros say nothing.
-    QString text = QString::number(speed, 'f', 2);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text + QLatin1Char('x');
+    // Two decimals are as fine as the steps of 10% need; trailing zeros say nothing. The decimal
+    // sign is the user's language's ("1,1x" in German and Polish).
+    return DecimalText(std::round(speed * 100) / 100) + QLatin1Char('x');
 }
 
 PlaybackNotes::PlaybackNotes(PlaybackSettings& settings, TForm2& movie) : QObject(&movie)

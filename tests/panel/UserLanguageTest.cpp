@@ -15,6 +15,7 @@
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/MovieTracks.h"
+#include "playback/PlaybackNotes.h"
 #include "subtitles/SubtitleFitting.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/TestParts.h"
@@ -74,6 +75,7 @@ TEST_F(UserLanguage, NumbersAndLanguagesAreWrittenAsTheLanguageWritesThem)
     EXPECT_EQ(SubtitleFitting::FitText({true, 0.9965, -300}, false), QString::fromUtf8(expected->other));
     EXPECT_EQ(MovieTracks::TrackName({1, "audio", "pol", "Polski"}), QString::fromUtf8(expected->polish));
     EXPECT_EQ(MovieTracks::TrackName({2, "audio", "ger", ""}), QString::fromUtf8(expected->german));
+    EXPECT_EQ(SpeedText(1.1 * 1.1), QStringLiteral("1,21x")); // both languages write a decimal comma
 }
 
 // The fit button holds either of its texts as the style wants it drawn, margins included, and
