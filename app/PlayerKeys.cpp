@@ -24,7 +24,6 @@ namespace {
 
 constexpr double SeekSeconds = 5;
 constexpr double LongSeekSeconds = 60;
-constexpr int SoundDelayStepMs = 100;
 
 } // namespace
 
@@ -68,7 +67,8 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
     // as plain plus and minus move the subtitles; Shift may be held for the plus.
     if ((held & ~Qt::ShiftModifier) == Qt::ControlModifier &&
         (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus)) {
-        program_.Settings->ShiftSoundDelay(key == Qt::Key_Minus ? -SoundDelayStepMs : SoundDelayStepMs);
+        program_.Settings->ShiftSoundDelay(key == Qt::Key_Minus ? -PlaybackSettings::SoundDelayStepMs
+                                                                : PlaybackSettings::SoundDelayStepMs);
         return true;
     }
     if (held == Qt::ControlModifier)

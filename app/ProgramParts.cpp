@@ -178,6 +178,20 @@ void ProgramParts::Wire(Program& program)
                      [player = player_.get()](int32_t ms) { player->SetSoundDelay(ms / 1000.0); });
     player_->SetSoundDelay(settings_->SoundDelayMs() / 1000.0);
     new PlaybackNotes(*settings_, *movie); // the movie window's
+    // The speed, the delay and the mute in the right-click menu, which changes them too.
+    const auto showSpeed = [this, movie] {
+        movie->ShowSpeed(settings_->Speed() == 1 ? QString() : SpeedText(settings_->Speed()));
+    };
+    const auto showSound = [this, movie] { movie->ShowSound(settings_->SoundDelayMs(), settings_->Muted()); };
+    QObject::connect(settings_.get(), &PlaybackSettings::SpeedChanged, movie, showSpeed);
+    QObject::connect(settings_.get(), &PlaybackSettings::SoundDelayChanged, movie, showSound);
+    QObject::connect(settings_.get(), &PlaybackSettings::MutedChanged, movie, showSound);
+    showSpeed();
+    showSound();
+    QObject::connect(movie, &TForm2::SoundDelayWanted, settings_.get(), [this](int step) {
+        settings_->ShiftSoundDelay(int64_t{step} * PlaybackSettings::SoundDelayStepMs);
+    });
+    QObject::connect(movie, &TForm2::MuteWanted, settings_.get(), &PlaybackSettings::SetMuted);
 
     QObject::connect(movie, &TForm2::NextMovieWanted, panel, guarded([&program] { StepMovie(program, 1); }));
     QObject::connect(movie, &TForm2::PreviousMovieWanted, panel,

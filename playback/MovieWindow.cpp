@@ -137,6 +137,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     SaveFitted->setObjectName(QStringLiteral("SaveFitted"));
     SaveFitted->setEnabled(false);
     MakeSpeedMenu();
+    MakeSoundMenu();
     Screenshot = new QAction(tr("Save screenshot\tShift+S"), this);
     Screenshot->setObjectName(QStringLiteral("Screenshot"));
     Deinterlace = new QAction(tr("Deinterlace\tD"), this);
@@ -150,6 +151,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
         menu->addAction(PreviousMovie);
         menu->addSeparator();
         menu->addMenu(SpeedMenu);
+        menu->addMenu(SoundLineMenu);
         menu->addSeparator();
         menu->addAction(FitToSpeech);
         menu->addAction(SaveFitted);
@@ -167,6 +169,36 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
 
     SetClientSize(531, 394);
     FormCreate();
+}
+
+void TForm2::MakeSoundMenu()
+{
+    SoundLineMenu = new QMenu(this);
+    SoundLineMenu->setObjectName(QStringLiteral("SoundLineMenu"));
+    Mute = SoundLineMenu->addAction(tr("Mute\tM"));
+    Mute->setObjectName(QStringLiteral("Mute"));
+    Mute->setCheckable(true);
+    connect(Mute, &QAction::triggered, this, &TForm2::MuteWanted);
+    QAction* later = SoundLineMenu->addAction(tr("Sound later\tCtrl++"));
+    later->setObjectName(QStringLiteral("SoundLater"));
+    connect(later, &QAction::triggered, this, [this] { emit SoundDelayWanted(1); });
+    QAction* earlier = SoundLineMenu->addAction(tr("Sound earlier\tCtrl+-"));
+    earlier->setObjectName(QStringLiteral("SoundEarlier"));
+    connect(earlier, &QAction::triggered, this, [this] { emit SoundDelayWanted(-1); });
+    ShowSound(0, false);
+}
+
+void TForm2::ShowSpeed(const QString& speed)
+{
+    SpeedMenu->setTitle(speed.isEmpty() ? tr("Speed") : tr("Speed (%1)").arg(speed));
+}
+
+void TForm2::ShowSound(int32_t delayMs, bool muted)
+{
+    SoundLineMenu->setTitle(delayMs > 0   ? tr("Sound (%1 ms later)").arg(delayMs)
+                            : delayMs < 0 ? tr("Sound (%1 ms earlier)").arg(-int64_t{delayMs})
+                                          : tr("Sound"));
+    Mute->setChecked(muted);
 }
 
 void TForm2::MakeSpeedMenu()

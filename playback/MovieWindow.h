@@ -47,7 +47,9 @@ public:
     QAction* Deinterlace = nullptr;   // in both menus, checked while interlaced frames are deinterlaced
     // Submenus of both right-click menus: the movie's sound tracks, and its subtitles (the subtitle
     // file and the movie's own tracks).
-    QMenu* SpeedMenu = nullptr; // in both menus: faster, slower, the movie's own speed
+    QMenu* SpeedMenu = nullptr;     // in both menus: faster, slower, the movie's own speed
+    QMenu* SoundLineMenu = nullptr; // in both menus: mute, the sound later or earlier
+    QAction* Mute = nullptr;        // in its menu, checked while the sound is off
     QMenu* SoundMenu = nullptr;
     QMenu* SubtitleMenu = nullptr;
     QMenu* ChapterMenu = nullptr; // in both menus: the movie's chapters, when it has any
@@ -98,6 +100,11 @@ public:
     // time. It lies on the part of the picture above the band, never on the band.
     void ShowNote(const QString& text);
     QString NoteText() const; // empty when no note is shown
+
+    // The speed and the sound as they are, in their submenus' titles ("Speed (1,1x)", "Sound
+    // (200 ms later)") and the mute's check; an empty speed is the movie's own.
+    void ShowSpeed(const QString& speed);
+    void ShowSound(int32_t delayMs, bool muted);
 
     // Where the layouts put the picture in the client area: the engine's display rectangle, which
     // may reach past the window's edges; empty for a movie without a picture.
@@ -162,6 +169,9 @@ signals:
     // An entry of the sound track submenu, or of the subtitle submenu.
     // From the "Speed" submenu: one step faster (1), slower (-1), or the movie's own speed (0).
     void SpeedWanted(int step);
+    // From the "Sound" submenu: the sound one step later (1) or earlier (-1), or muted or not.
+    void SoundDelayWanted(int step);
+    void MuteWanted(bool muted);
     void SoundTrackChosen(int index);
     void SubtitleTrackChosen(int index);
     void ChapterChosen(int index);
@@ -199,6 +209,7 @@ private:
     int bandHeight_ = 73;
     void FitSubtitle();
     void MakeSpeedMenu();
+    void MakeSoundMenu();
     void MakeTrackMenus();
     void ListTracks(QMenu* menu, const QStringList& names, int chosen, void (TForm2::*chosenSignal)(int));
 

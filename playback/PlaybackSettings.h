@@ -30,6 +30,8 @@ public:
     static constexpr double FastestSpeed = 4;
     // One step of the speed keys multiplies or divides the speed by this.
     static constexpr double SpeedStep = 1.1;
+    // What a key or the menu moves the sound against the picture by.
+    static constexpr int32_t SoundDelayStepMs = 100;
 
     explicit PlaybackSettings(SettingsStore& store, QObject* parent = nullptr);
 

@@ -559,6 +559,34 @@
         <source>Chapters</source>
         <translation>Kapitel</translation>
     </message>
+    <message>
+        <source>Mute	M</source>
+        <translation>Stumm	M</translation>
+    </message>
+    <message>
+        <source>Sound later	Ctrl++</source>
+        <translation>Ton später	Strg++</translation>
+    </message>
+    <message>
+        <source>Sound earlier	Ctrl+-</source>
+        <translation>Ton früher	Strg+-</translation>
+    </message>
+    <message>
+        <source>Speed (%1)</source>
+        <translation>Geschwindigkeit (%1)</translation>
+    </message>
+    <message>
+        <source>Sound (%1 ms later)</source>
+        <translation>Ton (%1 ms später)</translation>
+    </message>
+    <message>
+        <source>Sound (%1 ms earlier)</source>
+        <translation>Ton (%1 ms früher)</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Ton</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>

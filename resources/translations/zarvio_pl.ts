@@ -560,6 +560,34 @@
         <source>Chapters</source>
         <translation>Rozdziały</translation>
     </message>
+    <message>
+        <source>Mute	M</source>
+        <translation>Wycisz	M</translation>
+    </message>
+    <message>
+        <source>Sound later	Ctrl++</source>
+        <translation>Dźwięk później	Ctrl++</translation>
+    </message>
+    <message>
+        <source>Sound earlier	Ctrl+-</source>
+        <translation>Dźwięk wcześniej	Ctrl+-</translation>
+    </message>
+    <message>
+        <source>Speed (%1)</source>
+        <translation>Prędkość (%1)</translation>
+    </message>
+    <message>
+        <source>Sound (%1 ms later)</source>
+        <translation>Dźwięk (%1 ms później)</translation>
+    </message>
+    <message>
+        <source>Sound (%1 ms earlier)</source>
+        <translation>Dźwięk (%1 ms wcześniej)</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Dźwięk</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>

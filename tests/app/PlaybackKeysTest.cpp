@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,7 @@ TEST_F(PlaybackKeys, SpeedStaysWithinAQuarterAndFourTimesAndHoldsForTheNextMovie
     EXPECT_EQ(settings().Speed(), 1.0);
     FindControl<QAction>(*program.Form2, "Faster")->trigger();
     EXPECT_NEAR(settings().Speed(), 1.1, 1e-9);
+    EXPECT_EQ(program.Form2->SpeedMenu->title(), "Speed (1.1x)") << "the menu says the speed";
 
     Open(); // made after the speed was set
     EXPECT_NEAR(player().Speed(), 1.1, 1e-9) << "the engine's own speed";
@@ -173,6 +175,16 @@ TEST_F(PlaybackKeys, CtrlPlusAndMinusMoveTheSoundAgainstThePicture)
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(player().SoundDelay() + 0.35) < 1e-6; }, 5000));
     Open(); // a new engine for the next movie, with the delay set
     EXPECT_NEAR(player().SoundDelay(), -0.35, 1e-6) << "the engine keeps it in single precision";
+
+    // The right-click menu moves it too, and says it in its title.
+    EXPECT_EQ(program.Form2->SoundLineMenu->title(), "Sound (350 ms earlier)");
+    FindControl<QAction>(*program.Form2, "SoundLater")->trigger();
+    EXPECT_EQ(settings().SoundDelayMs(), -250);
+    for (int i = 0; i < 4; ++i)
+        FindControl<QAction>(*program.Form2, "SoundLater")->trigger();
+    EXPECT_EQ(program.Form2->SoundLineMenu->title(), "Sound (150 ms later)");
+    FindControl<QAction>(*program.Form2, "SoundEarlier")->trigger();
+    EXPECT_EQ(settings().SoundDelayMs(), 50);
 }
 
 // M and the desktop's mute key switch the sound off and on; the knob is drawn grey meanwhile and
@@ -200,10 +212,14 @@ TEST_F(PlaybackKeys, MuteKeysSwitchTheSoundOffAndTheKnobShowsIt)
     EXPECT_EQ(knob.x(), 308) << "the volume to come back to";
     EXPECT_TRUE(settings().Muted()) << "a volume step is no unmute";
 
+    EXPECT_TRUE(program.Form2->Mute->isChecked()) << "the menu shows the mute";
     Press(Qt::Key_VolumeMute);
     EXPECT_FALSE(settings().Muted());
     EXPECT_EQ(program.Form2->NoteText(), "Sound on");
     EXPECT_EQ(knob.grab().toImage(), heard) << "the knob's own look again";
+    EXPECT_FALSE(program.Form2->Mute->isChecked());
+    program.Form2->Mute->trigger(); // the menu's entry mutes as M does
+    EXPECT_TRUE(settings().Muted());
 }
 
 } // namespace
