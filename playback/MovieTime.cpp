@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "playback/ClockText.h"
+
 MovieTime::MovieTime(double frameRate, int32_t length)
     : frameRate_(frameRate > 0 && std::isfinite(frameRate) ? frameRate : 0), length_(std::max(length, 0))
 {}
@@ -17,15 +19,7 @@ QString MovieTime::ClockOf(int32_t frame) const
 {
     if (!Known())
         return {};
-    const int64_t seconds = SecondsOf(frame);
-    const auto twoDigits = [](int64_t value) {
-        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-    };
-    if (SecondsOf(length_) < 3600)
-        return QStringLiteral("%1:%2").arg(seconds / 60).arg(twoDigits(seconds % 60));
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(twoDigits(seconds / 60 % 60), twoDigits(seconds % 60));
+    return ClockText(static_cast<double>(SecondsOf(frame)), SecondsOf(length_) >= 3600);
 }
 
 int32_t MovieTime::FrameAt(double seconds) const

@@ -4,23 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "playback/ClockText.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
 
 namespace {
 
-// A time as people read it: 3:05, or 1:02:03 from an hour on.
+// A time as people read it, to the nearest second: 3:05, or 1:02:03 from an hour on.
 QString TimeText(int64_t milliseconds)
 {
-    const int64_t seconds = (std::max<int64_t>(milliseconds, 0) + 500) / 1000;
-    const auto twoDigits = [](int64_t value) {
-        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-    };
-    if (seconds < 3600)
-        return QStringLiteral("%1:%2").arg(seconds / 60).arg(twoDigits(seconds % 60));
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(twoDigits(seconds / 60 % 60), twoDigits(seconds % 60));
+    return ClockText(static_cast<double>((std::max<int64_t>(milliseconds, 0) + 500) / 1000));
 }
 
 } // namespace
