@@ -1138,9 +1138,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 // Files that would make the engine reach outside them: an SDP description (it would bind the RTP
-// ports it names on every interface and wait for a stream), a concat script and an HLS playlist
-// (they would open the files they name). Each is refused at once, said as what it is, and nothing
-// it names is touched: no port is bound, the listed movie beside it is never opened.
+// ports it names on every interface and wait for a stream), a concat script, an HLS playlist and a
+// DASH manifest (they would open the files they name). Each is refused at once, said as what it is, and
+// nothing it names is touched: no port is bound, the listed movie beside it is never opened.
 struct ReachCase
 {
     const char* name;
@@ -1253,14 +1253,20 @@ constexpr const char* Sdp = "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=talk\nc=IN IP4 0.0
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReachOutsideTest,
-    ::testing::Values(ReachCase{"rtp.sdp", Sdp, NetworkDescription},
-                      ReachCase{"sdp.avi", Sdp, NetworkDescription},
-                      ReachCase{"concat-sibling.avi", "ffconcat version 1.0\nfile sibling.avi\n", OtherFiles},
-                      ReachCase{
-                          "hls.avi",
-                          "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXTINF:0.8,\nsibling.avi\n"
-                          "#EXT-X-ENDLIST\n",
-                          OtherFiles}),
+    ::testing::Values(
+        ReachCase{"rtp.sdp", Sdp, NetworkDescription}, ReachCase{"sdp.avi", Sdp, NetworkDescription},
+        ReachCase{"concat-sibling.avi", "ffconcat version 1.0\nfile sibling.avi\n", OtherFiles},
+        ReachCase{"hls.avi",
+                  "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXTINF:0.8,\nsibling.avi\n"
+                  "#EXT-X-ENDLIST\n",
+                  OtherFiles},
+        ReachCase{"dash.mp4",
+                  "<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+                  "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\" "
+                  "mediaPresentationDuration=\"PT1S\"><Period><AdaptationSet "
+                  "mimeType=\"video/mp4\"><Representation id=\"1\" bandwidth=\"1000\"><BaseURL>"
+                  "sibling.avi</BaseURL></Representation></AdaptationSet></Period></MPD>\n",
+                  OtherFiles}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 // The bytes of a file name reach the file system unchanged, whether or not they are UTF-8.
