@@ -32,8 +32,9 @@ QString NamedText(const char* text, const std::string& fileName)
 }
 
 // The engine refuses every protocol a demuxer asks for besides the file itself, and every playlist
-// (see EngineOptions); its log names what it refused. A local file asked for means the file lists other files
-// (a concat script, a playlist); any other protocol means it describes a stream on the network (SDP).
+// (see EngineOptions); its log names what it refused. A local file asked for means the file lists
+// other files (a concat script, a playlist); any other protocol means it describes a stream on the
+// network (SDP).
 QString RefusedReach(const QStringList& errors, const QString& name)
 {
     const auto list = [&name] {
