@@ -28,7 +28,12 @@ inline constexpr const char* EngineOptions[][2] = {
     {"sub-visibility", "no"},
     {"audio-file-auto", "no"},
     {"cover-art-auto", "no"},
-    {"access-references", "no"},
+    {"access-references", "no"}, // playlists (m3u, pls, HLS) are not followed
+    // The engine reads the named file itself and hands its bytes to the demuxers; whatever a
+    // demuxer would open besides it goes through these protocols, and none is allowed: an SDP
+    // file's RTP ports are never bound and a concat script's or a DASH manifest's other files are
+    // never opened. (A whitelist of `file` alone would still let the concat script read them.)
+    {"demuxer-lavf-o", "protocol_whitelist=none"},
     {"ordered-chapters", "no"},
     {"input-default-bindings", "no"},
     {"input-vo-keyboard", "no"},

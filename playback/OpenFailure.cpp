@@ -31,6 +31,31 @@ QString NamedText(const char* text, const std::string& fileName)
     return QStringLiteral("%1\n%2").arg(Translated(text), ShownName(fileName));
 }
 
+// The engine refuses every protocol a demuxer asks for besides the file itself, and every playlist
+// (see EngineOptions); its log names what it refused. A local file asked for means the file lists
+// other files (a concat script, a playlist); any other protocol means it describes a stream on the
+// network (SDP).
+QString RefusedReach(const QStringList& errors, const QString& name)
+{
+    const auto list = [&name] {
+        return QCoreApplication::translate("TMediaPlayer", "%1 is a list of other files, not a movie")
+            .arg(name);
+    };
+    for (const QString& line : errors) {
+        // An HLS playlist, which the engine would read as a list of files to go to.
+        if (line.contains(QLatin1String("due to --access-references=no")))
+            return list();
+        const qsizetype at = line.indexOf(QLatin1String("' not on whitelist"));
+        if (at < 0)
+            continue;
+        if (line.left(at).endsWith(QLatin1String("Protocol 'file")))
+            return list();
+        return QCoreApplication::translate("TMediaPlayer", "%1 is a network description, not a movie")
+            .arg(name);
+    }
+    return {};
+}
+
 } // namespace
 
 QString ShownName(const std::string& fileName)
@@ -76,6 +101,8 @@ std::pair<QString, bool> OpenFailure(const std::string& fileName, bool answered,
                     .arg(name)
                     .arg(timeoutMs / 1000),
                 false};
+    if (const QString refused = RefusedReach(errors, name); !refused.isEmpty())
+        return {refused, false};
     switch (engineError) {
     case MPV_ERROR_UNKNOWN_FORMAT:
     case MPV_ERROR_NOTHING_TO_PLAY:

@@ -13,7 +13,9 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "subtitles/TranslatableText.h"
 
@@ -110,6 +112,19 @@ private:
     int64_t judged_ = 0;
 };
 
+// What libavformat is handed for the movie at `path`: its absolute path as a local file. A name
+// such as "http://host/talk.mkv" (a folder "http:" in the working folder) or "Dune:Part2.mkv" would
+// otherwise be taken for a URL or a protocol; with "file:" in front the rest is only a path.
+std::string LocalFileUrl(const std::string& path)
+{
+    std::string absolute = path;
+    if (!absolute.empty() && absolute.front() != '/') {
+        std::error_code error;
+        absolute = std::filesystem::absolute(std::filesystem::path(path), error).native();
+    }
+    return "file:" + absolute;
+}
+
 // libavformat's interrupt callback: nonzero gives up the open or read that waits.
 int Interrupted(void* cancel)
 {
@@ -163,8 +178,16 @@ std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeech
         opened->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(progress.Cancel);
     }
     const auto cancelled = [&progress] { return progress.Cancel && progress.Cancel->load(); };
-    // On failure the context is freed and `opened` is null.
-    if (const int rc = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); rc < 0) {
+    // Only the file protocol may be reached, for the movie and for anything its format would open
+    // besides it: a file never makes the fit go out on the network.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const std::string url = LocalFileUrl(path);
+    // On failure the context is freed and `opened` is null; `options` is left with what was not
+    // taken.
+    const int opening = avformat_open_input(&opened, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opening < 0) {
         if (cancelled())
             return {};
         throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The movie cannot be read"));

@@ -28,7 +28,9 @@ struct MovieSpeechProgress
     const std::atomic<bool>* Cancel = nullptr;
 };
 
-// The speech of the movie at `path` (bytes as the file system has them), in its time. Throws
+// The speech of the movie at `path` (bytes as the file system has them), in its time. The path is
+// a local file's, relative to the working folder or absolute, never a URL; only that file and
+// local files it names are read. Throws
 // MovieSpeechError when the file cannot be read or has no sound track.
 std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeechProgress& progress = {});
 

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include "subtitles/FrameRateMismatch.h"
 #include "subtitles/SubtitleEngine.h"
 #include "subtitles/SubtitleFitting.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TalkMovie.h"
 #include "tests/support/TemporaryFolder.h"
@@ -73,6 +75,22 @@ private:
     bool made_ = false;
     std::atomic<bool> done_{false};
     std::thread watchdog_;
+};
+
+// Makes `path` the working folder while it lives.
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const std::string& path) : before_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(before_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
 };
 
 class SubtitleFittingTest : public ProgramPartsTest
@@ -170,6 +188,32 @@ TEST_F(SubtitleFittingTest, YFitsALateFileAndYAgainUndoesIt)
     EXPECT_EQ(program.Settings->Delay(), 0);
     EXPECT_EQ(program.Subtitles->Stretch(), 1.0);
     EXPECT_EQ(program.Form4->Button2->text(), QStringLiteral("Fit to speech"));
+    EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+}
+
+// Movies whose names read as an address or a protocol, opened by those names from the working
+// folder: "http://127.0.0.1:PORT/talk.mp4" (the folder tree http:/127.0.0.1:PORT there) and
+// "Dune:Part2.mp4". The fit reads the local file the engine plays, and the web server at that
+// address hears nothing.
+TEST_F(SubtitleFittingTest, AMovieNamedLikeAnAddressIsFittedFromTheLocalFile)
+{
+    const LoopbackServer server;
+    ASSERT_NE(server.Port(), 0);
+    const WorkingFolder here(folder->StdPath());
+    const std::string address = "http://127.0.0.1:" + std::to_string(server.Port()) + "/talk.mp4";
+    for (const std::string& name : {address, std::string("Dune:Part2.mp4")}) {
+        SCOPED_TRACE(name);
+        if (const auto parent = std::filesystem::path(name).parent_path(); !parent.empty())
+            std::filesystem::create_directories(parent);
+        std::filesystem::copy_file(talk.Path, name, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(program.Movies->OpenFiles(name, Subtitles("named.srt", TalkSubRip(talk, 1.0, 3200))));
+        ASSERT_TRUE(OpeningDone(*program.Movies));
+        const QString said = FitWithY();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Subtitles 3.")) &&
+                    said.contains(QStringLiteral(" s later")))
+            << said.toStdString();
+    }
+    EXPECT_EQ(server.Connections(), 0);
     EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
 }
 

@@ -19,8 +19,15 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <random>
+#include <set>
+#include <sstream>
+#include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -1128,6 +1135,138 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenErrorCase{"folder.avi", "/", NotRegular},
                       OpenErrorCase{"fifo.avi", "|", NotRegular},
                       OpenErrorCase{"/dev/zero", nullptr, NotRegular}),
+    [](const auto& param) { return "case" + std::to_string(param.index); });
+
+// Files that would make the engine reach outside them: an SDP description (it would bind the RTP
+// ports it names on every interface and wait for a stream), a concat script, an HLS playlist and a
+// DASH manifest (they would open the files they name). Each is refused at once, said as what it is, and
+// nothing it names is touched: no port is bound, the listed movie beside it is never opened.
+struct ReachCase
+{
+    const char* name;
+    const char* contents; // %1 and %2 stand for two free UDP ports
+    const char* message;  // %1 stands for the name given to Open
+};
+
+void PrintTo(const ReachCase& c, std::ostream* out)
+{
+    *out << '"' << c.name << '"';
+}
+
+// Whether a UDP port can be bound now on every interface.
+bool UdpPortFree(int port)
+{
+    const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool free = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (probe >= 0)
+        ::close(probe);
+    return free;
+}
+
+// An even port with the three above it free: an RTP stream takes its port and the one above for
+// RTCP, and the description below names two streams.
+int FreeRtpPorts()
+{
+    std::mt19937 random(std::random_device{}());
+    for (int tries = 0; tries < 200; ++tries) {
+        const int port = 20000 + 2 * static_cast<int>(random() % 20000);
+        if (UdpPortFree(port) && UdpPortFree(port + 1) && UdpPortFree(port + 2) && UdpPortFree(port + 3))
+            return port;
+    }
+    return 0;
+}
+
+// The local UDP ports bound on this machine, from the kernel's tables.
+std::set<int> BoundUdpPorts()
+{
+    std::set<int> ports;
+    for (const char* table : {"/proc/net/udp", "/proc/net/udp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line); // the heading
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local;
+            fields >> slot >> local;
+            if (const auto colon = local.rfind(':'); colon != std::string::npos)
+                ports.insert(std::stoi(local.substr(colon + 1), nullptr, 16));
+        }
+    }
+    return ports;
+}
+
+class ReachOutsideTest : public EngineTest, public ::testing::WithParamInterface<ReachCase>
+{
+protected:
+    void TearDown() override {} // the refusal's own error lines are expected
+};
+
+TEST_P(ReachOutsideTest, IsRefusedAtOnceAndNothingItNamesIsTouched)
+{
+    const ReachCase& c = GetParam();
+    QTemporaryDir folder;
+    const QString sibling = QDir(folder.path()).filePath(QStringLiteral("sibling.avi"));
+    ASSERT_TRUE(QFile::copy(Movie(QStringLiteral("avi"), QStringLiteral("160x120"), QStringLiteral("25"), 20),
+                            sibling));
+    const int port = FreeRtpPorts();
+    ASSERT_NE(port, 0);
+    const QString path = QDir(folder.path()).filePath(QString::fromLatin1(c.name));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QString::fromLatin1(c.contents).arg(port).arg(port + 2).toLatin1());
+    }
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(sibling).constData(), IN_OPEN | IN_ACCESS), 0);
+
+    QSignalSpy loaded(&player, &TMediaPlayer::Loaded);
+    QSignalSpy failed(&player, &TMediaPlayer::OpenFailed);
+    player.Open(Bytes(path));
+    bool bound = false;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            const std::set<int> ports = BoundUdpPorts();
+            for (int p = port; p < port + 4; ++p)
+                bound = bound || ports.count(p) > 0;
+            return !loaded.isEmpty() || !failed.isEmpty();
+        },
+        EngineTimeoutMs);
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(failed.count(), 1) << "it was played";
+    EXPECT_EQ(failed.first().first().toString().toStdString(),
+              QString::fromLatin1(c.message).arg(path).toStdString());
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_FALSE(bound) << "a port from " << port << " was bound";
+    char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "sibling.avi was opened";
+    ::close(watch);
+}
+
+constexpr const char* NetworkDescription = "%1 is a network description, not a movie";
+constexpr const char* OtherFiles = "%1 is a list of other files, not a movie";
+constexpr const char* Sdp = "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=talk\nc=IN IP4 0.0.0.0\nt=0 0\n"
+                            "m=audio %1 RTP/AVP 0\nm=video %2 RTP/AVP 96\na=rtpmap:96 H264/90000\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReachOutsideTest,
+    ::testing::Values(
+        ReachCase{"rtp.sdp", Sdp, NetworkDescription}, ReachCase{"sdp.avi", Sdp, NetworkDescription},
+        ReachCase{"concat-sibling.avi", "ffconcat version 1.0\nfile sibling.avi\n", OtherFiles},
+        ReachCase{"hls.avi",
+                  "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXTINF:0.8,\nsibling.avi\n"
+                  "#EXT-X-ENDLIST\n",
+                  OtherFiles},
+        ReachCase{"dash.mp4",
+                  "<?xml version=\"1.0\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+                  "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\" "
+                  "mediaPresentationDuration=\"PT1S\"><Period><AdaptationSet "
+                  "mimeType=\"video/mp4\"><Representation id=\"1\" bandwidth=\"1000\"><BaseURL>"
+                  "sibling.avi</BaseURL></Representation></AdaptationSet></Period></MPD>\n",
+                  OtherFiles}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 // The bytes of a file name reach the file system unchanged, whether or not they are UTF-8.

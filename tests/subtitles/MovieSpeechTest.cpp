@@ -4,10 +4,13 @@
 // second.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -117,38 +120,47 @@ TEST_F(MovieSpeech, ReportsProgressAndStopsWhenCancelled)
     EXPECT_LT(last, 0.5);
 }
 
-// A movie served by a server that takes the connection and never answers, as a network disk that
-// stopped answering: the open waits until the cancel, which ends it with nothing found. A watchdog
-// closes the server after 5 s, which fails the open, so that a cancel that is not heard shows as an
-// error, not as a test that never ends.
+// A movie that is a FIFO fed a byte now and then, as a file on a network disk that hardly answers:
+// the open waits for enough of it to know its format, until the cancel, which ends it with nothing
+// found. The feeder stops after 5 s, which ends the open as well, so that a cancel that is not
+// heard shows as a feeder that ran to its end, not as a test that never ends.
 TEST(MovieSpeechCancel, EndsAnOpenThatWaitsForTheMovie)
 {
-    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(server, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(server, 4), 0);
-    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/movie.mp4";
+    TemporaryFolder folder;
+    const std::string path = folder.StdPath() + "/slow.mp4";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 
     std::atomic<bool> cancel{false};
-    std::atomic<bool> done{false};
-    std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        cancel = true;
-        for (int i = 0; i < 50 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ::shutdown(server, SHUT_RDWR);
-        ::close(server);
+    std::atomic<bool> readerLeft{false};
+    std::thread feeder([&] {
+        // A reader that has gone makes a write fail with EPIPE rather than end the test.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        int fd = -1;
+        for (int i = 0; i < 100 && fd < 0; ++i) {
+            fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // no reader yet: ENXIO
+            if (fd < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        for (int i = 0; fd >= 0 && i < 100; ++i) {
+            if (i == 6)
+                cancel = true;
+            if (::write(fd, "x", 1) < 0) {
+                readerLeft = errno == EPIPE;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (fd >= 0)
+            ::close(fd);
     });
     std::vector<TimeSpan> found{{0, 1}};
-    EXPECT_NO_THROW(found = FindMovieSpeech(url, {{}, &cancel})) << "the open ended only with the server";
+    EXPECT_NO_THROW(found = FindMovieSpeech(path, {{}, &cancel}));
     EXPECT_TRUE(found.empty());
-    done = true;
-    canceller.join();
+    feeder.join();
+    EXPECT_TRUE(readerLeft) << "the open ended only with the feeder";
 }
 
 TEST(MovieSpeechErrors, AMissingFileAndAFileWithoutSoundAreSaid)
