@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QGraphicsColorizeEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -97,10 +98,39 @@ void VolumeSlider::StepVolume(int steps)
     // A step from between two whole steps goes to the next one in its direction.
     const long fromStep =
         steps > 0 ? percent / KeyStepPercent : (percent + KeyStepPercent - 1) / KeyStepPercent;
-    const long to = std::clamp<long>((fromStep + steps) * KeyStepPercent, 0, 100);
+    SetPercent((fromStep + steps) * KeyStepPercent);
+}
+
+void VolumeSlider::SetPercent(long percent)
+{
+    constexpr double Full = 65535;
+    const long to = std::clamp<long>(percent, 0, 100);
     const auto volume = static_cast<uint32_t>(std::lround(to * Full / 100));
     knob_->move(LeftForVolume(volume), knob_->y());
     Write({volume, volume});
+}
+
+QString VolumeSlider::RangeName() const
+{
+    return tr("Volume");
+}
+
+int VolumeSlider::RangeValue() const
+{
+    const double now =
+        MixerVolume().value_or(told_.value_or(static_cast<uint32_t>(VolumeForLeft(knob_->x()))));
+    return static_cast<int>(std::lround(now * 100 / 65535));
+}
+
+QString VolumeSlider::RangeText() const
+{
+    return tr("%1%").arg(RangeValue());
+}
+
+void VolumeSlider::SetRangeValue(int percent)
+{
+    if (!state_.Dragging)
+        SetPercent(percent);
 }
 
 void VolumeSlider::PlaceKnob(MixerValue volume)
@@ -216,6 +246,17 @@ bool VolumeSlider::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != knob_)
         return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        // Left and right step the volume too while the knob has the keyboard, not the movie's
+        // place; Up and Down go on to the window's keys, which step it anyway.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == 0 &&
+            (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            RunHandler(prompts_, [&] { StepVolume(key->key() == Qt::Key_Right ? 1 : -1); });
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     const std::optional<Drag::KnobMouse> mouse = Drag::KnobMouseOf(*event);
     if (!mouse)
         return QObject::eventFilter(watched, event);
