@@ -18,6 +18,7 @@
 #include "core/Version.h"
 #include "core/WindowPlacement.h"
 #include "core/WindowSystem.h"
+#include "panel/FocusRing.h"
 #include "panel/JpegImage.h"
 #include "panel/PicShow.h"
 #include "panel/Sounds.h"
@@ -113,8 +114,10 @@ TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, Play
         hidden->hide();
     // The knobs follow the buttons in the keyboard's order; their sliders are their children, where
     // a screen reader's view of the knob finds the value.
-    for (QLabel* knob : {Image2, Image3})
+    for (QLabel* knob : {Image2, Image3}) {
         knob->setFocusPolicy(Qt::TabFocus);
+        new FocusRing(knob);
+    }
     PositionSlider1 = new PositionSlider(state_, player_, subtitles_, prompts_, Image2, Label8, Image2);
     PositionSlider1->setObjectName(QStringLiteral("PositionSlider1"));
     ChapterTicks1 = new ChapterTicks(state_, Image14);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "panel/FocusRing.h"
+
 TPicShow::TPicShow(QWidget* parent) : QWidget(parent)
 {
     // Every paint covers the whole control.
@@ -204,18 +206,8 @@ void TPicShow::paintEvent(QPaintEvent*)
         DrawTransition(painter);
     }
     if (KeyboardFocused()) {
-        DrawFocusRing(painter);
+        FocusRing::Draw(painter, rect());
     }
-}
-
-// The skin's buttons are rounded sockets lit in red: a thin pale ring inside the edge marks the
-// keyboard's place without hiding the face.
-void TPicShow::DrawFocusRing(QPainter& painter) const
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(225, 235, 255, 220), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 5, 5);
 }
 
 bool TPicShow::KeyboardFocused() const

@@ -96,7 +96,6 @@ private:
     QImage ShownFrame() const;
     void DrawTransition(QPainter& painter) const;
     void MixFrame();
-    void DrawFocusRing(QPainter& painter) const;
     void KeyUp(bool click);
 
     QImage picture_;

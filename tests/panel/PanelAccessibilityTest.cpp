@@ -15,6 +15,7 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
+#include "panel/FocusRing.h"
 #include "panel/PicShow.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
@@ -240,7 +241,12 @@ TEST_F(PanelAccessibility, TheSlidersTellTheirValuesAndTakeThemFromTheReaderAndT
     EXPECT_EQ(program.Settings->Volume(), 26214u) << "the player's own volume, 40% of 65535";
 
     // The arrows on the focused volume knob step the volume, left and right too, and leave the place.
-    ASSERT_TRUE(TabTo(FindControl<QLabel>(panel(), "Image3")));
+    auto* knob = FindControl<QLabel>(panel(), "Image3");
+    auto* ring = knob->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible());
+    ASSERT_TRUE(TabTo(knob));
+    EXPECT_TRUE(ring->isVisible()) << "the knob shows where the keyboard is";
     Key(Qt::Key_Right);
     EXPECT_EQ(percent->currentValue().toInt(), 45);
     Key(Qt::Key_Left);
