@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include <QAccessible>
 #include <QGraphicsColorizeEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -202,6 +203,7 @@ void VolumeSlider::FollowVolume(MixerValue volume)
     // What is heard is told even while the hand drags: its next move writes its own.
     told_ = Loudest(volume);
     emit VolumeSet(*told_);
+    TellReaders();
     // The hand on the knob decides while it drags.
     if (state_.Dragging)
         return;
@@ -240,6 +242,18 @@ void VolumeSlider::Write(MixerValue value)
     writeErrorShown_ = false;
     told_ = Loudest(value);
     emit VolumeSet(*told_);
+    TellReaders();
+}
+
+// A screen reader hears of a change of the percent, not of every write of a drag.
+void VolumeSlider::TellReaders()
+{
+    const int percent = RangeValue();
+    if (percent == readerPercent_)
+        return;
+    readerPercent_ = percent;
+    QAccessibleValueChangeEvent change(knob_, percent);
+    QAccessible::updateAccessibility(&change);
 }
 
 bool VolumeSlider::eventFilter(QObject* watched, QEvent* event)

@@ -96,6 +96,7 @@ protected:
 private:
     void MoveKnob(int x);
     void SetPercent(long percent);
+    void TellReaders();
     void WriteVolume();
     void Write(MixerValue value);
     void PlaceKnob(MixerValue volume);
@@ -112,4 +113,5 @@ private:
     std::optional<uint32_t> told_;      // the last VolumeSet, to know it coming back to ShowVolume
     std::optional<bool> toldMuted_;     // the last MuteSet, likewise
     bool muteErrorShown_ = false;
+    std::optional<int> readerPercent_; // the percent a screen reader heard last
 };

@@ -8,6 +8,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 BUTTONS = ["Play", "Pause", "Stop", "Open", "Fullscreen", "Hide", "Information", "Options", "Quit"]
 # Tab's round over the opened panel with a movie: the buttons, then the two sliders.
