@@ -218,9 +218,7 @@ bool TPicShow::KeyboardFocused() const
 void TPicShow::Press()
 {
     const QPoint centre = rect().center();
-    leftPressed_ = true;
     emit OnMouseDown(Qt::LeftButton, centre);
-    leftPressed_ = false;
     emit OnClick();
     emit OnMouseUp(Qt::LeftButton, centre);
 }
