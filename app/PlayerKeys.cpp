@@ -144,6 +144,19 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Q:
         program_.Form1->Quit();
         return true;
+    case Qt::Key_X:
+        program_.Movies->StopAction();
+        program_.Form1->ShowTransportState();
+        return true;
+    case Qt::Key_H:
+        program_.Form1->HidePlayer();
+        return true;
+    case Qt::Key_I:
+        program_.Form1->ShowInformation();
+        return true;
+    case Qt::Key_C:
+        program_.Form1->ShowOptions();
+        return true;
     case Qt::Key_O:
         program_.Form1->OpenMovie();
         return true;

@@ -20,6 +20,10 @@ struct Program;
 //   A              next sound track        J                        next subtitle track
 //   Y              fit the subtitles to the movie's speech, or undo the fit
 //   Ctrl+Right / Ctrl+Left  60 seconds on / back   Ctrl+T   go to a time typed in a box
+//   X              stop                    H                        hide the panel (as Hide)
+//   I              the about window (Info) C                        the options window
+// Space and Enter on a panel button that Tab reached press that button: the key goes to the
+// focused button before these.
 // After a jump by a key the movie window's note says the time it went to.
 // Each goes through the same operations as the panel's buttons, the options window and the
 // sliders, so their looks follow. Start-up installs it on both windows.

@@ -14,6 +14,7 @@
 #include "dialogs/GoToTimeBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
+#include "panel/PanelAccessibility.h"
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieChapters.h"
@@ -61,6 +62,7 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     movies_ = std::make_unique<MovieOperations>(program.State, *player_, *form2_, *layouts_, *subtitles_,
                                                 *program.Prompts);
     program.Movies = movies_.get();
+    InstallPanelAccessibility(); // before the panel's controls are first asked for
     form1_ = std::make_unique<TForm1>(program.State, *player_, *mixer_, *settings_, *subtitles_, *movies_,
                                       *layouts_, *program.Prompts);
     program.Form1 = form1_.get();

@@ -70,6 +70,10 @@ std::string UsageText()
                         "  Shift+S       save the picture shown as a PNG file in the Zarvio folder\n"
                         "                of your pictures\n"
                         "  D             deinterlacing off and on\n")
+               .toStdString() +
+           QCoreApplication::translate("Usage", "  X             stop\n"
+                                                "  H             hide the control panel\n"
+                                                "  I, C          the about and the options window\n")
                .toStdString();
 }
 

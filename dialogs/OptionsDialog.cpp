@@ -158,6 +158,23 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, &TForm4::FitToSpeechWanted);
 
+    // The labels are widgets of their own beside their controls: each names its control, for a
+    // screen reader, and the delay boxes say their units as well.
+    const auto names = [](QLabel* label, QWidget* control, const QString& name) {
+        label->setBuddy(control);
+        control->setAccessibleName(name);
+    };
+    const auto withUnit = [](const QLabel* label, const QLabel* unit) {
+        return label->text() + QStringLiteral(" (") + unit->text() + QStringLiteral(")");
+    };
+    names(Label1, CheckBox1, Label1->text());
+    names(Label2, CheckBox2, Label2->text());
+    names(Label3, Edit1, withUnit(Label2, Label3));
+    names(Label5, CheckBox3, Label4->text() + QStringLiteral(" ") + Label5->text());
+    names(Label6, CheckBox4, Label4->text() + QStringLiteral(" ") + Label6->text());
+    names(Label7, ComboBox1, Label7->text());
+    names(Label8, Edit2, withUnit(Label8, Label9));
+
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, CheckBox1);
     setTabOrder(CheckBox1, CheckBox2);

@@ -18,6 +18,7 @@
 #include "core/Version.h"
 #include "core/WindowPlacement.h"
 #include "core/WindowSystem.h"
+#include "panel/FocusRing.h"
 #include "panel/JpegImage.h"
 #include "panel/PicShow.h"
 #include "panel/Sounds.h"
@@ -97,6 +98,8 @@ TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, Play
     colours.setColor(QPalette::Window, QColor(111, 119, 111));
     setPalette(colours);
     setFont(ProgramFont());
+    // The title with the version is for the window list; a screen reader names the program.
+    setAccessibleName(QStringLiteral("Zarvio"));
 
     DisplaySwitcher1 = new TDisplaySwitcher(this);
     // Children paint in creation order, so this is the drawing order, bottom to top.
@@ -109,7 +112,13 @@ TForm1::TForm1(PlayerState& state, TMediaPlayer& player, TMidiMixer& mixer, Play
     Image3 = MakeImage("Image3", "volume_knob", PanelGeometry::VolumeKnob);
     for (QLabel* hidden : {Image14, Image2, Image1, Image3})
         hidden->hide();
-    PositionSlider1 = new PositionSlider(state_, player_, subtitles_, prompts_, Image2, Label8, this);
+    // The knobs follow the buttons in the keyboard's order; their sliders are their children, where
+    // a screen reader's view of the knob finds the value.
+    for (QLabel* knob : {Image2, Image3}) {
+        knob->setFocusPolicy(Qt::TabFocus);
+        new FocusRing(knob);
+    }
+    PositionSlider1 = new PositionSlider(state_, player_, subtitles_, prompts_, Image2, Label8, Image2);
     PositionSlider1->setObjectName(QStringLiteral("PositionSlider1"));
     ChapterTicks1 = new ChapterTicks(state_, Image14);
     connect(PositionSlider1, &PositionSlider::Sought, this, &TForm1::ShowTransportState);
@@ -181,6 +190,9 @@ void TForm1::MakeSkin()
     PicShow1->SetStyle(TPicShow::WipeFromRight);
     PicShow1->SetDelay(TransitionDelay);
     PicShow1->setToolTip(tr("Click to enter player"));
+    // Until the intro the cover is the panel's only button.
+    PicShow1->setAccessibleName(tr("Enter the player"));
+    PicShow1->setFocusPolicy(Qt::TabFocus);
     connect(PicShow1, &TPicShow::OnClick, this, [this] { Guarded(&TForm1::PicShow1Click); });
     connect(PicShow1, &TPicShow::OnComplete, this, [this] { Guarded(&TForm1::PicShow1Complete); });
 }
@@ -207,27 +219,29 @@ void TForm1::MakeCaption()
     Caption->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+// Each button is named for its action, for a screen reader; its hint says the key that does it too.
 void TForm1::MakeButtons()
 {
-    Playbutton = MakeButton("Playbutton", "play", PanelGeometry::PlayButton, tr("Play (Space)"),
+    Playbutton = MakeButton("Playbutton", "play", PanelGeometry::PlayButton, tr("Play"), tr("Play (Space)"),
                             &TForm1::PlaybuttonMouseDown, &TForm1::PlaybuttonMouseUp);
-    Pausebutton = MakeButton("Pausebutton", "pause", PanelGeometry::PauseButton, tr("Pause (Space)"),
-                             &TForm1::PausebuttonMouseDown, &TForm1::PausebuttonMouseUp);
-    Stopbutton = MakeButton("Stopbutton", "stop", PanelGeometry::StopButton, tr("Stop"),
+    Pausebutton = MakeButton("Pausebutton", "pause", PanelGeometry::PauseButton, tr("Pause"),
+                             tr("Pause (Space)"), &TForm1::PausebuttonMouseDown, &TForm1::PausebuttonMouseUp);
+    Stopbutton = MakeButton("Stopbutton", "stop", PanelGeometry::StopButton, tr("Stop"), tr("Stop (X)"),
                             &TForm1::StopbuttonMouseDown, &TForm1::StopbuttonMouseUp);
-    Ejectbutton =
-        MakeButton("Ejectbutton", "eject", PanelGeometry::EjectButton, tr("Open DivX movie and subtitle (O)"),
-                   &TForm1::EjectbuttonMouseDown, &TForm1::EjectbuttonMouseUp);
+    Ejectbutton = MakeButton("Ejectbutton", "eject", PanelGeometry::EjectButton, tr("Open"),
+                             tr("Open DivX movie and subtitle (O)"), &TForm1::EjectbuttonMouseDown,
+                             &TForm1::EjectbuttonMouseUp);
     fullscreenbutton = MakeButton("fullscreenbutton", "fullscreen", PanelGeometry::FullscreenButton,
-                                  tr("Fullscreen / Windowed mode (F)"), &TForm1::fullscreenbuttonMouseDown,
-                                  &TForm1::fullscreenbuttonMouseUp);
-    Hidebutton = MakeButton("Hidebutton", "hide", PanelGeometry::HideButton, tr("Hide player"),
-                            &TForm1::HidebuttonMouseDown, &TForm1::HidebuttonMouseUp);
-    Infobutton = MakeButton("Infobutton", "info", PanelGeometry::InfoButton, tr("Info"),
-                            &TForm1::InfobuttonMouseDown, &TForm1::InfobuttonMouseUp);
-    Optionsbutton = MakeButton("Optionsbutton", "options", PanelGeometry::OptionsButton, tr("Options"),
-                               &TForm1::OptionsbuttonMouseDown, &TForm1::OptionsbuttonMouseUp);
-    Quitbutton = MakeButton("Quitbutton", "quit", PanelGeometry::QuitButton, tr("Quit (Q)"),
+                                  tr("Fullscreen"), tr("Fullscreen / Windowed mode (F)"),
+                                  &TForm1::fullscreenbuttonMouseDown, &TForm1::fullscreenbuttonMouseUp);
+    Hidebutton = MakeButton("Hidebutton", "hide", PanelGeometry::HideButton, tr("Hide"),
+                            tr("Hide player (H)"), &TForm1::HidebuttonMouseDown, &TForm1::HidebuttonMouseUp);
+    Infobutton = MakeButton("Infobutton", "info", PanelGeometry::InfoButton, tr("Information"),
+                            tr("Info (I)"), &TForm1::InfobuttonMouseDown, &TForm1::InfobuttonMouseUp);
+    Optionsbutton =
+        MakeButton("Optionsbutton", "options", PanelGeometry::OptionsButton, tr("Options"), tr("Options (C)"),
+                   &TForm1::OptionsbuttonMouseDown, &TForm1::OptionsbuttonMouseUp);
+    Quitbutton = MakeButton("Quitbutton", "quit", PanelGeometry::QuitButton, tr("Quit"), tr("Quit (Q)"),
                             &TForm1::QuitbuttonMouseDown, &TForm1::QuitbuttonMouseUp);
 }
 
@@ -237,15 +251,15 @@ void TForm1::MakeInformationArea()
     // the length in frames alone needed: they also carry the time and the sound track.
     constexpr int WideRow = 160;
     Label2 = MakeInfoLabel("Label2", tr("Movie"), QRect(28, 56, 41, 13));
-    Label1 = MakeInfoLabel("Label1", QStringLiteral("-"), QRect(72, 56, WideRow, 13));
+    Label1 = MakeInfoLabel("Label1", QStringLiteral("-"), QRect(72, 56, WideRow, 13), Label2);
     Label10 = MakeInfoLabel("Label10", tr("Subtitle"), QRect(28, 72, 41, 13));
-    Label11 = MakeInfoLabel("Label11", QStringLiteral("-"), QRect(72, 72, WideRow, 17));
+    Label11 = MakeInfoLabel("Label11", QStringLiteral("-"), QRect(72, 72, WideRow, 17), Label10);
     Label3 = MakeInfoLabel("Label3", tr("Length"), QRect(28, 88, 41, 13));
-    Label4 = MakeInfoLabel("Label4", QStringLiteral("-"), QRect(72, 88, WideRow, 13));
+    Label4 = MakeInfoLabel("Label4", QStringLiteral("-"), QRect(72, 88, WideRow, 13), Label3);
     Label5 = MakeInfoLabel("Label5", tr("Size"), QRect(28, 104, 41, 13));
-    Label6 = MakeInfoLabel("Label6", QStringLiteral("-"), QRect(72, 104, 145, 13));
+    Label6 = MakeInfoLabel("Label6", QStringLiteral("-"), QRect(72, 104, 145, 13), Label5);
     Label7 = MakeInfoLabel("Label7", tr("Position"), QRect(28, 120, 41, 13));
-    Label8 = MakeInfoLabel("Label8", QStringLiteral("-"), QRect(72, 120, 129, 13));
+    Label8 = MakeInfoLabel("Label8", QStringLiteral("-"), QRect(72, 120, 129, 13), Label7);
     // The captions' 41 pixels were measured for a narrower font: condense them alike until they fit.
     std::vector<std::pair<QString, int>> captions;
     for (QLabel* caption : {Label2, Label10, Label3, Label5, Label7})
@@ -272,10 +286,15 @@ QImage TForm1::Skin(const QString& picture) const
     return LoadSkinPicture(picture, devicePixelRatioF());
 }
 
-QLabel* TForm1::MakeInfoLabel(const char* name, const QString& text, QRect geometry)
+QLabel* TForm1::MakeInfoLabel(const char* name, const QString& text, QRect geometry, QLabel* caption)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(this);
     label->setObjectName(QString::fromLatin1(name));
+    // A caption labels its value, so that a screen reader reads the row as one ("Movie:
+    // sample.avi"); it must be its caption before the text makes the label known to the reader.
+    if (caption != nullptr)
+        caption->setBuddy(label);
+    label->setText(text);
     label->setGeometry(geometry);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -286,8 +305,8 @@ QLabel* TForm1::MakeInfoLabel(const char* name, const QString& text, QRect geome
     return label;
 }
 
-TPicShow* TForm1::MakeButton(const char* name, const char* picture, QRect geometry, const QString& hint,
-                             void (TForm1::*pressed)(), void (TForm1::*released)())
+TPicShow* TForm1::MakeButton(const char* name, const char* picture, QRect geometry, const QString& action,
+                             const QString& hint, void (TForm1::*pressed)(), void (TForm1::*released)())
 {
     auto* button = new TPicShow(this);
     button->setObjectName(QString::fromLatin1(name));
@@ -297,6 +316,10 @@ TPicShow* TForm1::MakeButton(const char* name, const char* picture, QRect geomet
     button->SetManual(true);
     button->SetStyle(TPicShow::CrossFade);
     button->setToolTip(hint);
+    button->setAccessibleName(action);
+    // Tab reaches the buttons in the panel's order, the order they are made in; a click leaves the
+    // keyboard where it was.
+    button->setFocusPolicy(Qt::TabFocus);
     button->hide();
     connect(button, &TPicShow::OnMouseDown, this, [this, pressed] { Guarded(pressed); });
     connect(button, &TPicShow::OnMouseUp, this, [this, released] { Guarded(released); });
@@ -502,6 +525,11 @@ void TForm1::PicShow1Complete()
 {
     for (QWidget* control : ButtonsAndVolume())
         control->show();
+    // The cover is open: it is the buttons' backdrop now, and the keyboard goes on to Play.
+    PicShow1->setFocusPolicy(Qt::NoFocus);
+    PicShow1->setAccessibleName(QString());
+    if (PicShow1->hasFocus())
+        Playbutton->setFocus(Qt::OtherFocusReason);
     // A movie started from the command line plays already: its information and slider come with
     // the buttons, as after an open through Eject.
     if (!state_.MovieFileName.empty())
@@ -591,6 +619,21 @@ void TForm1::OpenMovie()
 void TForm1::Quit()
 {
     Outro();
+}
+
+void TForm1::HidePlayer()
+{
+    HidePanel();
+}
+
+void TForm1::ShowInformation()
+{
+    emit AboutWanted();
+}
+
+void TForm1::ShowOptions()
+{
+    emit OptionsWanted();
 }
 
 void TForm1::StepVolume(int steps)

@@ -92,6 +92,10 @@ public:
     // Quit button's outro.
     void OpenMovie();
     void Quit();
+    // The Hide, Info and Options buttons' actions without the buttons.
+    void HidePlayer();
+    void ShowInformation();
+    void ShowOptions();
     // The volume knob moved by `steps` key steps (negative: down), and the volume written.
     void StepVolume(int steps);
     // The looks after a movie was opened, by Eject or otherwise: Play lit, the information area
@@ -123,9 +127,9 @@ private:
     QImage Skin(const QString& picture) const;
     QLabel* MakeImage(const char* name, const char* picture, QRect place);
     void MoveOnScreen(QPoint place, QPoint pointer);
-    QLabel* MakeInfoLabel(const char* name, const QString& text, QRect geometry);
-    TPicShow* MakeButton(const char* name, const char* picture, QRect geometry, const QString& hint,
-                         void (TForm1::*pressed)(), void (TForm1::*released)());
+    QLabel* MakeInfoLabel(const char* name, const QString& text, QRect geometry, QLabel* caption = nullptr);
+    TPicShow* MakeButton(const char* name, const char* picture, QRect geometry, const QString& action,
+                         const QString& hint, void (TForm1::*pressed)(), void (TForm1::*released)());
     void MakeSkin();
     void MakeCaption();
     void MakeButtons();

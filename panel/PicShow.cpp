@@ -1,11 +1,14 @@
 #include "panel/PicShow.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QtMath>
 
 #include <algorithm>
+
+#include "panel/FocusRing.h"
 
 TPicShow::TPicShow(QWidget* parent) : QWidget(parent)
 {
@@ -197,13 +200,79 @@ void TPicShow::paintEvent(QPaintEvent*)
         if (!bgPicture_.isNull()) {
             painter.drawTiledPixmap(rect(), QPixmap::fromImage(bgPicture_));
         }
-        return;
-    }
-    if (!busy_) {
+    } else if (!busy_) {
         painter.drawImage(0, 0, to_);
+    } else {
+        DrawTransition(painter);
+    }
+    if (KeyboardFocused()) {
+        FocusRing::Draw(painter, rect());
+    }
+}
+
+bool TPicShow::KeyboardFocused() const
+{
+    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void TPicShow::Press()
+{
+    const QPoint centre = rect().center();
+    emit OnMouseDown(Qt::LeftButton, centre);
+    emit OnClick();
+    emit OnMouseUp(Qt::LeftButton, centre);
+}
+
+void TPicShow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool pressing = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!pressing || !KeyboardFocused() || (event->modifiers() & ~Qt::KeypadModifier) != 0) {
+        event->ignore();
         return;
     }
-    DrawTransition(painter);
+    // A held key repeats its press; the control is pressed once, as by a held mouse button.
+    if (heldKey_ == 0 && !event->isAutoRepeat()) {
+        heldKey_ = key;
+        emit OnMouseDown(Qt::LeftButton, rect().center());
+    }
+}
+
+void TPicShow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (heldKey_ == 0 || event->key() != heldKey_) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        KeyUp(true);
+    }
+}
+
+void TPicShow::KeyUp(bool click)
+{
+    heldKey_ = 0;
+    if (click) {
+        emit OnClick();
+    }
+    emit OnMouseUp(Qt::LeftButton, rect().center());
+}
+
+void TPicShow::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+// A pressed control always gets its release, as the left button's press keeps the mouse until it
+// is let go: a key held while the focus moves away releases as the mouse let go outside would.
+void TPicShow::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (heldKey_ != 0) {
+        KeyUp(false);
+    }
+    update();
 }
 
 void TPicShow::DrawTransition(QPainter& painter) const

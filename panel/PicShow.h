@@ -24,6 +24,10 @@ class QPainter;
 //   thread, so OnComplete arrives on the UI thread, after StartTransition has returned.
 // - Manual: the control stays in the transition for good and only moves when the progress is set;
 //   it never completes.
+// - Reached by the keyboard (Tab, while the window shows where the keyboard is), the control draws a
+//   thin light ring and takes Space and Enter as the left button: the key's press is the press and
+//   its release the release and the click. Other keys, and Space and Enter on a control the mouse or
+//   the window's activation focused, go on to the window's own keys.
 // - SetProgress outside a transition, or to the current value, does nothing; values above 100
 //   become 100 and below 0 become 0.
 class TPicShow : public QWidget
@@ -61,6 +65,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // A left-button press and release at the control's centre, for a screen reader's press.
+    void Press();
+    // The ring shows, and Space and Enter press the control.
+    bool KeyboardFocused() const;
+
 signals:
     void OnComplete();
     void OnProgress();
@@ -74,6 +83,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void StepTransition();
@@ -83,6 +96,7 @@ private:
     QImage ShownFrame() const;
     void DrawTransition(QPainter& painter) const;
     void MixFrame();
+    void KeyUp(bool click);
 
     QImage picture_;
     QImage bgPicture_;
@@ -99,5 +113,6 @@ private:
     QImage to_;    // Picture over the tiled background
     QImage mixed_; // the cross-fade's frame at progress_, kept between paints
     bool leftPressed_ = false;
+    int heldKey_ = 0; // the Space or Enter that pressed the control, until its release
     QTimer stepper_;
 };

@@ -1,6 +1,7 @@
-# The skinned widgets: the picture-transition control, the JPEG decoder for the skin and the two
-# sounds.
+# The skinned widgets: the picture-transition control, the keyboard's focus ring, the JPEG decoder
+# for the skin and the two sounds.
 target_sources(zarvio_panel_widgets PRIVATE
+    FocusRing.cpp
     JpegImage.cpp
     PicShow.cpp
     Sounds.cpp

@@ -97,6 +97,43 @@ void PositionSlider::Image2MouseUp(QPoint point)
         subtitles_.Rewind();
 }
 
+QString PositionSlider::RangeName() const
+{
+    return tr("Position");
+}
+
+int PositionSlider::RangeValue() const
+{
+    return state_.MovieFileName.empty() ? 0 : MoviePosition();
+}
+
+int PositionSlider::RangeGreatest() const
+{
+    if (state_.MovieFileName.empty())
+        return 0;
+    // The measured length; before it is known, the end the knob's scale reaches.
+    return time_.Length() > 0 ? time_.Length() : std::max(1, state_.FramesPerPixel) * Travel;
+}
+
+QString PositionSlider::RangeText() const
+{
+    const int32_t frame = RangeValue();
+    return time_.Known() ? time_.ClockOf(frame) : QString::number(frame);
+}
+
+void PositionSlider::SetRangeValue(int value)
+{
+    PlayerState& state = state_;
+    if (state.MovieFileName.empty() || state.Dragging)
+        return;
+    if (state.FramesPerPixel == 0)
+        state.FramesPerPixel = 1;
+    const int32_t frame = std::clamp(value, 0, RangeGreatest());
+    knob_->move(std::clamp(frame / state.FramesPerPixel + LeftEnd, LeftEnd, RightEnd), knob_->y());
+    ShowPosition(frame);
+    emit PlaceChosen(frame);
+}
+
 void PositionSlider::TrackClicked(QPoint point)
 {
     PlayerState& state = state_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/AccessibleRange.h"
 #include "core/PanelGeometry.h"
 #include "playback/MovieTime.h"
 
@@ -17,10 +18,12 @@ class UserPrompts;
 
 // The control panel's position slider: the knob follows the movie's position on every tick, and
 // dragging it shows the frame under it; the release seeks there and plays. The knob travels 157
-// pixels, from left 32 (frame 0) to 189.
-class PositionSlider : public QObject
+// pixels, from left 32 (frame 0) to 189. To a screen reader it is the movie's frame, from 0 to the
+// length, read as a time; setting it goes there as a click on the track does.
+class PositionSlider : public QObject, public AccessibleRange
 {
     Q_OBJECT
+    Q_INTERFACES(AccessibleRange)
 public:
     static constexpr int LeftEnd = PanelGeometry::PositionKnob.left();
     static constexpr int RightEnd = PanelGeometry::PositionKnobRightEnd;
@@ -45,6 +48,13 @@ public:
     void Image2MouseDown(QPoint point);
     void Image2MouseMove(QPoint point);
     void Image2MouseUp(QPoint point);
+
+    QString RangeName() const override;
+    int RangeValue() const override;
+    int RangeLeast() const override { return 0; }
+    int RangeGreatest() const override;
+    QString RangeText() const override;
+    void SetRangeValue(int value) override;
 
 signals:
     // A release sought and played the movie.

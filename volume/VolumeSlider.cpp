@@ -5,7 +5,9 @@
 #include <exception>
 #include <utility>
 
+#include <QAccessible>
 #include <QGraphicsColorizeEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -97,10 +99,39 @@ void VolumeSlider::StepVolume(int steps)
     // A step from between two whole steps goes to the next one in its direction.
     const long fromStep =
         steps > 0 ? percent / KeyStepPercent : (percent + KeyStepPercent - 1) / KeyStepPercent;
-    const long to = std::clamp<long>((fromStep + steps) * KeyStepPercent, 0, 100);
+    SetPercent((fromStep + steps) * KeyStepPercent);
+}
+
+void VolumeSlider::SetPercent(long percent)
+{
+    constexpr double Full = 65535;
+    const long to = std::clamp<long>(percent, 0, 100);
     const auto volume = static_cast<uint32_t>(std::lround(to * Full / 100));
     knob_->move(LeftForVolume(volume), knob_->y());
     Write({volume, volume});
+}
+
+QString VolumeSlider::RangeName() const
+{
+    return tr("Volume");
+}
+
+int VolumeSlider::RangeValue() const
+{
+    const double now =
+        MixerVolume().value_or(told_.value_or(static_cast<uint32_t>(VolumeForLeft(knob_->x()))));
+    return static_cast<int>(std::lround(now * 100 / 65535));
+}
+
+QString VolumeSlider::RangeText() const
+{
+    return tr("%1%").arg(RangeValue());
+}
+
+void VolumeSlider::SetRangeValue(int percent)
+{
+    if (!state_.Dragging)
+        SetPercent(percent);
 }
 
 void VolumeSlider::PlaceKnob(MixerValue volume)
@@ -172,6 +203,7 @@ void VolumeSlider::FollowVolume(MixerValue volume)
     // What is heard is told even while the hand drags: its next move writes its own.
     told_ = Loudest(volume);
     emit VolumeSet(*told_);
+    TellReaders();
     // The hand on the knob decides while it drags.
     if (state_.Dragging)
         return;
@@ -210,12 +242,35 @@ void VolumeSlider::Write(MixerValue value)
     writeErrorShown_ = false;
     told_ = Loudest(value);
     emit VolumeSet(*told_);
+    TellReaders();
+}
+
+// A screen reader hears of a change of the percent, not of every write of a drag.
+void VolumeSlider::TellReaders()
+{
+    const int percent = RangeValue();
+    if (percent == readerPercent_)
+        return;
+    readerPercent_ = percent;
+    QAccessibleValueChangeEvent change(knob_, percent);
+    QAccessible::updateAccessibility(&change);
 }
 
 bool VolumeSlider::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != knob_)
         return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        // Left and right step the volume too while the knob has the keyboard, not the movie's
+        // place; Up and Down go on to the window's keys, which step it anyway.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == 0 &&
+            (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            RunHandler(prompts_, [&] { StepVolume(key->key() == Qt::Key_Right ? 1 : -1); });
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
     const std::optional<Drag::KnobMouse> mouse = Drag::KnobMouseOf(*event);
     if (!mouse)
         return QObject::eventFilter(watched, event);

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include "core/AccessibleRange.h"
 #include "core/PanelGeometry.h"
 #include "volume/MidiMixer.h"
 
@@ -29,9 +30,13 @@ class UserPrompts;
 // heard; a volume set by anyone else comes back to ShowVolume, which moves the knob and writes it.
 // The mute goes the same way (MuteSet, ShowMuted): a muted knob is drawn grey, and the knob still
 // sets the volume that is heard once the sound is on again.
-class VolumeSlider : public QObject
+//
+// To a screen reader it is the volume in percent, 0 to 100; while the knob has the keyboard the
+// arrow keys step it as Up and Down do anywhere.
+class VolumeSlider : public QObject, public AccessibleRange
 {
     Q_OBJECT
+    Q_INTERFACES(AccessibleRange)
 
 public:
     static constexpr int KnobTop = PanelGeometry::VolumeKnob.top();
@@ -72,6 +77,13 @@ public:
     void Image3MouseMove(int x, int y);
     void Image3MouseUp(int x, int y);
 
+    QString RangeName() const override;
+    int RangeValue() const override;
+    int RangeLeast() const override { return 0; }
+    int RangeGreatest() const override { return 100; }
+    QString RangeText() const override;
+    void SetRangeValue(int percent) override;
+
 signals:
     // The volume written or followed, the louder channel; told at every write and every notice.
     void VolumeSet(uint32_t volume);
@@ -83,6 +95,8 @@ protected:
 
 private:
     void MoveKnob(int x);
+    void SetPercent(long percent);
+    void TellReaders();
     void WriteVolume();
     void Write(MixerValue value);
     void PlaceKnob(MixerValue volume);
@@ -99,4 +113,5 @@ private:
     std::optional<uint32_t> told_;      // the last VolumeSet, to know it coming back to ShowVolume
     std::optional<bool> toldMuted_;     // the last MuteSet, likewise
     bool muteErrorShown_ = false;
+    std::optional<int> readerPercent_; // the percent a screen reader heard last
 };

@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "core/CommandLine.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/GoToTimeBox.h"
 #include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
@@ -231,6 +232,28 @@ TEST_F(PlayerKeys, FullscreenKeysAndTheDoubleClickSwitchTheLayout)
     EXPECT_TRUE(program.State.IsFullscreen);
     Press(Qt::Key_Return);
     EXPECT_FALSE(program.State.IsFullscreen);
+}
+
+// The buttons without a key of their own before: Stop, Hide, Info and Options, from either window.
+TEST_F(PlayerKeys, XStopsHHidesThePanelIAndCShowTheAboutAndTheOptionsWindow)
+{
+    QTest::keyClick(program.Form1, Qt::Key_H); // no movie: the panel says why it stays
+    EXPECT_EQ(prompts.Messages, QStringList{"I cannot hide myself when there is no movie loaded."});
+    EXPECT_TRUE(program.Form1->isVisible());
+    QTest::keyClick(program.Form1, Qt::Key_I);
+    EXPECT_TRUE(program.Form3->isVisible());
+    Press(Qt::Key_C);
+    EXPECT_TRUE(program.Form4->isVisible());
+
+    prompts.Files = {movie, ""};
+    Press(Qt::Key_O);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    QTest::keyClick(program.Form1, Qt::Key_X);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player().GetMode() == TMediaPlayer::Mode::Stopped; }, 5000));
+    EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "Playbutton")->Progress(), 0);
+    Press(Qt::Key_H);
+    EXPECT_FALSE(program.Form1->isVisible());
+    EXPECT_EQ(prompts.Messages.size(), 1);
 }
 
 TEST_F(PlayerKeys, SubtitleAndVolumeKeysMoveTheirControls)
