@@ -69,11 +69,10 @@ std::string UsageText()
                         "  L             A-B loop: A at the frame shown, then B; a third time ends it\n"
                         "  Shift+S       save the picture shown as a PNG file in the Zarvio folder\n"
                         "                of your pictures\n"
-                        "  D             deinterlacing off and on\n")
-               .toStdString() +
-           QCoreApplication::translate("Usage", "  X             stop\n"
-                                                "  H             hide the control panel\n"
-                                                "  I, C          the about and the options window\n")
+                        "  D             deinterlacing off and on\n"
+                        "  X             stop\n"
+                        "  H             hide the control panel\n"
+                        "  I, C          the about and the options window\n")
                .toStdString();
 }
 

@@ -306,6 +306,13 @@
     </message>
 </context>
 <context>
+    <name>PositionSlider</name>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+</context>
+<context>
     <name>SubtitleEngine</name>
     <message>
         <source>%1 has a line longer than 1 MiB, which Zarvio skips.</source>
@@ -418,14 +425,6 @@
         <translation>Vollbild / Fenster (F)</translation>
     </message>
     <message>
-        <source>Hide player</source>
-        <translation>Player ausblenden</translation>
-    </message>
-    <message>
-        <source>Info</source>
-        <translation>Info</translation>
-    </message>
-    <message>
         <source>Options</source>
         <translation>Optionen</translation>
     </message>
@@ -483,6 +482,54 @@
     <message>
         <source>Playback speed: %1</source>
         <translation>Wiedergabegeschwindigkeit: %1</translation>
+    </message>
+    <message>
+        <source>Enter the player</source>
+        <translation>Den Player öffnen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Stop (X)</source>
+        <translation>Stopp (X)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>Hide player (H)</source>
+        <translation>Player ausblenden (H)</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Info (I)</source>
+        <translation>Info (I)</translation>
+    </message>
+    <message>
+        <source>Options (C)</source>
+        <translation>Optionen (C)</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
     </message>
 </context>
 <context>
@@ -800,6 +847,14 @@
         <source>%1 cannot be played: %2</source>
         <translation>%1 lässt sich nicht abspielen: %2</translation>
     </message>
+    <message>
+        <source>%1 is a list of other files, not a movie</source>
+        <translation>%1 ist eine Liste anderer Dateien, kein Film</translation>
+    </message>
+    <message>
+        <source>%1 is a network description, not a movie</source>
+        <translation>%1 ist eine Netzwerkbeschreibung, kein Film</translation>
+    </message>
 </context>
 <context>
     <name>TMidiMixer</name>
@@ -1031,6 +1086,9 @@ Tasten: siehe den Abschnitt KEYS der Handbuchseite, zarvio(1).
   Shift+S       save the picture shown as a PNG file in the Zarvio folder
                 of your pictures
   D             deinterlacing off and on
+  X             stop
+  H             hide the control panel
+  I, C          the about and the options window
 </source>
         <translation>Darunter:
   Rechts, Links 5 Sekunden vor oder zurück
@@ -1052,7 +1110,21 @@ Tasten: siehe den Abschnitt KEYS der Handbuchseite, zarvio(1).
   Umschalt+S    das gezeigte Bild als PNG-Datei im Ordner Zarvio Ihres
                 Bilderordners speichern
   D             Deinterlacing aus und an
+  X             Stopp
+  H             das Bedienfeld ausblenden
+  I, C          das Info- und das Optionsfenster
 </translation>
+    </message>
+</context>
+<context>
+    <name>VolumeSlider</name>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
     </message>
 </context>
 </TS>

@@ -306,6 +306,13 @@
     </message>
 </context>
 <context>
+    <name>PositionSlider</name>
+    <message>
+        <source>Position</source>
+        <translation>Pozycja</translation>
+    </message>
+</context>
+<context>
     <name>SubtitleEngine</name>
     <message>
         <source>%1 has a line longer than 1 MiB, which Zarvio skips.</source>
@@ -418,14 +425,6 @@
         <translation>Pełny ekran / okno (F)</translation>
     </message>
     <message>
-        <source>Hide player</source>
-        <translation>Ukryj odtwarzacz</translation>
-    </message>
-    <message>
-        <source>Info</source>
-        <translation>Informacje</translation>
-    </message>
-    <message>
         <source>Options</source>
         <translation>Opcje</translation>
     </message>
@@ -484,6 +483,54 @@
     <message>
         <source>Playback speed: %1</source>
         <translation>Prędkość odtwarzania: %1</translation>
+    </message>
+    <message>
+        <source>Enter the player</source>
+        <translation>Otwórz odtwarzacz</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Odtwórz</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pauza</translation>
+    </message>
+    <message>
+        <source>Stop (X)</source>
+        <translation>Zatrzymaj (X)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>Pełny ekran</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ukryj</translation>
+    </message>
+    <message>
+        <source>Hide player (H)</source>
+        <translation>Ukryj odtwarzacz (H)</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informacje</translation>
+    </message>
+    <message>
+        <source>Info (I)</source>
+        <translation>Informacje (I)</translation>
+    </message>
+    <message>
+        <source>Options (C)</source>
+        <translation>Opcje (C)</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Zakończ</translation>
     </message>
 </context>
 <context>
@@ -801,6 +848,14 @@
         <source>%1 cannot be played: %2</source>
         <translation>Nie można odtworzyć %1: %2</translation>
     </message>
+    <message>
+        <source>%1 is a list of other files, not a movie</source>
+        <translation>%1 to lista innych plików, a nie film</translation>
+    </message>
+    <message>
+        <source>%1 is a network description, not a movie</source>
+        <translation>%1 to opis strumienia sieciowego, a nie film</translation>
+    </message>
 </context>
 <context>
     <name>TMidiMixer</name>
@@ -1031,6 +1086,9 @@ Klawisze: zob. sekcję KEYS strony podręcznika, zarvio(1).
   Shift+S       save the picture shown as a PNG file in the Zarvio folder
                 of your pictures
   D             deinterlacing off and on
+  X             stop
+  H             hide the control panel
+  I, C          the about and the options window
 </source>
         <translation>Wśród nich:
   Prawo, Lewo   5 sekund do przodu lub do tyłu
@@ -1049,7 +1107,21 @@ Klawisze: zob. sekcję KEYS strony podręcznika, zarvio(1).
   Shift+S       zapis pokazanego obrazu jako pliku PNG w folderze Zarvio
                 w folderze obrazów
   D             usuwanie przeplotu wyłączone i włączone
+  X             zatrzymanie
+  H             ukrycie panelu sterowania
+  I, C          okno informacji i okno opcji
 </translation>
+    </message>
+</context>
+<context>
+    <name>VolumeSlider</name>
+    <message>
+        <source>Volume</source>
+        <translation>Głośność</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
     </message>
 </context>
 </TS>

@@ -73,11 +73,12 @@ QStringList FilledIn(const QString& text)
 const std::map<QString, QStringList> SameInTranslation = {
     {QStringLiteral("de"),
      {QStringLiteral("Zarvio - %1"), QStringLiteral("Info"), QStringLiteral("Position"),
-      QStringLiteral("Unicode (UTF-8)"), QStringLiteral("ms")}},
+      QStringLiteral("Unicode (UTF-8)"), QStringLiteral("ms"), QStringLiteral("Pause"),
+      QStringLiteral("Information"), QStringLiteral("Info (I)")}},
     {QStringLiteral("pl"),
      {QStringLiteral("Zarvio - %1"), QStringLiteral("Unicode (UTF-8)"),
       QStringLiteral("Unicode (UTF-16 little endian)"), QStringLiteral("Unicode (UTF-16 big endian)"),
-      QStringLiteral("ms")}},
+      QStringLiteral("ms"), QStringLiteral("%1%")}},
 };
 
 TEST(Translations, EveryTextIsTranslatedKeepingWhatTheProgramFillsIn)
