@@ -242,6 +242,7 @@ void OpenHandedParameters(Program& program, const std::vector<std::string>& para
                     return;
                 RunHandler(*program.Prompts, [&] {
                     OpenSortedFiles(program, sorted, [&program, fullscreen] {
+                        program.Form1->ShowOpenedMovie(false); // its name, length and slider
                         if (fullscreen)
                             program.Layouts->EnterFullscreenFromCommandLine();
                         program.Form2->raise();

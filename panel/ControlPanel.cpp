@@ -646,7 +646,7 @@ void TForm1::OpenSequence()
     movies_.OpenFromDialogs([this] { ShowOpenedMovie(); });
 }
 
-void TForm1::ShowOpenedMovie()
+void TForm1::ShowOpenedMovie(bool toFront)
 {
     LightUp(Playbutton); // the movie is playing
     Start(Pausebutton);
@@ -654,7 +654,8 @@ void TForm1::ShowOpenedMovie()
     RevealInformationArea();
     // The movie window came up centred, over the centred panel: the panel the user works with
     // stays in front of it, reachable.
-    ShowInFront(this);
+    if (toFront)
+        ShowInFront(this);
 }
 
 void TForm1::MarkChapters(const QList<int32_t>& frames)

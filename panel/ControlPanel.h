@@ -100,7 +100,8 @@ public:
     void StepVolume(int steps);
     // The looks after a movie was opened, by Eject or otherwise: Play lit, the information area
     // and the position slider shown, the panel in front.
-    void ShowOpenedMovie();
+    // `toFront`: and the panel in front; a movie handed by a second start keeps its window in front.
+    void ShowOpenedMovie(bool toFront = true);
 
     // The title strip's press: the window system's own move where the program's moves are not
     // honoured, otherwise a drag that the strip's moves and release follow.

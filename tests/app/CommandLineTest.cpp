@@ -207,6 +207,18 @@ TEST_F(CommandLine, AClickAfterTheAutoHideBringsThePanelBackOpenADoubleClickDoes
     EXPECT_EQ(program.MediaPlayer1->GetMode(), TMediaPlayer::Mode::Paused);
 }
 
+// A movie handed by a second start shows its name, length and slider on the panel, as one
+// dropped or opened with Eject does.
+TEST_F(CommandLine, AHandedMovieShowsItsInformationOnThePanel)
+{
+    Start({});
+    OpenHandedParameters(program, {movie});
+    const QLabel* name = FindControl<QLabel>(*program.Form1, "Label1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->text() == "a movie.avi"; }, 10000));
+    EXPECT_TRUE(name->isVisibleTo(program.Form1));
+    EXPECT_TRUE(FindControl<QLabel>(*program.Form1, "Image2")->isVisibleTo(program.Form1)) << "the slider";
+}
+
 TEST_F(CommandLine, AMovieWithoutAPictureGetsAUsableBlackWindow)
 {
     const std::string sound = MakeTestMovie(folder->Path(), QStringLiteral("sound.wav"), "wav").toStdString();
