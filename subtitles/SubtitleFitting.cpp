@@ -118,12 +118,20 @@ void SubtitleFitting::Start()
     request.Encoding = subtitles_.TextEncoding();
     request.MovieFps = fps;
     fitter_.Start(request);
+    fitFor_ = {request.Movie, request.Subtitles};
     emit StatusChanged(tr("fitting to speech... %1%").arg(0));
 }
 
 void SubtitleFitting::Finish(const SpeechFitter::Outcome& outcome)
 {
     ShowSubtitleName();
+    // The next movie of a list may have been chosen while the fit ran, and is opening still (the
+    // fit is stopped only once it plays): what was found belongs to the movie and file before.
+    if (state_.MovieFileName != fitFor_.first || !state_.SubtitlesLoaded ||
+        state_.SubtitleFileName != fitFor_.second) {
+        emit Ended();
+        return;
+    }
     const QString file = DisplayName(FileNamePart(state_.SubtitleFileName));
     QString said;
     bool kept = false; // the fit could not run: said in a box, which waits for the user

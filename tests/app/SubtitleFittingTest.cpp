@@ -25,6 +25,7 @@
 #include "panel/ControlPanel.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
+#include "playback/PlayList.h"
 #include "playback/PlaybackSettings.h"
 #include "subtitles/CueSpans.h"
 #include "subtitles/FrameRateMismatch.h"
@@ -289,6 +290,38 @@ TEST_F(SubtitleFittingTest, ThePartsGoWhileAFitIsStuckOnItsMovie)
     EXPECT_LT(clock.elapsed(), 2000) << "the parts waited for the worker";
     stuck.LetGo();
     QTest::qWait(200); // what the worker would say now goes nowhere
+}
+
+// Y, then Page Down at once on a list of two movies: the second is chosen while the first one's
+// fit runs on (it opens slowly here, from a FIFO, so the fit ends first), and what the fit found
+// goes to neither movie.
+TEST_F(SubtitleFittingTest, AFitsResultIsDroppedWhenTheNextMovieIsChosen)
+{
+    const std::string first = OpenCopyOfTalk(QStringLiteral("first"));
+    const std::string firstSubtitles = program.State.SubtitleFileName;
+    const QString second = folder->FilePath(QStringLiteral("second.mp4"));
+    QFile::remove(second);
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(talk.Path), second));
+    const StuckMovie stuck(second.toStdString());
+    ASSERT_TRUE(stuck.Made());
+    program.List->Set({{first, firstSubtitles},
+                       {second.toStdString(), Subtitles("second.srt", TalkSubRip(talk, 1.0, 3200))}});
+
+    const QSignalSpy ended(program.Fitting, &SubtitleFitting::Ended);
+    const QSignalSpy said(program.Fitting, &SubtitleFitting::Said);
+    QTest::keyClick(program.Form2, Qt::Key_Y);
+    QTest::qWait(1);
+    QTest::keyClick(program.Form2, Qt::Key_PageDown);
+    EXPECT_EQ(program.State.MovieFileName, second.toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 60000));
+    QTest::qWait(100); // a box would be opened from a timer
+    EXPECT_TRUE(said.isEmpty()) << said.first().first().toString().toStdString();
+    EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join("; ").toStdString();
+    EXPECT_FALSE(program.Fitting->Fitted());
+    EXPECT_EQ(program.Settings->Delay(), 0);
+    EXPECT_EQ(SubtitleRow(), QStringLiteral("second.srt"));
+    stuck.LetGo();
+    EXPECT_TRUE(OpeningDone(*program.Movies));
 }
 
 TEST_F(SubtitleFittingTest, AFileOfAnotherMovieIsLeftAsItIs)
