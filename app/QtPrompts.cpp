@@ -85,7 +85,9 @@ QString QtPrompts::RunSaveDialog(const QString& title, const QString& proposed, 
     QFileDialog files;
     files.setWindowTitle(title);
     files.setOption(QFileDialog::DontUseNativeDialog); // as the open dialogs
-    files.setAcceptMode(QFileDialog::AcceptSave);      // asks before it replaces a file
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    // The caller asks about a file that is there, naming the file a link leads to.
+    files.setOption(QFileDialog::DontConfirmOverwrite);
     files.setNameFilters(QtNameFilters(filter));
     files.selectFile(proposed);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())

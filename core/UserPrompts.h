@@ -26,8 +26,8 @@ public:
     virtual bool Ask(const QString& question) = 0;
 
     // Runs a save-file dialog modally, opening on `proposed` (its folder, its name selected), with
-    // `filter` as TOpenDialog has it. A chosen file that exists is replaced only when the user
-    // confirms it in the dialog. Returns the chosen path, or an empty string when the user
-    // cancelled.
+    // `filter` as TOpenDialog has it. It asks nothing about a chosen file that exists: the caller
+    // asks before it replaces anything (SaveTarget tells what a link leads to). Returns the chosen path, or
+    // an empty string when the user cancelled.
     virtual QString RunSaveDialog(const QString& title, const QString& proposed, const QString& filter) = 0;
 };

@@ -23,6 +23,8 @@ namespace {
 
 // What the detector takes: 10 ms of mono 16-bit sound at 16 kHz.
 constexpr int SampleRate = 16000;
+// The share of the movie's length its sound must reach for a sound without speech to be one.
+constexpr double ReadAtLeast = 0.9;
 constexpr int FrameSamples = SampleRate / 100;
 
 struct FormatClose
@@ -226,6 +228,8 @@ std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeech
     SpeechSpans spans;
     Judge judge(spans);
     std::vector<int16_t> converted;
+    int64_t soundPackets = 0;
+    int64_t samples = 0; // judged, at SampleRate
     const AVStream* sound = format->streams[stream];
     const double length = format->duration > 0 ? static_cast<double>(format->duration) / AV_TIME_BASE : 0;
     auto convert = [&](const AVFrame* decoded) {
@@ -237,8 +241,10 @@ std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeech
         const int count = swr_convert(resampler.get(), &out, room,
                                       decoded ? const_cast<const uint8_t**>(decoded->extended_data) : nullptr,
                                       decoded ? decoded->nb_samples : 0);
-        if (count > 0)
+        if (count > 0) {
             judge.Take(converted.data(), count);
+            samples += count;
+        }
     };
     auto drain = [&] {
         while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
@@ -248,6 +254,7 @@ std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeech
     };
     while (av_read_frame(format.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream) {
+            ++soundPackets;
             // A damaged packet is skipped, as a player would play on.
             if (avcodec_send_packet(codec.get(), packet.get()) == 0)
                 drain();
@@ -264,7 +271,17 @@ std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeech
     avcodec_send_packet(codec.get(), nullptr);
     drain();
     convert(nullptr); // what the resampler still holds
+    // Nobody heard speak in a sound that is not there, or that stops long before the movie's
+    // length says, is no word on the movie's speech: it is said as it is instead.
+    if (soundPackets == 0)
+        throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The movie's sound is empty"));
+    if (samples == 0)
+        throw MovieSpeechError(QT_TRANSLATE_NOOP("MovieSpeech", "The movie's sound cannot be decoded"));
+    std::vector<TimeSpan> speech = spans.Finish();
+    if (speech.empty() && length > 0 && static_cast<double>(samples) / SampleRate < ReadAtLeast * length)
+        throw MovieSpeechError(
+            QT_TRANSLATE_NOOP("MovieSpeech", "The movie's sound cannot be read: the file ends early"));
     if (progress.Done)
         progress.Done(1.0);
-    return spans.Finish();
+    return speech;
 }

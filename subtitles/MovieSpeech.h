@@ -30,8 +30,10 @@ struct MovieSpeechProgress
 
 // The speech of the movie at `path` (bytes as the file system has them), in its time. The path is
 // a local file's, relative to the working folder or absolute, never a URL; only that file and
-// local files it names are read. Throws
-// MovieSpeechError when the file cannot be read or has no sound track.
+// local files it names are read. Throws MovieSpeechError when the file cannot be read or has no
+// sound track, when its sound has nothing in it or nothing that decodes, and when nobody speaks in
+// a sound that ends long before the movie's length (a file cut short): "nobody speaks" would say
+// what it does not know.
 std::vector<TimeSpan> FindMovieSpeech(const std::string& path, const MovieSpeechProgress& progress = {});
 
 // Joins 10 ms judgements into spans of speech: voiced stretches closer than `joinMs` become one,

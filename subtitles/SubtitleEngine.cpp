@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
 #include "core/FilePaths.h"
@@ -378,12 +380,43 @@ void SubtitleEngine::SetTextEncoding(const std::string& name)
 {
     encoding_ = name;
     if (state_.SubtitlesLoaded && !path_.empty())
-        LoadFile(true);
+        LoadAgain();
 }
 
 void SubtitleEngine::Rewind()
 {
-    LoadFile(true);
+    LoadAgain();
+}
+
+// The file was read before: when it cannot be now, something happened to it while it played,
+// and the error says what rather than the reader's bare "File not found".
+void SubtitleEngine::LoadAgain()
+{
+    try {
+        LoadFile(true);
+    } catch (const InOutError& error) {
+        const auto said = [this](const char* text) {
+            return QCoreApplication::translate("SubtitleEngine", text).arg(FileDisplayName());
+        };
+        QString text;
+        struct stat info
+        {};
+        const bool there = ::stat(path_.c_str(), &info) == 0;
+        if (!there && (error.ErrorCode() == ENOENT || error.ErrorCode() == ENOTDIR))
+            text = said(QT_TRANSLATE_NOOP("SubtitleEngine", "%1 was deleted or moved away."));
+        else if (there && S_ISDIR(info.st_mode))
+            text = said(QT_TRANSLATE_NOOP("SubtitleEngine", "%1 was replaced by a folder."));
+        else if (there && !S_ISREG(info.st_mode))
+            text =
+                said(QT_TRANSLATE_NOOP("SubtitleEngine", "%1 was replaced by something that is not a file."));
+        else if (error.ErrorCode() == EACCES || error.ErrorCode() == EPERM)
+            text = said(
+                QT_TRANSLATE_NOOP("SubtitleEngine", "%1 can no longer be read: access to it is denied."));
+        else
+            text = said(QT_TRANSLATE_NOOP("SubtitleEngine", "%1 can no longer be read: %2"))
+                       .arg(qt_error_string(error.ErrorCode()));
+        throw InOutError(error.ErrorCode(), text.toStdString());
+    }
 }
 
 void SubtitleEngine::MovieChanged(double framesPerSecond)

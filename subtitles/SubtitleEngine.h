@@ -72,7 +72,9 @@ public:
 
     // After a backward seek: loads the file of the last load again from its first line. The
     // caller checks that SubtitleFileName is not empty. Errors of Load propagate; messages already
-    // given for the file are not given again.
+    // given for the file are not given again. A file that cannot be opened again raises InOutError
+    // naming the file and what happened to it: deleted or moved away, replaced by a folder or by
+    // something that is no file, no longer readable.
     void Rewind();
 
     // After every movie open: the movie's frames per second (0 without a movie), kept for the
@@ -125,6 +127,7 @@ private:
     class Budget;
 
     void LoadFile(bool rewind);
+    void LoadAgain();
     bool IsTimeBased() const;
     const FollowedCue& Earliest() const;
     void SetFrames(FollowedCue& cue) const;

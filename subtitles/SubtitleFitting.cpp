@@ -2,10 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "core/ErrorBox.h"
@@ -14,8 +15,10 @@
 #include "core/PlayerState.h"
 #include "core/Translations.h"
 #include "core/UserPrompts.h"
+#include "core/WholeFileSave.h"
 #include "subtitles/SubtitleEngine.h"
 #include "subtitles/SubtitleRetiming.h"
+#include "subtitles/TextEncoding.h"
 
 namespace {
 
@@ -30,6 +33,24 @@ constexpr NamedRates KnownRates[] = {{23.976, 25}, {25, 23.976}, {24, 25},
 // Closer to 1 than this, a stretch is no stretch; closer to a known ratio, it is that one.
 constexpr double NoStretch = 0.0005;
 constexpr double KnownStretch = 0.001;
+
+// The fitted text as it is saved: in the encoding the file was read in when every character has a
+// place there, otherwise in UTF-8. A UTF-16 file starts with its byte-order mark again.
+struct SavedText
+{
+    std::string Bytes;
+    bool Kept = true; // in the encoding the file was read in
+};
+
+SavedText InEncoding(const std::string& utf8, const std::string& encoding)
+{
+    if (encoding.empty() || encoding == "UTF-8")
+        return {utf8, true};
+    const bool marked = encoding.rfind("UTF-16", 0) == 0;
+    if (std::optional<std::string> encoded = EncodeText(marked ? "\xEF\xBB\xBF" + utf8 : utf8, encoding))
+        return {std::move(*encoded), true};
+    return {utf8, false};
+}
 
 } // namespace
 
@@ -97,12 +118,20 @@ void SubtitleFitting::Start()
     request.Encoding = subtitles_.TextEncoding();
     request.MovieFps = fps;
     fitter_.Start(request);
+    fitFor_ = {request.Movie, request.Subtitles};
     emit StatusChanged(tr("fitting to speech... %1%").arg(0));
 }
 
 void SubtitleFitting::Finish(const SpeechFitter::Outcome& outcome)
 {
     ShowSubtitleName();
+    // The next movie of a list may have been chosen while the fit ran, and is opening still (the
+    // fit is stopped only once it plays): what was found belongs to the movie and file before.
+    if (state_.MovieFileName != fitFor_.first || !state_.SubtitlesLoaded ||
+        state_.SubtitleFileName != fitFor_.second) {
+        emit Ended();
+        return;
+    }
     const QString file = DisplayName(FileNamePart(state_.SubtitleFileName));
     QString said;
     bool kept = false; // the fit could not run: said in a box, which waits for the user
@@ -212,19 +241,33 @@ void SubtitleFitting::SaveFitted()
                                    QLatin1Char('|') + AllFilesFilter());
     if (chosen.isEmpty())
         return;
+    // The dialog does not ask about a file that is there: asked here, a link is named with the
+    // file it leads to, which is the one written, and a link that leads nowhere is asked about too.
+    const SaveTarget target = SaveTarget::Of(chosen);
+    const QString name = QFileInfo(chosen).fileName();
+    if (target.Link) {
+        const QString question =
+            target.Exists ? tr("%1 is a link to %2, which already exists. Replace it?")
+                          : tr("%1 is a link to %2, which does not exist. Write the subtitles there?");
+        if (!prompts_.Ask(question.arg(name, target.ShownPath)))
+            return;
+    } else if (target.Exists && !prompts_.Ask(tr("%1 already exists. Replace it?").arg(name))) {
+        return;
+    }
     RunHandler(prompts_, [&] {
+        std::string readIn;
         const std::string text = RetimeSubtitleFile(state.SubtitleFileName, subtitles_.TextEncoding(),
-                                                    {fps, subtitles_.Stretch(), seams_.Delay()});
-        // Written aside and put in place whole: a failure leaves a file that was there as it was.
-        QSaveFile file(chosen);
-        const bool overFollowed = QFileInfo(chosen).canonicalFilePath() ==
+                                                    {fps, subtitles_.Stretch(), seams_.Delay()}, &readIn);
+        const SavedText saved = InEncoding(text, readIn);
+        const bool overFollowed = QFileInfo(target.Path).canonicalFilePath() ==
                                   QFileInfo(DisplayName(state.SubtitleFileName)).canonicalFilePath();
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-            !file.commit()) {
-            prompts_.ShowError(ErrorBoxText(tr("%1 cannot be written: %2").arg(chosen, file.errorString())));
+        if (const QString failure = SaveWholeFile(target.Path, saved.Bytes); !failure.isEmpty()) {
+            prompts_.ShowError(ErrorBoxText(tr("%1 cannot be written: %2").arg(name, failure)));
             return;
         }
+        if (!saved.Kept)
+            emit Said(tr("%1 is saved in UTF-8: some of its characters have no place in %2.")
+                          .arg(name, QString::fromStdString(readIn)));
         // Written over the file that plays, its own timing is now the fitted one, delay and all:
         // kept on, the fit would move it a second time, so it goes, and the delay with it.
         if (overFollowed) {

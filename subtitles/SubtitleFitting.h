@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "subtitles/SpeechFitter.h"
 
@@ -80,6 +82,7 @@ private:
     UserPrompts& prompts_;
     Seams seams_;
     SpeechFitter fitter_;
+    std::pair<std::string, std::string> fitFor_; // the movie and the subtitle file the fit is for
     bool fitted_ = false;
     int32_t delayBefore_ = 0;
 };

@@ -120,7 +120,7 @@ private:
 } // namespace
 
 std::string RetimeSubtitleFile(const std::string& path, const TextEncodingChoice& encoding,
-                               const SubtitleTiming& timing)
+                               const SubtitleTiming& timing, std::string* readIn)
 {
     const SubtitleFileHead head = ReadSubtitleFileHead(path, encoding);
     const double delayMs = timing.DelayFrames * 1000.0 / timing.MovieFps;
@@ -135,6 +135,8 @@ std::string RetimeSubtitleFile(const std::string& path, const TextEncodingChoice
 
     SubtitleReader file;
     file.Open(path, encoding);
+    if (readIn)
+        *readIn = file.EncodingName();
     std::string text;
     std::string line;
     while (!file.Eof()) {

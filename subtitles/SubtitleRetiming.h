@@ -17,9 +17,9 @@ struct SubtitleTiming
 
 // The file at `path` in its own format with every cue moved where the player shows it under
 // `timing`, so that it plays so without any delay. The text is the file's read as UTF-8 (the
-// encoding it was read in is not kept), its lines ended by LF; every line the player does not
-// take times from stays as it stands. A frame-based file's frame-rate line names the movie's rate,
-// as its frames are the movie's now. Nothing before 0. Raises InOutError as the reader does; a
+// iconv name of the encoding it was read in goes to `readIn` when one is given), its lines ended by LF; every
+// line the player does not take times from stays as it stands. A frame-based file's frame-rate line names the
+// movie's rate, as its frames are the movie's now. Nothing before 0. Raises InOutError as the reader does; a
 // file in no format comes back as it is read.
 std::string RetimeSubtitleFile(const std::string& path, const TextEncodingChoice& encoding,
-                               const SubtitleTiming& timing);
+                               const SubtitleTiming& timing, std::string* readIn = nullptr);

@@ -402,3 +402,39 @@ bool IsValidUtf8(std::string_view bytes, bool cutEndAllowed)
     }
     return true;
 }
+
+std::optional<std::string> EncodeText(std::string_view utf8, const std::string& encoding)
+{
+    const iconv_t handle = ::iconv_open(encoding.c_str(), "UTF-8");
+    if (handle == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string out;
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    bool fits = true;
+    // The last round, with no input, ends an encoding with shift states in its initial state.
+    for (bool ending = false;;) {
+        const size_t had = out.size();
+        out.resize(had + inLeft * 4 + 16);
+        char* into = out.data() + had;
+        size_t outLeft = out.size() - had;
+        const size_t result = ending ? ::iconv(handle, nullptr, nullptr, &into, &outLeft)
+                                     : ::iconv(handle, &in, &inLeft, &into, &outLeft);
+        const int error = errno;
+        out.resize(static_cast<size_t>(into - out.data()));
+        if (result == static_cast<size_t>(-1) && error == E2BIG)
+            continue;
+        // A character the encoding lacks (EILSEQ), or a cut one at the end (EINVAL).
+        if (result == static_cast<size_t>(-1) || (!ending && result > 0)) {
+            fits = false;
+            break;
+        }
+        if (ending)
+            break;
+        ending = true;
+    }
+    ::iconv_close(handle);
+    if (!fits)
+        return std::nullopt;
+    return out;
+}

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ std::string GuessTextEncoding(std::string_view head, std::string_view locale);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. With cutEndAllowed, a
 // sequence cut short by the end of the bytes (a file's head) still counts.
 bool IsValidUtf8(std::string_view bytes, bool cutEndAllowed = false);
+
+// UTF-8 text in another encoding (an iconv name), or nothing when a character of it has no place
+// there or the encoding is not known: nothing is ever replaced or left out on the way.
+std::optional<std::string> EncodeText(std::string_view utf8, const std::string& encoding);
 
 // Turns text in one encoding into UTF-8, a piece at a time: a multi-byte character cut between
 // two pieces is completed by the next. Bytes that form no character of the encoding become

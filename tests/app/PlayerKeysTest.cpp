@@ -103,6 +103,23 @@ TEST_F(PlayerKeys, ArrowsJumpFiveSecondsAndGoingBackRewindsTheSubtitles)
     EXPECT_EQ(player().Position(), 1);
 }
 
+// The subtitle file is deleted while it plays: going back, which reads it again from its start,
+// says so in the error box, and the movie plays on.
+TEST_F(PlayerKeys, GoingBackOverADeletedSubtitleFileSaysItWasDeleted)
+{
+    const QString deleted = folder->Write("deleted.sub", "{10}{20}first\n{300}{400}second\n");
+    prompts.Files = {movie, deleted};
+    Press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    Press(Qt::Key_Space);
+    player().Seek(200);
+    ASSERT_TRUE(QFile::remove(deleted));
+    Press(Qt::Key_Left);
+    EXPECT_EQ(prompts.Errors, QStringList(QStringLiteral("deleted.sub was deleted or moved away.")));
+    EXPECT_EQ(player().Position(), 75);
+    EXPECT_TRUE(player().IsOpen());
+}
+
 // Right within the last five seconds of a playing movie stands at its last frame, as it does paused;
 // it never starts the movie again from its beginning.
 TEST_F(PlayerKeys, RightNearTheEndStandsAtTheLastFrame)

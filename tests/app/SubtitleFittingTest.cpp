@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include "panel/ControlPanel.h"
 #include "playback/MovieOperations.h"
 #include "playback/MovieWindow.h"
+#include "playback/PlayList.h"
 #include "playback/PlaybackSettings.h"
 #include "subtitles/CueSpans.h"
 #include "subtitles/FrameRateMismatch.h"
@@ -93,6 +96,51 @@ private:
     std::filesystem::path before_;
 };
 
+// A file system of 64 KiB that is full, mounted for the test (which needs the right to mount) and
+// gone after it: every file written there fails with ENOSPC, as on a full disk.
+class FullDisk
+{
+public:
+    explicit FullDisk(const QString& folder) : folder_(folder)
+    {
+        QDir().mkpath(folder);
+        mounted_ = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                           "size=64k") == 0;
+    }
+    ~FullDisk()
+    {
+        if (mounted_)
+            ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    // Fills what is left with a file of its own; true once a write found the disk full.
+    bool Fill() const
+    {
+        const int fd = ::open(QFile::encodeName(folder_ + QStringLiteral("/filler")).constData(),
+                              O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string block(4096, 'x');
+        bool full = false;
+        while (fd >= 0 && !full)
+            full = ::write(fd, block.data(), block.size()) < 0 && errno == ENOSPC;
+        if (fd >= 0)
+            ::close(fd);
+        return full;
+    }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
+}
+
 class SubtitleFittingTest : public ProgramPartsTest
 {
 protected:
@@ -148,6 +196,23 @@ protected:
         EXPECT_TRUE(program.Movies->OpenFiles(movie.toStdString(), subtitles));
         EXPECT_TRUE(OpeningDone(*program.Movies));
         return movie.toStdString();
+    }
+
+    // The talk with a late file, and timing as a fit would give it, ready to be saved.
+    void OpenFitted(const char* name, const std::string& bytes)
+    {
+        ASSERT_TRUE(program.Movies->OpenFiles(talk.Path, Subtitles(name, bytes)));
+        ASSERT_TRUE(OpeningDone(*program.Movies));
+        program.Fitting->Apply(1.0, 80);
+        ASSERT_TRUE(program.Form2->SaveFitted->isEnabled());
+    }
+    // "Save fitted subtitles as..." into `path`, the question answered with `yes`.
+    void SaveAs(const QString& path, bool yes)
+    {
+        prompts.Files.push_back(path);
+        prompts.Answers.push_back(yes);
+        program.Form2->SaveFitted->trigger();
+        prompts.Answers.clear();
     }
 
     static inline TemporaryFolder* folder = nullptr;
@@ -271,6 +336,38 @@ TEST_F(SubtitleFittingTest, ThePartsGoWhileAFitIsStuckOnItsMovie)
     QTest::qWait(200); // what the worker would say now goes nowhere
 }
 
+// Y, then Page Down at once on a list of two movies: the second is chosen while the first one's
+// fit runs on (it opens slowly here, from a FIFO, so the fit ends first), and what the fit found
+// goes to neither movie.
+TEST_F(SubtitleFittingTest, AFitsResultIsDroppedWhenTheNextMovieIsChosen)
+{
+    const std::string first = OpenCopyOfTalk(QStringLiteral("first"));
+    const std::string firstSubtitles = program.State.SubtitleFileName;
+    const QString second = folder->FilePath(QStringLiteral("second.mp4"));
+    QFile::remove(second);
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(talk.Path), second));
+    const StuckMovie stuck(second.toStdString());
+    ASSERT_TRUE(stuck.Made());
+    program.List->Set({{first, firstSubtitles},
+                       {second.toStdString(), Subtitles("second.srt", TalkSubRip(talk, 1.0, 3200))}});
+
+    const QSignalSpy ended(program.Fitting, &SubtitleFitting::Ended);
+    const QSignalSpy said(program.Fitting, &SubtitleFitting::Said);
+    QTest::keyClick(program.Form2, Qt::Key_Y);
+    QTest::qWait(1);
+    QTest::keyClick(program.Form2, Qt::Key_PageDown);
+    EXPECT_EQ(program.State.MovieFileName, second.toStdString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 60000));
+    QTest::qWait(100); // a box would be opened from a timer
+    EXPECT_TRUE(said.isEmpty()) << said.first().first().toString().toStdString();
+    EXPECT_TRUE(prompts.Messages.isEmpty()) << prompts.Messages.join("; ").toStdString();
+    EXPECT_FALSE(program.Fitting->Fitted());
+    EXPECT_EQ(program.Settings->Delay(), 0);
+    EXPECT_EQ(SubtitleRow(), QStringLiteral("second.srt"));
+    stuck.LetGo();
+    EXPECT_TRUE(OpeningDone(*program.Movies));
+}
+
 TEST_F(SubtitleFittingTest, AFileOfAnotherMovieIsLeftAsItIs)
 {
     // Evenly spaced cues that match nothing said in the movie.
@@ -329,7 +426,9 @@ TEST_F(SubtitleFittingTest, AFittedFileIsSavedWithItsNewTimingWhereTheUserSays)
     // Written over the file that plays: that file now has the fitted timing, and nothing is
     // moved a second time.
     prompts.Files.push_back(QString::fromStdString(program.State.SubtitleFileName));
+    prompts.Answers.push_back(true);
     program.Form2->SaveFitted->trigger();
+    EXPECT_EQ(prompts.Questions, QStringList(QStringLiteral("late.srt already exists. Replace it?")));
     EXPECT_FALSE(program.Fitting->Fitted());
     EXPECT_FALSE(program.Form2->SaveFitted->isEnabled());
     EXPECT_EQ(program.Settings->Delay(), 0);
@@ -338,6 +437,123 @@ TEST_F(SubtitleFittingTest, AFittedFileIsSavedWithItsNewTimingWhereTheUserSays)
     program.Subtitles->Tick(static_cast<int32_t>((fifth.StartMs + fifth.EndMs) / 2 * 25 / 1000));
     EXPECT_TRUE(program.Form2->Label1->text().contains(QStringLiteral("Line 5")))
         << program.Form2->Label1->text().toStdString();
+}
+
+// On a full disk a save says why it failed, the file it would have replaced keeps its bytes, and
+// a new file is not left behind empty.
+TEST_F(SubtitleFittingTest, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    const QString disk = folder->FilePath(QStringLiteral("full"));
+    const FullDisk full(disk);
+    if (!full.Mounted())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QDir here(disk);
+    const QByteArray old = "1\n00:00:01,000 --> 00:00:02,000\nThe old file\n";
+    {
+        QFile keep(here.filePath(QStringLiteral("keep.srt")));
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly) && keep.write(old) == old.size());
+    }
+    ASSERT_TRUE(full.Fill());
+    OpenFitted("late.srt", TalkSubRip(talk, 1.0, 3200));
+
+    SaveAs(here.filePath(QStringLiteral("keep.srt")), true);
+    ASSERT_EQ(prompts.Questions.size(), 1);
+    EXPECT_EQ(prompts.Questions[0], QStringLiteral("keep.srt already exists. Replace it?"));
+    EXPECT_EQ(Bytes(here.filePath(QStringLiteral("keep.srt"))), old);
+    SaveAs(here.filePath(QStringLiteral("new.srt")), true);
+    EXPECT_EQ(prompts.Questions.size(), 1) << "a new file is not asked about";
+    EXPECT_EQ(prompts.Errors,
+              QStringList({QStringLiteral("keep.srt cannot be written: No space left on device."),
+                           QStringLiteral("new.srt cannot be written: No space left on device.")}));
+    EXPECT_EQ(here.entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({QStringLiteral("filler"), QStringLiteral("keep.srt")}));
+    EXPECT_TRUE(program.Fitting->Fitted());
+}
+
+// A name that is a link is asked about as the file it leads to, which is the one written, never the
+// link; No leaves everything as it was. A link that leads nowhere is asked about too.
+TEST_F(SubtitleFittingTest, ASaveThroughALinkNamesTheFileItLeadsTo)
+{
+    OpenFitted("late.srt", TalkSubRip(talk, 1.0, 3200));
+    const QDir here(folder->Path());
+    here.mkpath(QStringLiteral("links"));
+    here.mkpath(QStringLiteral("outside"));
+    const QByteArray important = "not subtitles, and the user's own\n";
+    folder->Write(QStringLiteral("outside/important.txt"), important);
+    const QString toImportant = here.filePath(QStringLiteral("links/link.srt"));
+    const QString dangling = here.filePath(QStringLiteral("links/dangling.srt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../outside/important.txt"), toImportant));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../outside/missing.srt"), dangling));
+    const QString missing = here.filePath(QStringLiteral("outside/missing.srt"));
+
+    const struct
+    {
+        const QString& link;
+        bool yes;
+        const char* question;
+    } cases[] = {
+        {toImportant, false,
+         "link.srt is a link to ../outside/important.txt, which already exists. Replace it?"},
+        {dangling, false,
+         "dangling.srt is a link to ../outside/missing.srt, which does not exist. Write the subtitles "
+         "there?"},
+        {dangling, true,
+         "dangling.srt is a link to ../outside/missing.srt, which does not exist. Write the subtitles "
+         "there?"},
+    };
+    for (const auto& c : cases) {
+        prompts.Questions.clear();
+        SaveAs(c.link, c.yes);
+        EXPECT_EQ(prompts.Questions, QStringList(QString::fromUtf8(c.question)));
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink()) << "the link stays a link";
+    }
+    EXPECT_EQ(Bytes(here.filePath(QStringLiteral("outside/important.txt"))), important);
+    // Said Yes to, the dangling link's target was written, through the link.
+    EXPECT_EQ(ReadCueSpans(missing.toStdString(), {}, 25).size(),
+              ReadCueSpans(program.State.SubtitleFileName, {}, 25).size());
+    EXPECT_EQ(QFileInfo(dangling).symLinkTarget(), missing);
+    EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
+}
+
+// The saved file is in the encoding the file was read in when every character has a place there;
+// otherwise it is UTF-8, and the note says so.
+TEST_F(SubtitleFittingTest, AFittedFileKeepsItsEncodingWhereItCan)
+{
+    const auto utf16 = [](const char* utf8) {
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        const QByteArray bytes = encoder.encode(QString::fromUtf8(utf8));
+        return "\xFF\xFE" + bytes.toStdString();
+    };
+    const char* const fileCue = "1\r\n00:00:01,000 --> 00:00:02,000\r\n";
+    const char* const savedCue = "1\n00:00:04,200 --> 00:00:05,200\n"; // 80 frames later
+    const struct
+    {
+        const char* encoding;
+        std::string file, saved;
+        const char* note; // "" for none
+    } cases[] = {
+        {"WINDOWS-1250", fileCue + std::string("Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9\r\n"),
+         savedCue + std::string("Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9\n"), ""},
+        {"", utf16("1\r\n00:00:01,000 --> 00:00:02,000\r\nZa\u017C\u00F3\u0142\u0107 \u2013 \u6F22\r\n"),
+         utf16("1\n00:00:04,200 --> 00:00:05,200\nZa\u017C\u00F3\u0142\u0107 \u2013 \u6F22\n"), ""},
+        // 0x81 is no character of Windows-1250: read as U+FFFD, which has no place there.
+        {"WINDOWS-1250", fileCue + std::string("\xBF\x81\r\n"),
+         savedCue + std::string("\xC5\xBC\xEF\xBF\xBD\n"),
+         "fitted-3.srt is saved in UTF-8: some of its characters have no place in WINDOWS-1250."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString saved = folder->FilePath(QStringLiteral("fitted-%1.srt").arg(++n));
+        program.Settings->SetEncoding(QString::fromLatin1(c.encoding));
+        OpenFitted("encoded.srt", c.file);
+        QSignalSpy said(program.Fitting, &SubtitleFitting::Said);
+        SaveAs(saved, true);
+        EXPECT_EQ(Bytes(saved).toStdString(), c.saved) << "case " << n;
+        const QString note = said.isEmpty() ? QString() : said.first().first().toString();
+        EXPECT_EQ(note, QString::fromUtf8(c.note)) << "case " << n;
+    }
+    program.Settings->SetEncoding({});
+    EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
 }
 
 // A frame-based file counted at 29.97 frames a second on this movie of 25 runs past its end.

@@ -18,6 +18,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -174,6 +177,45 @@ TEST(MovieSpeechErrors, AMissingFileAndAFileWithoutSoundAreSaid)
                              silent.string() + "'";
     ASSERT_EQ(std::system(make.c_str()), 0);
     EXPECT_THROW(FindMovieSpeech(silent.string()), MovieSpeechError);
+}
+
+// A movie whose file is cut short: before the first of its sound packets, or halfway, where a tone that is
+// no speech has been heard for a second of its two. Either is said as what it is, not as a movie in
+// which nobody speaks.
+TEST(MovieSpeechErrors, ASoundThatIsEmptyOrCutShortIsSaid)
+{
+    TemporaryFolder folder;
+    const auto whole = std::filesystem::path(folder.StdPath()) / "whole.mkv";
+    const std::string make =
+        "ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi -i "
+        "sine=frequency=440:duration=2 -c:v libx264 -preset ultrafast -c:a libopus '" +
+        whole.string() + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t firstCluster = bytes.find("\x1F\x43\xB6\x75");
+    ASSERT_NE(firstCluster, std::string::npos);
+    EXPECT_TRUE(FindMovieSpeech(whole.string()).empty()) << "a tone, heard to the end";
+
+    const struct
+    {
+        const char* name;
+        size_t length;
+        const char* error;
+    } cases[] = {
+        // Its tracks and the start of its first cluster, which has no whole packet yet.
+        {"header.mkv", firstCluster + 24, "The movie's sound is empty"},
+        {"half.mkv", bytes.size() / 2, "The movie's sound cannot be read: the file ends early"},
+    };
+    for (const auto& c : cases) {
+        const std::string cut = folder.StdWrite(c.name, bytes.substr(0, c.length));
+        try {
+            (void)FindMovieSpeech(cut);
+            ADD_FAILURE() << c.name << " heard";
+        } catch (const MovieSpeechError& error) {
+            EXPECT_STREQ(error.what(), c.error) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "subtitles/ConvertFrameNumber.h"
@@ -355,6 +357,51 @@ INSTANTIATE_TEST_SUITE_P(Errors, LoadSubtitlesFailureTest,
                                          LoadFailure{"FirstFrameNotANumber",
                                                      "'x' is not a valid integer value"}),
                          [](const testing::TestParamInfo<LoadFailure>& p) { return p.param.Name; });
+
+// A file that played and cannot be read again at a rewind: the error names the file and what
+// happened to it, not the reader's "File not found".
+TEST_F(SubtitleEngineTest, RewindSaysWhatHappenedToTheFile)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(const std::string&)> happen;
+        const char* message;
+    } cases[] = {
+        {"deleted", [](const std::string& path) { return ::unlink(path.c_str()) == 0; },
+         "movie.sub was deleted or moved away."},
+        {"folder",
+         [](const std::string& path) {
+             return ::unlink(path.c_str()) == 0 && ::mkdir(path.c_str(), 0700) == 0;
+         },
+         "movie.sub was replaced by a folder."},
+        {"fifo",
+         [](const std::string& path) {
+             return ::unlink(path.c_str()) == 0 && ::mkfifo(path.c_str(), 0600) == 0;
+         },
+         "movie.sub was replaced by something that is not a file."},
+        // Root reads whatever the permissions say: the case tells nothing then.
+        {"unreadable",
+         [](const std::string& path) { return ::geteuid() != 0 && ::chmod(path.c_str(), 0) == 0; },
+         "movie.sub can no longer be read: access to it is denied."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Folder.StdPath() + "/movie.sub";
+        ::rmdir(path.c_str());
+        ::unlink(path.c_str());
+        Load("{0}{100}first\r\n");
+        if (!c.happen(path))
+            continue;
+        try {
+            Engine.Rewind();
+            ADD_FAILURE() << "loaded again";
+        } catch (const InOutError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+        EXPECT_FALSE(TickAt(10));
+    }
+}
 
 TEST_F(SubtitleEngineTest, CommandLineLoadsAnExistingFileOrReportsItMissing)
 {
