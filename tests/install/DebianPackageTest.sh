@@ -49,7 +49,9 @@ contents=$(dpkg-deb --contents "$package")
 for file in ./usr/bin/zarvio ./usr/share/applications/org.zarvio.Zarvio.desktop \
     ./usr/share/metainfo/org.zarvio.Zarvio.metainfo.xml ./usr/share/man/man1/zarvio.1.gz \
     ./usr/share/icons/hicolor/256x256/apps/org.zarvio.Zarvio.png ./usr/share/doc/zarvio/copyright \
-    ./usr/share/doc/zarvio/changelog.gz ./usr/share/doc/zarvio/README.md.gz; do
+    ./usr/share/doc/zarvio/changelog.gz ./usr/share/doc/zarvio/README.md.gz \
+    ./usr/share/zarvio/screenshots/panel.png ./usr/share/zarvio/screenshots/windowed.png \
+    ./usr/share/zarvio/screenshots/fullscreen.png; do
     grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 # Installed files belong to root, as dpkg expects.
