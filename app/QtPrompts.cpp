@@ -83,11 +83,7 @@ QString QtPrompts::RunSaveDialog(const QString& title, const QString& proposed, 
     if (stopped_)
         return {};
     QFileDialog files;
-    files.setWindowTitle(title);
-    files.setOption(QFileDialog::DontUseNativeDialog); // as the open dialogs
-    files.setAcceptMode(QFileDialog::AcceptSave);      // asks before it replaces a file
-    files.setNameFilters(QtNameFilters(filter));
-    files.selectFile(proposed);
+    SetUpSaveDialog(files, title, proposed, filter);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
         return {};
     return files.selectedFiles().constFirst();

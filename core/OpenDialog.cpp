@@ -48,7 +48,6 @@ QStringList QtNameFilters(const QString& filter)
 void SetUpFileDialog(QFileDialog& files, const TOpenDialog& dialog)
 {
     files.setWindowTitle(dialog.Title);
-    files.setOption(QFileDialog::DontUseNativeDialog);
     files.setAcceptMode(QFileDialog::AcceptOpen);
     files.setFileMode(QFileDialog::AnyFile); // a typed name is taken without testing it
     // Qt's own dialog matches its name filters with the case sensitivity of its entry filter.
@@ -61,4 +60,12 @@ void SetUpFileDialog(QFileDialog& files, const TOpenDialog& dialog)
         files.selectFile(dialog.FileName); // its folder too
     else if (!dialog.InitialDir.isEmpty())
         files.setDirectory(dialog.InitialDir);
+}
+
+void SetUpSaveDialog(QFileDialog& files, const QString& title, const QString& proposed, const QString& filter)
+{
+    files.setWindowTitle(title);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setNameFilters(QtNameFilters(filter));
+    files.selectFile(proposed);
 }

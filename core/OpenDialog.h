@@ -31,7 +31,14 @@ QString AllFilesFilter();
 // reads them; "*.*" becomes "*".
 QStringList QtNameFilters(const QString& filter);
 
-// Readies Qt's own file dialog to show this dialog: its title, its folder and selected name, its
-// filters with the selected one, and name patterns that match without regard to case ("*.avi"
-// takes MOVIE.AVI), as users expect.
+// Readies a file dialog to show this dialog: its title, its folder and selected name, its filters
+// with the selected one. The desktop's own dialog is shown where the platform offers one (the
+// platform theme's, or the file chooser portal's in a sandbox), Qt's own elsewhere; Qt's own
+// matches the name patterns without regard to case ("*.avi" takes MOVIE.AVI), as users expect.
 void SetUpFileDialog(QFileDialog& files, const TOpenDialog& dialog);
+
+// Readies a file dialog to save a file, the desktop's own where it has one as above: its title,
+// `proposed`'s folder with its name selected, and `filter` as TOpenDialog has it. The dialog asks
+// before it replaces a file.
+void SetUpSaveDialog(QFileDialog& files, const QString& title, const QString& proposed,
+                     const QString& filter);

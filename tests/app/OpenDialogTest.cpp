@@ -92,4 +92,36 @@ TEST(OpenDialogFolders, OpenInTheGivenFolderOrAtTheNameShownSelected)
     EXPECT_EQ(atName.selectedFiles(), QStringList{subtitles});
 }
 
+TEST(SaveDialog, OpensAtTheProposedNameWithItsFilters)
+{
+    TemporaryFolder folder;
+    const QString proposed = folder.Path() + QStringLiteral("/movie.fitted.srt");
+
+    QFileDialog files;
+    SetUpSaveDialog(files, QStringLiteral("Save fitted subtitles as"), proposed,
+                    QStringLiteral("SubRip subtitles|*.srt|All files|*.*"));
+    EXPECT_EQ(files.windowTitle(), QStringLiteral("Save fitted subtitles as"));
+    EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptSave); // asks before it replaces a file
+    EXPECT_EQ(files.nameFilters(),
+              (QStringList{QStringLiteral("SubRip subtitles (*.srt)"), QStringLiteral("All files (*)")}));
+    EXPECT_EQ(files.directory().absolutePath(), QDir(folder.Path()).absolutePath());
+    EXPECT_EQ(files.selectedFiles(), QStringList{proposed});
+}
+
+// The desktop's own dialog is used where the platform has one: neither dialog holds on to Qt's
+// own, whatever its settings.
+TEST(FileDialogs, LeaveTheChoiceOfDialogToThePlatform)
+{
+    TOpenDialog open;
+    open.Filter = MovieFileFilter();
+    open.FileName = QStringLiteral("/tmp/movie.avi");
+    QFileDialog opening;
+    SetUpFileDialog(opening, open);
+    EXPECT_FALSE(opening.testOption(QFileDialog::DontUseNativeDialog)) << "the open dialog";
+
+    QFileDialog saving;
+    SetUpSaveDialog(saving, QStringLiteral("Save"), QStringLiteral("/tmp/movie.srt"), AllFilesFilter());
+    EXPECT_FALSE(saving.testOption(QFileDialog::DontUseNativeDialog)) << "the save dialog";
+}
+
 } // namespace
