@@ -166,8 +166,9 @@ share/icons/hicolor/scalable/apps/$id.svg"
     # The screenshots: PNGs at least as large as the control panel.
     for shot in $screenshots; do
         read -r format width height < <(identify -format '%m %w %h\n' "$root/share/zarvio/screenshots/$shot.png")
-        [ "$format" = PNG ] && [ "$width" -ge 400 ] && [ "$height" -ge 300 ] ||
+        if [ "$format" != PNG ] || [ "$width" -lt 400 ] || [ "$height" -lt 300 ]; then
             fail "screenshot $shot is '$format ${width}x$height'"
+        fi
     done
 
     # The software-centre description: valid, naming the desktop entry and the version.
