@@ -98,5 +98,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins, fonts-dejavu-core, qt6-translations-l10n")
+# The GTK platform theme gives GNOME's, Xfce's and Cinnamon's file dialogs; the portal's theme, the
+# file chooser of xdg-desktop-portal, for QT_QPA_PLATFORMTHEME=xdgdesktopportal.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "libasound2-plugins, fonts-dejavu-core, qt6-translations-l10n, qt6-gtk-platformtheme")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-xdgdesktopportal-platformtheme")
 include(CPack)

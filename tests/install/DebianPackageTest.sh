@@ -32,6 +32,9 @@ echo "Depends: $depends"
 for library in libmpv2 libasound2 libturbojpeg0 libqt6widgets6 libc6 qt6-qpa-plugins; do
     [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library"
 done
+# The desktop's own file dialogs come with a platform theme of Qt's.
+[[ ", $(dpkg-deb --field "$package" Recommends)," == *", qt6-gtk-platformtheme,"* ]] ||
+    fail "Recommends lacks qt6-gtk-platformtheme, GTK desktops' file dialogs"
 [ "$(dpkg-deb --field "$package" Package)" = zarvio ] || fail "package name"
 [ "$(dpkg-deb --field "$package" Version)" = "$version" ] || fail "package version"
 
