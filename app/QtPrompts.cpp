@@ -83,13 +83,7 @@ QString QtPrompts::RunSaveDialog(const QString& title, const QString& proposed, 
     if (stopped_)
         return {};
     QFileDialog files;
-    files.setWindowTitle(title);
-    files.setOption(QFileDialog::DontUseNativeDialog); // as the open dialogs
-    files.setAcceptMode(QFileDialog::AcceptSave);
-    // The caller asks about a file that is there, naming the file a link leads to.
-    files.setOption(QFileDialog::DontConfirmOverwrite);
-    files.setNameFilters(QtNameFilters(filter));
-    files.selectFile(proposed);
+    SetUpSaveDialog(files, title, proposed, filter);
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
         return {};
     return files.selectedFiles().constFirst();

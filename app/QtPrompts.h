@@ -6,8 +6,9 @@
 #include "core/BoxPlacement.h"
 #include "core/UserPrompts.h"
 
-// The real prompts: Qt's message boxes and Qt's own file dialog, so it behaves alike on every
-// desktop. Modal loops keep dispatching the timers, as the player needs.
+// The real prompts: Qt's message boxes, and the desktop's own file dialogs where it offers them
+// (Qt's own elsewhere, as on a bare X server). Modal loops keep dispatching the timers, as the
+// player needs.
 class QtPrompts : public UserPrompts
 {
 public:

@@ -31,7 +31,25 @@ QString AllFilesFilter();
 // reads them; "*.*" becomes "*".
 QStringList QtNameFilters(const QString& filter);
 
-// Readies Qt's own file dialog to show this dialog: its title, its folder and selected name, its
-// filters with the selected one, and name patterns that match without regard to case ("*.avi"
-// takes MOVIE.AVI), as users expect.
+// The same entries with patterns of any case ("*.avi" -> "*.[aA][vV][iI]"), for the desktop's own
+// dialogs, which match patterns as they are written (GTK's does) and show only the descriptions.
+QStringList PlatformNameFilters(const QString& filter);
+
+// A name pattern that matches whatever the case of its letters: each letter as a [xX] class.
+QString AnyCasePattern(const QString& pattern);
+
+// Whether a file dialog is the desktop's own rather than Qt's: Qt makes its own dialog's widgets
+// only when the platform has no dialog to offer.
+bool IsPlatformDialog(const QFileDialog& files);
+
+// Readies a file dialog to show this dialog: its title, its folder and selected name, its filters
+// with the selected one. The desktop's own dialog is shown where the platform offers one (the
+// platform theme's, or the file chooser portal's in a sandbox), Qt's own elsewhere; both match
+// the name patterns without regard to case ("*.avi" takes MOVIE.AVI), as users expect.
 void SetUpFileDialog(QFileDialog& files, const TOpenDialog& dialog);
+
+// Readies a file dialog to save a file, the desktop's own where it has one as above: its title,
+// `proposed`'s folder with its name selected, and `filter` as TOpenDialog has it. The dialog asks
+// before it replaces a file.
+void SetUpSaveDialog(QFileDialog& files, const QString& title, const QString& proposed,
+                     const QString& filter);

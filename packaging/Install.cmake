@@ -1,6 +1,7 @@
 # Zarvio as an installed desktop program: cmake --install puts the program, its desktop entry, its
-# icons, its software-centre description, its manual page, its copyright file and its README under
-# the prefix (DESTDIR honoured), and cpack -G DEB makes a Debian package of the same files.
+# icons, its software-centre description and its screenshots, its manual page, its copyright
+# file and its README under the prefix (DESTDIR honoured), and cpack -G DEB makes a Debian
+# package of the same files.
 include(GNUInstallDirs)
 
 set(ZARVIO_APP_ID org.zarvio.Zarvio)
@@ -17,28 +18,31 @@ endforeach()
 install(FILES ${ZARVIO_DESKTOP_DIR}/icons/${ZARVIO_APP_ID}.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-# The developers' addresses (ZARVIO_CONTACT_EMAIL, ZARVIO_HOMEPAGE) go into every file that names
-# them; a file says nothing of an address the build was not given, rather than name one that does
-# not exist.
+# The developers' addresses (ZARVIO_CONTACT_EMAIL, ZARVIO_HOMEPAGE, ZARVIO_BUGTRACKER) go into
+# every file that names them; a file says nothing of an address the build was not given, rather
+# than name one that does not exist.
 set(ZARVIO_DEVELOPERS "The Zarvio developers")
 set(ZARVIO_MAINTAINER "${ZARVIO_DEVELOPERS}")
-set(ZARVIO_METAINFO_ADDRESSES "")
 set(ZARVIO_COPYRIGHT_ADDRESSES "")
 if(ZARVIO_CONTACT_EMAIL)
     set(ZARVIO_MAINTAINER "${ZARVIO_DEVELOPERS} <${ZARVIO_CONTACT_EMAIL}>")
-    string(APPEND ZARVIO_METAINFO_ADDRESSES "  <update_contact>${ZARVIO_CONTACT_EMAIL}</update_contact>\n")
     string(APPEND ZARVIO_COPYRIGHT_ADDRESSES "Upstream-Contact: ${ZARVIO_MAINTAINER}\n")
 endif()
 if(ZARVIO_HOMEPAGE)
-    string(APPEND ZARVIO_METAINFO_ADDRESSES "  <url type=\"homepage\">${ZARVIO_HOMEPAGE}</url>\n")
     string(APPEND ZARVIO_COPYRIGHT_ADDRESSES "Source: ${ZARVIO_HOMEPAGE}\n")
 endif()
 
 # The description and the manual page carry the build's version.
-configure_file(${ZARVIO_DESKTOP_DIR}/${ZARVIO_APP_ID}.metainfo.xml.in
-    ${PROJECT_BINARY_DIR}/packaging/${ZARVIO_APP_ID}.metainfo.xml @ONLY)
+include(${PROJECT_SOURCE_DIR}/packaging/Metainfo.cmake)
+configure_file(${ZARVIO_METAINFO_TEMPLATE} ${PROJECT_BINARY_DIR}/packaging/${ZARVIO_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/${ZARVIO_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The screenshots go with the package, for a store or a site to take them from it.
+foreach(entry IN LISTS ZARVIO_SCREENSHOTS)
+    string(REGEX REPLACE "[|].*" "" name "${entry}")
+    install(FILES ${ZARVIO_DESKTOP_DIR}/screenshots/${name}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zarvio/screenshots)
+endforeach()
 
 configure_file(${ZARVIO_DESKTOP_DIR}/zarvio.1.in ${PROJECT_BINARY_DIR}/packaging/zarvio.1 @ONLY)
 # Manual pages are installed compressed, without a name or time stamp, so the package is the
@@ -94,5 +98,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins, fonts-dejavu-core, qt6-translations-l10n")
+# The GTK platform theme gives GNOME's, Xfce's and Cinnamon's file dialogs; the portal's theme, the
+# file chooser of xdg-desktop-portal, for QT_QPA_PLATFORMTHEME=xdgdesktopportal.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "libasound2-plugins, fonts-dejavu-core, qt6-translations-l10n, qt6-gtk-platformtheme")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-xdgdesktopportal-platformtheme")
 include(CPack)

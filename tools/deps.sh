@@ -5,7 +5,7 @@ ZARVIO_BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools
   qt6-l10n-tools libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libwebrtc-audio-processing-dev
   libqt6opengl6-dev"
 ZARVIO_RUN_PACKAGES="qt6-qpa-plugins qt6-wayland libasound2-plugins fonts-dejavu-core ffmpeg libuchardet0
-  qt6-translations-l10n"
+  qt6-translations-l10n qt6-gtk-platformtheme"
 ZARVIO_TEST_PACKAGES="xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils mpv clang
   libclang-rt-14-dev clang-format dbus-daemon desktop-file-utils appstream groff-base dpkg-dev file lintian weston
   espeak-ng libgl1-mesa-dri openbox at-spi2-core python3-pyatspi"

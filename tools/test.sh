@@ -16,6 +16,9 @@ zarvio_install_missing $ZARVIO_BUILD_PACKAGES $ZARVIO_RUN_PACKAGES $ZARVIO_TEST_
 # one test in Polish sets its own).
 export LC_ALL=C.UTF-8
 unset LANGUAGE LC_MESSAGES
+# The tests drive Qt's own file dialogs, by their titles and keys, as on a bare X server: no
+# desktop's platform theme, whose dialogs the program would show, even when run from a desktop.
+unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
 
 jobs=${ZARVIO_JOBS:-$(nproc)}
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QTest>
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -25,6 +26,29 @@ TEST(OpenDialogFilters, ReadAsPlainPatterns)
                            "*.ogv *.ts *.m2ts *.flv *.divx *.vob)"),
             QStringLiteral("Sound files (*.mp3 *.flac *.ogg *.oga *.opus *.m4a *.aac *.wav *.wma *.mka)"),
             QStringLiteral("All files (*)")}));
+}
+
+// The desktop's dialogs match a pattern as it is written, as fnmatch does (GTK's file chooser
+// does): the patterns they are given take a name in any case, and no other name.
+TEST(OpenDialogFilters, ThePlatformsPatternsMatchNamesOfAnyCase)
+{
+    EXPECT_EQ(PlatformNameFilters(QStringLiteral("Movie files|*.avi;*.m2ts|All files|*.*")),
+              (QStringList{QStringLiteral("Movie files (*.[aA][vV][iI] *.[mM]2[tT][sS])"),
+                           QStringLiteral("All files (*)")}));
+    struct Case
+    {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    for (const Case& c : {Case{"*.avi", "HOLIDAY.AVI", true}, Case{"*.mkv", "clip.Mkv", true},
+                          Case{"*.m2ts", "disc.M2TS", true}, Case{"*.webm", "talk.webm", true},
+                          Case{"*.avi", "notes.txt", false}, Case{"*.avi", "movie.avi.txt", false},
+                          Case{"*.mp4", "clip.mp3", false}}) {
+        const QByteArray pattern = AnyCasePattern(QLatin1String(c.pattern)).toUtf8();
+        EXPECT_EQ(fnmatch(pattern.constData(), c.name, 0) == 0, c.matches)
+            << pattern.constData() << " " << c.name;
+    }
 }
 
 // The names Qt's own dialog lists in its folder, sorted and joined by blanks.
@@ -90,6 +114,40 @@ TEST(OpenDialogFolders, OpenInTheGivenFolderOrAtTheNameShownSelected)
     SetUpFileDialog(atName, dialog);
     EXPECT_EQ(atName.directory().absolutePath(), QDir(folder.Path()).absolutePath());
     EXPECT_EQ(atName.selectedFiles(), QStringList{subtitles});
+}
+
+TEST(SaveDialog, OpensAtTheProposedNameWithItsFilters)
+{
+    TemporaryFolder folder;
+    const QString proposed = folder.Path() + QStringLiteral("/movie.fitted.srt");
+
+    QFileDialog files;
+    SetUpSaveDialog(files, QStringLiteral("Save fitted subtitles as"), proposed,
+                    QStringLiteral("SubRip subtitles|*.srt|All files|*.*"));
+    EXPECT_EQ(files.windowTitle(), QStringLiteral("Save fitted subtitles as"));
+    EXPECT_EQ(files.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(files.testOption(QFileDialog::DontConfirmOverwrite))
+        << "the program asks, naming a link's target";
+    EXPECT_EQ(files.nameFilters(),
+              (QStringList{QStringLiteral("SubRip subtitles (*.srt)"), QStringLiteral("All files (*)")}));
+    EXPECT_EQ(files.directory().absolutePath(), QDir(folder.Path()).absolutePath());
+    EXPECT_EQ(files.selectedFiles(), QStringList{proposed});
+}
+
+// The desktop's own dialog is used where the platform has one: neither dialog holds on to Qt's
+// own, whatever its settings.
+TEST(FileDialogs, LeaveTheChoiceOfDialogToThePlatform)
+{
+    TOpenDialog open;
+    open.Filter = MovieFileFilter();
+    open.FileName = QStringLiteral("/tmp/movie.avi");
+    QFileDialog opening;
+    SetUpFileDialog(opening, open);
+    EXPECT_FALSE(opening.testOption(QFileDialog::DontUseNativeDialog)) << "the open dialog";
+
+    QFileDialog saving;
+    SetUpSaveDialog(saving, QStringLiteral("Save"), QStringLiteral("/tmp/movie.srt"), AllFilesFilter());
+    EXPECT_FALSE(saving.testOption(QFileDialog::DontUseNativeDialog)) << "the save dialog";
 }
 
 } // namespace

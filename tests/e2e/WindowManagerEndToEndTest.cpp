@@ -5,13 +5,16 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
+#include "core/Version.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 
@@ -255,6 +258,76 @@ TEST(WindowManager, TheNextMovieOfAFullscreenPlayListFillsTheScreen)
         zarvio.terminate();
         zarvio.waitForFinished(10000);
     }
+}
+
+// On a GTK desktop the open dialogs are the desktop's own, GTK's file chooser through Qt's GTK
+// platform theme, and a movie and its subtitles typed into them are opened: the dialogs' title,
+// filters and answer pass through the platform's dialog as through Qt's own.
+TEST(WindowManager, OnAGtkDesktopTheOpenDialogsAreTheDesktopsOwn)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs the X server the test script starts (and its tools)";
+    ManagedScreen screen;
+    ASSERT_TRUE(screen.Running()) << "Xvfb and openbox";
+    TemporaryFolder folder;
+    const QString movie = MakeTestMovie(folder.Path(), "chosen.avi", "avi", "320x240", "25", 500);
+    const QString subtitles = folder.Write(QStringLiteral("chosen.sub"), "{0}{100000}WWWWWW\r\n");
+    QProcessEnvironment environment = screen.Environment();
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    // GTK's dialog keeps its recent files and settings in the home folder: the test's own.
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        environment.insert(QLatin1String(name), folder.Path());
+    const auto tool = [&screen](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(screen.Environment());
+        process.start(program, arguments);
+        process.waitForFinished(20000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    const auto window = [&tool](const QString& title) {
+        QString id;
+        for (int waited = 0; waited < 15000 && id.isEmpty(); waited += 250) {
+            QThread::msleep(250);
+            id = tool("xdotool",
+                      {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(title) + "$"})
+                     .section('\n', 0, 0);
+        }
+        return id;
+    };
+    QProcess zarvio;
+    zarvio.setProcessEnvironment(environment);
+    zarvio.start(ZARVIO_BINARY, {"--new-window"});
+    ASSERT_TRUE(zarvio.waitForStarted());
+    const QString panel = window(QStringLiteral("Zarvio V") + QLatin1String(ZarvioVersion));
+    ASSERT_FALSE(panel.isEmpty()) << "the panel";
+    tool("xdotool", {"windowactivate", "--sync", panel, "key", "ctrl+o"});
+
+    for (const auto& [title, path] : {std::pair{QStringLiteral("Zarvio - Open movie..."), movie},
+                                      std::pair{QStringLiteral("Zarvio - Open subtitle..."), subtitles}}) {
+        const QString dialog = window(title);
+        ASSERT_FALSE(dialog.isEmpty()) << title.toStdString();
+        EXPECT_EQ(tool("xprop", {"-id", dialog, "WM_WINDOW_ROLE"}),
+                  QStringLiteral("WM_WINDOW_ROLE(STRING) = \"GtkFileChooserDialog\""))
+            << title.toStdString() << " is not GTK's file chooser";
+        QString focused;
+        for (int waited = 0; waited < 10000 && focused != title; waited += 100) {
+            QThread::msleep(100);
+            focused = tool("xdotool", {"getwindowfocus", "getwindowname"});
+        }
+        ASSERT_EQ(focused, title) << "the dialog never had the keyboard";
+        // A "/" opens the chooser's location field; its completion may take the first Return.
+        tool("xdotool", {"type", "--delay", "5", path});
+        for (int tries = 0; tries < 3; ++tries) {
+            QThread::msleep(300);
+            tool("xdotool", {"key", "Return"});
+            QThread::msleep(700);
+            if (!tool("xdotool", {"search", "--onlyvisible", "--name", "^Zarvio - Open"}).contains(dialog))
+                break;
+        }
+    }
+    EXPECT_FALSE(window(QStringLiteral("Zarvio - chosen.avi")).isEmpty()) << "the movie chosen is not open";
+    zarvio.terminate();
+    zarvio.waitForFinished(10000);
 }
 
 } // namespace

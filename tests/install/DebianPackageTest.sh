@@ -32,6 +32,9 @@ echo "Depends: $depends"
 for library in libmpv2 libasound2 libturbojpeg0 libqt6widgets6 libc6 qt6-qpa-plugins; do
     [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] || fail "Depends lacks $library"
 done
+# The desktop's own file dialogs come with a platform theme of Qt's.
+[[ ", $(dpkg-deb --field "$package" Recommends)," == *", qt6-gtk-platformtheme,"* ]] ||
+    fail "Recommends lacks qt6-gtk-platformtheme, GTK desktops' file dialogs"
 [ "$(dpkg-deb --field "$package" Package)" = zarvio ] || fail "package name"
 [ "$(dpkg-deb --field "$package" Version)" = "$version" ] || fail "package version"
 
@@ -49,7 +52,9 @@ contents=$(dpkg-deb --contents "$package")
 for file in ./usr/bin/zarvio ./usr/share/applications/org.zarvio.Zarvio.desktop \
     ./usr/share/metainfo/org.zarvio.Zarvio.metainfo.xml ./usr/share/man/man1/zarvio.1.gz \
     ./usr/share/icons/hicolor/256x256/apps/org.zarvio.Zarvio.png ./usr/share/doc/zarvio/copyright \
-    ./usr/share/doc/zarvio/changelog.gz ./usr/share/doc/zarvio/README.md.gz; do
+    ./usr/share/doc/zarvio/changelog.gz ./usr/share/doc/zarvio/README.md.gz \
+    ./usr/share/zarvio/screenshots/panel.png ./usr/share/zarvio/screenshots/windowed.png \
+    ./usr/share/zarvio/screenshots/fullscreen.png; do
     grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 # Installed files belong to root, as dpkg expects.
