@@ -191,6 +191,14 @@
         <source>The movie&apos;s sound cannot be converted</source>
         <translation>Der Ton des Films lässt sich nicht umwandeln</translation>
     </message>
+    <message>
+        <source>The movie&apos;s sound is empty</source>
+        <translation>Der Ton des Films ist leer</translation>
+    </message>
+    <message>
+        <source>The movie&apos;s sound cannot be read: the file ends early</source>
+        <translation>Der Ton des Films kann nicht gelesen werden: Die Datei endet zu früh</translation>
+    </message>
 </context>
 <context>
     <name>MovieTracks</name>
@@ -330,6 +338,26 @@
         <source>%1 does not exist as a subtitle file!</source>
         <translation>%1 gibt es nicht als Untertiteldatei!</translation>
     </message>
+    <message>
+        <source>%1 was deleted or moved away.</source>
+        <translation>%1 wurde gelöscht oder verschoben.</translation>
+    </message>
+    <message>
+        <source>%1 was replaced by a folder.</source>
+        <translation>%1 wurde durch einen Ordner ersetzt.</translation>
+    </message>
+    <message>
+        <source>%1 was replaced by something that is not a file.</source>
+        <translation>%1 wurde durch etwas ersetzt, das keine Datei ist.</translation>
+    </message>
+    <message>
+        <source>%1 can no longer be read: access to it is denied.</source>
+        <translation>%1 kann nicht mehr gelesen werden: Der Zugriff wird verweigert.</translation>
+    </message>
+    <message>
+        <source>%1 can no longer be read: %2</source>
+        <translation>%1 kann nicht mehr gelesen werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>SubtitleFitting</name>
@@ -392,6 +420,22 @@
     <message>
         <source>%1 cannot be written: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which already exists. Replace it?</source>
+        <translation>%1 ist ein Verweis auf %2; diese Datei gibt es bereits. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist. Write the subtitles there?</source>
+        <translation>%1 ist ein Verweis auf %2; diese Datei gibt es nicht. Die Untertitel dort speichern?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 existiert bereits. Ersetzen?</translation>
+    </message>
+    <message>
+        <source>%1 is saved in UTF-8: some of its characters have no place in %2.</source>
+        <translation>%1 wird in UTF-8 gespeichert: Einige Zeichen darin gibt es in %2 nicht.</translation>
     </message>
 </context>
 <context>

@@ -191,6 +191,14 @@
         <source>The movie&apos;s sound cannot be converted</source>
         <translation>Nie można przekształcić dźwięku filmu</translation>
     </message>
+    <message>
+        <source>The movie&apos;s sound is empty</source>
+        <translation>Dźwięk filmu jest pusty</translation>
+    </message>
+    <message>
+        <source>The movie&apos;s sound cannot be read: the file ends early</source>
+        <translation>Nie można odczytać dźwięku filmu: plik kończy się za wcześnie</translation>
+    </message>
 </context>
 <context>
     <name>MovieTracks</name>
@@ -330,6 +338,26 @@
         <source>%1 does not exist as a subtitle file!</source>
         <translation>%1 nie istnieje jako plik napisów!</translation>
     </message>
+    <message>
+        <source>%1 was deleted or moved away.</source>
+        <translation>%1 został usunięty lub przeniesiony.</translation>
+    </message>
+    <message>
+        <source>%1 was replaced by a folder.</source>
+        <translation>%1 został zastąpiony folderem.</translation>
+    </message>
+    <message>
+        <source>%1 was replaced by something that is not a file.</source>
+        <translation>%1 został zastąpiony czymś, co nie jest plikiem.</translation>
+    </message>
+    <message>
+        <source>%1 can no longer be read: access to it is denied.</source>
+        <translation>Nie można już odczytać %1: odmowa dostępu.</translation>
+    </message>
+    <message>
+        <source>%1 can no longer be read: %2</source>
+        <translation>Nie można już odczytać %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>SubtitleFitting</name>
@@ -392,6 +420,22 @@
     <message>
         <source>%1 cannot be written: %2</source>
         <translation>Nie można zapisać %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which already exists. Replace it?</source>
+        <translation>%1 jest dowiązaniem do %2, który już istnieje. Zastąpić go?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist. Write the subtitles there?</source>
+        <translation>%1 jest dowiązaniem do %2, który nie istnieje. Zapisać tam napisy?</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 już istnieje. Zastąpić go?</translation>
+    </message>
+    <message>
+        <source>%1 is saved in UTF-8: some of its characters have no place in %2.</source>
+        <translation>%1 zapisano w UTF-8: niektórych jego znaków nie ma w %2.</translation>
     </message>
 </context>
 <context>
