@@ -162,7 +162,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     ComboBox2->addItem(tr("From the system"), QString());
     for (const auto& [name, code] : SubtitleLanguageChoices())
         ComboBox2->addItem(name, code);
-    ComboBox2->setToolTip(tr("Subtitle files found beside a movie are taken in this language first"));
+    ComboBox2->setToolTip(tr("Subtitle files found with a movie are taken in this language first"));
     ShowSubtitleLanguage(settings_.SubtitleLanguage());
 
     Edit2 = new QLineEdit(QString::number(settings_.SoundDelayMs()), this);

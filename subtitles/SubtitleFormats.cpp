@@ -185,7 +185,8 @@ bool StartsSubViewer(std::string_view line)
         if (EqualsNoCase(line, header))
             return true;
     }
-    return line.starts_with("**") || ParseSubViewerTiming(line) || ParseSubViewerTime(line);
+    return (line.starts_with("**") && line.find("START SCRIPT") != std::string_view::npos) ||
+           ParseSubViewerTiming(line) || ParseSubViewerTime(line);
 }
 
 // A SubViewer text line: "[br]" breaks it (SubViewer 2), and so does "|" (SubViewer 1).
