@@ -722,12 +722,13 @@ std::optional<TimedCue> TimedCueReader::FeedOneLineCue(std::string_view line)
         return std::nullopt;
     }
     // The cue before is handed on once this line has told when it ends.
+    const int64_t lasting = format_ == SubtitleFormat::TMPlayer ? TMPlayerLineMs : OpenCueMs;
     std::optional<TimedCue> done = std::move(open_);
     if (done && openEnded_)
-        done->EndMs = std::clamp(parsed->StartMs, done->StartMs, done->StartMs + OpenCueMs);
+        done->EndMs = std::clamp(parsed->StartMs, done->StartMs, done->StartMs + lasting);
     open_.emplace();
     open_->StartMs = parsed->StartMs;
-    open_->EndMs = parsed->EndMs.value_or(parsed->StartMs + OpenCueMs);
+    open_->EndMs = parsed->EndMs.value_or(parsed->StartMs + lasting);
     open_->TimingLine = std::string(parsed->Timing);
     open_->Text = text.substr(0, CueTextLimit);
     openEnded_ = !parsed->EndMs;

@@ -147,6 +147,8 @@ public:
     static constexpr size_t CueTextLimit = 64 * 1024;
     // How long a cue without an end time lasts when the next cue does not come sooner.
     static constexpr int64_t OpenCueMs = 4000;
+    // TMPlayer gives no end times: its readers show a line for three seconds, or until the next.
+    static constexpr int64_t TMPlayerLineMs = 3000;
 
     explicit TimedCueReader(SubtitleFormat format);
 
