@@ -26,6 +26,13 @@ MovieTracks::MovieTracks(PlayerState& state, TMediaPlayer& player, SubtitleSourc
     : QObject(parent), state_(state), player_(player), band_(band), settings_(settings)
 {
     connect(&player_, &TMediaPlayer::Loaded, this, &MovieTracks::MovieLoaded);
+    // The files found are listed in the order of the language chosen now.
+    connect(&settings_, &PlaybackSettings::SubtitleLanguageChanged, this, [this](const QString& code) {
+        if (nearby_.empty())
+            return;
+        nearby_ = FindSubtitlesNearby(state_.MovieFileName, WantedSubtitleLanguage(code));
+        TellSubtitles();
+    });
     connect(&player_, &TMediaPlayer::SubtitleTextChanged, this, [this](const QString& text) {
         // A picture track is never chosen in the engine: its band keeps the note.
         if (subtitle_ >= (hasFile_ ? 1 : 0) && IsPictureSubtitle(subtitles_[subtitle_ - (hasFile_ ? 1 : 0)]))

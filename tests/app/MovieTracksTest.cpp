@@ -178,6 +178,11 @@ TEST_F(TrackChoices, SubtitlesFoundNearTheMovieAreTakenAndListedAfterItsTracks)
     EXPECT_EQ(Entries(*program.Form2->SubtitleMenu),
               QStringList({"File: film.en.srt*", "1. English", "2. German – Deutsch",
                            "File: Subs/film.pl.srt", "File: Subs/film/2_German.srt"}));
+    // Another language chosen orders the files found anew.
+    program.Settings->SetSubtitleLanguage("de");
+    EXPECT_EQ(Entries(*program.Form2->SubtitleMenu),
+              QStringList({"File: film.en.srt*", "1. English", "2. German – Deutsch",
+                           "File: Subs/film/2_German.srt", "File: Subs/film.pl.srt"}));
     EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
 }
 
