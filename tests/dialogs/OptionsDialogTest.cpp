@@ -58,8 +58,7 @@ TEST_F(OptionsDialog, StartsWithTheDesignValuesAndOkFocused)
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("0"));
     EXPECT_TRUE(form.CheckBox3->isChecked());
     EXPECT_FALSE(form.CheckBox4->isChecked());
-    EXPECT_EQ(form.size(),
-              QSize(276, 232)); // the design's 184, and rows for the subtitle language and the sound delay
+    EXPECT_EQ(form.size(), QSize(276, 232)); // 184, and rows for the subtitle language and the sound delay
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 }
 
