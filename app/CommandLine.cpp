@@ -20,15 +20,24 @@
 #include "playback/MovieWindow.h"
 #include "playback/PlayList.h"
 #include "playback/PlaybackLoop.h"
-#include "subtitles/FindSubtitleBeside.h"
+#include "playback/PlaybackSettings.h"
 #include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitlesNearby.h"
 
 namespace {
 
-// The subtitle file a movie of the list plays with: its own, or the one of its name beside it.
-std::string SubtitlesOf(const PlayItem& item)
+// The subtitle file a movie opened without one takes: the best found near it, in the language the
+// user reads.
+std::string FoundSubtitles(const Program& program, const std::string& movie)
 {
-    return item.Subtitles.empty() ? FindSubtitleBeside(item.Movie) : item.Subtitles;
+    return FindSubtitleFor(
+        movie, WantedSubtitleLanguage(program.Settings ? program.Settings->SubtitleLanguage() : QString()));
+}
+
+// The subtitle file a movie of the list plays with: its own, or the one found near it.
+std::string SubtitlesOf(const Program& program, const PlayItem& item)
+{
+    return item.Subtitles.empty() ? FoundSubtitles(program, item.Movie) : item.Subtitles;
 }
 
 // What a file list turned out to be: the names that are no file, and the files sorted into movies
@@ -100,7 +109,7 @@ void OpenPlayItem(Program& program, const PlayItem& item, std::function<void()> 
 {
     const bool fullscreen = program.State.IsFullscreen && program.Form2->isVisible();
     program.Movies->OpenFiles(
-        item.Movie, SubtitlesOf(item),
+        item.Movie, SubtitlesOf(program, item),
         [&program, fullscreen, then = std::move(then)] {
             if (fullscreen) {
                 program.Form2->SetSubtitleFontSize(25);
@@ -165,10 +174,10 @@ void HandleCommandLine(Program& program)
                 designed.Subtitles = first.Subtitles;
         }
     }
-    // A movie named without a subtitle file takes the one of its name beside it, as every other
-    // way of opening it does.
+    // A movie named without a subtitle file takes the one found near it, as every other way of
+    // opening it does.
     if (designed.Movie && !designed.Subtitles && IsExistingFile(*designed.Movie))
-        if (std::string beside = FindSubtitleBeside(*designed.Movie); !beside.empty())
+        if (std::string beside = FoundSubtitles(program, *designed.Movie); !beside.empty())
             designed.Subtitles = std::move(beside);
     const bool fullscreen = designed.Fullscreen;
 

@@ -10,7 +10,7 @@ struct Program;
 // panel was first shown. The form
 // "<moviesize> <moviefile> <subtitlefile>" as it always was. A file list in any order: its
 // subtitle files pair with its movies (PairFiles), the movies become the play list, and the first
-// plays windowed with its subtitle file, or the one of its name beside it. An error ends the
+// plays windowed with its subtitle file, or the one found near it. An error ends the
 // handling where it arose; it is never handled again.
 void HandleCommandLine(Program& program);
 
@@ -19,7 +19,7 @@ void HandleCommandLine(Program& program);
 void OpenHandedParameters(Program& program, const std::vector<std::string>& params);
 
 // Files dropped together, opened as a file list on the command line is: its movies become the play
-// list and the first plays with its subtitle file (or the one of its name beside it), then `then`;
+// list and the first plays with its subtitle file (or the one found near it), then `then`;
 // what it cannot use is said. False when it holds no movie; then nothing changes.
 bool OpenFileList(Program& program, const std::vector<std::string>& files, std::function<void()> then);
 

@@ -50,7 +50,7 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     subtitleSources_ = std::make_unique<SubtitleSourceSwitch>(program.State, *subtitleView_);
     subtitles_ = std::make_unique<SubtitleEngine>(program.State, *subtitleSources_);
     program.Subtitles = subtitles_.get();
-    tracks_ = std::make_unique<MovieTracks>(program.State, *player_, *subtitleSources_);
+    tracks_ = std::make_unique<MovieTracks>(program.State, *player_, *subtitleSources_, *settings_);
     program.Tracks = tracks_.get();
 
     // The movie window first: the layouts and the movie operations work on it, and the control
@@ -60,7 +60,7 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     layouts_ = std::make_unique<MovieLayouts>(program.State, *form2_, *player_, *program.Prompts);
     program.Layouts = layouts_.get();
     movies_ = std::make_unique<MovieOperations>(program.State, *player_, *form2_, *layouts_, *subtitles_,
-                                                *program.Prompts);
+                                                *settings_, *program.Prompts);
     program.Movies = movies_.get();
     InstallPanelAccessibility(); // before the panel's controls are first asked for
     form1_ = std::make_unique<TForm1>(program.State, *player_, *mixer_, *settings_, *subtitles_, *movies_,
@@ -271,6 +271,10 @@ void ProgramParts::WireTracks(Program& program)
     QObject::connect(movies_.get(), &MovieOperations::MovieClosed, tracks, &MovieTracks::MovieClosed);
     QObject::connect(movies_.get(), &MovieOperations::SubtitlesAddedToMovie, tracks,
                      &MovieTracks::SubtitleFileLoaded);
+    QObject::connect(tracks, &MovieTracks::SubtitleFileWanted, movies_.get(),
+                     [this, &prompts](const std::string& path) {
+                         RunHandler(prompts, [this, &path] { movies_->LoadSubtitlesForMovie(path); });
+                     });
     QObject::connect(settings_.get(), &PlaybackSettings::DelayChanged, tracks, &MovieTracks::SetDelay);
     tracks->SetDelay(settings_->Delay());
 }

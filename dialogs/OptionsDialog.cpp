@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <algorithm>
 #include <utility>
@@ -68,6 +69,28 @@ int32_t MillisecondsOfText(const QString& text)
     return ok ? ms : 0;
 }
 
+// The languages subtitles are most often downloaded in, each by its own name (as language choices
+// are named for readers of every language), in the order of those names, with its code.
+std::vector<std::pair<QString, QString>> SubtitleLanguageChoices()
+{
+    static constexpr const char* Codes[] = {"ar", "bg", "cs", "da", "de", "el", "en", "es", "et",
+                                            "fa", "fi", "fr", "he", "hr", "hu", "id", "it", "ja",
+                                            "ko", "lt", "lv", "nb", "nl", "pl", "pt", "ro", "ru",
+                                            "sk", "sl", "sr", "sv", "th", "tr", "uk", "vi", "zh"};
+    std::vector<std::pair<QString, QString>> choices;
+    for (const char* code : Codes) {
+        const QLocale language(QString::fromLatin1(code));
+        // Qt names English by its American form ("American English").
+        const QString own = language.language() == QLocale::English
+                                ? QLocale::languageToString(QLocale::English)
+                                : language.nativeLanguageName();
+        choices.emplace_back(own.left(1).toUpper() + own.mid(1), QString::fromLatin1(code));
+    }
+    std::sort(choices.begin(), choices.end(),
+              [](const auto& a, const auto& b) { return QString::localeAwareCompare(a.first, b.first) < 0; });
+    return choices;
+}
+
 } // namespace
 
 TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& settings, UserPrompts& prompts,
@@ -78,9 +101,9 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     setWindowTitle(tr("Zarvio options"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(ProgramFont());
-    // The sound delay's row under the encoding's makes the window 24 pixels taller than the rows
-    // above it need.
-    setFixedSize(276, 208);
+    // The subtitle language's row and the sound delay's under the encoding's make the window 48
+    // pixels taller than the rows above them need.
+    setFixedSize(276, 232);
 
     Image1 = MakeCoverBackground(this, prompts_);
 
@@ -91,13 +114,14 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     Label5 = MakeLabel(this, "Label5", QStringLiteral("16:9"), {120, 104}, false);
     Label6 = MakeLabel(this, "Label6", QStringLiteral("4:3"), {184, 104}, false);
     Label7 = MakeLabel(this, "Label7", tr("Encoding"), {24, 128}, true);
-    Label8 = MakeLabel(this, "Label8", tr("Sound delay"), {24, 152}, true);
-    Label9 = MakeLabel(this, "Label9", tr("ms"), {168, 152}, true);
+    Label10 = MakeLabel(this, "Label10", tr("Subtitle language"), {24, 152}, true);
+    Label8 = MakeLabel(this, "Label8", tr("Sound delay"), {24, 176}, true);
+    Label9 = MakeLabel(this, "Label9", tr("ms"), {168, 176}, true);
     // A label must end short of the control to its right, so the labels are condensed alike until
     // each one does rather than run under its box.
-    const std::pair<QLabel*, int> rows[] = {{Label1, 104}, {Label2, 104}, {Label3, 168},
-                                            {Label4, 104}, {Label5, 168}, {Label6, 276},
-                                            {Label7, 104}, {Label8, 104}, {Label9, 276}};
+    const std::pair<QLabel*, int> rows[] = {{Label1, 104}, {Label2, 104}, {Label3, 168}, {Label4, 104},
+                                            {Label5, 168}, {Label6, 276}, {Label7, 104}, {Label10, 104},
+                                            {Label8, 104}, {Label9, 276}};
     std::vector<std::pair<QString, int>> room;
     for (const auto& [label, limit] : rows)
         room.emplace_back(label->text(), limit - label->x() - 2);
@@ -132,14 +156,23 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
                            QString::fromLatin1(encoding.Name));
     ShowEncoding(settings_.Encoding());
 
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setGeometry(104, 148, 163, 21);
+    ComboBox2->addItem(tr("From the system"), QString());
+    for (const auto& [name, code] : SubtitleLanguageChoices())
+        ComboBox2->addItem(name, code);
+    ComboBox2->setToolTip(tr("Subtitle files found with a movie are taken in this language first"));
+    ShowSubtitleLanguage(settings_.SubtitleLanguage());
+
     Edit2 = new QLineEdit(QString::number(settings_.SoundDelayMs()), this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setGeometry(104, 148, 57, 21);
+    Edit2->setGeometry(104, 172, 57, 21);
     Edit2->setToolTip(tr("Later than the picture; negative: earlier (Ctrl+plus, Ctrl+minus)"));
 
     Button1 = new QPushButton(tr("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(200, 176, 67, 25);
+    Button1->setGeometry(200, 200, 67, 25);
     // Neither Enter nor Escape may press Ok: it would apply a layout the user did not ask for.
     Button1->setAutoDefault(false);
     Button1->setDefault(false);
@@ -153,7 +186,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     const QFontMetrics metrics(Button2->font());
     const int textWidth =
         std::max(metrics.horizontalAdvance(tr("Fit to speech")), metrics.horizontalAdvance(tr("Reset")));
-    Button2->setGeometry(24, 176, std::clamp(textWidth + 2 * TextRoom, 120, Button1->x() - 8 - 24), 25);
+    Button2->setGeometry(24, 200, std::clamp(textWidth + 2 * TextRoom, 120, Button1->x() - 8 - 24), 25);
     ShowFitted(false);
     Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, &TForm4::FitToSpeechWanted);
@@ -173,6 +206,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     names(Label5, CheckBox3, Label4->text() + QStringLiteral(" ") + Label5->text());
     names(Label6, CheckBox4, Label4->text() + QStringLiteral(" ") + Label6->text());
     names(Label7, ComboBox1, Label7->text());
+    names(Label10, ComboBox2, Label10->text());
     names(Label8, Edit2, withUnit(Label8, Label9));
 
     setTabOrder(Button1, Edit1);
@@ -181,7 +215,8 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     setTabOrder(CheckBox2, CheckBox3);
     setTabOrder(CheckBox3, CheckBox4);
     setTabOrder(CheckBox4, ComboBox1);
-    setTabOrder(ComboBox1, Edit2);
+    setTabOrder(ComboBox1, ComboBox2);
+    setTabOrder(ComboBox2, Edit2);
     setTabOrder(Edit2, Button2);
     // Ok takes the focus at the first activation, so that opening the dialog does not enter the
     // delay box and untick the delay.
@@ -204,6 +239,8 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
             [this](const QString& text) { settings_.SetSoundDelayMs(MillisecondsOfText(text)); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
             [this] { settings_.SetEncoding(ComboBox1->currentData().toString()); });
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this,
+            [this] { settings_.SetSubtitleLanguage(ComboBox2->currentData().toString()); });
 
     // The owner's changes, whoever made them. A box set to what it shows already tells nothing, and
     // the owner is told nothing of a value it has: no change comes back round.
@@ -211,6 +248,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     connect(&settings_, &PlaybackSettings::DelayAppliedChanged, CheckBox2, &QCheckBox::setChecked);
     connect(&settings_, &PlaybackSettings::DelayFramesChanged, this, &TForm4::ShowDelayFrames);
     connect(&settings_, &PlaybackSettings::EncodingChanged, this, &TForm4::ShowEncoding);
+    connect(&settings_, &PlaybackSettings::SubtitleLanguageChanged, this, &TForm4::ShowSubtitleLanguage);
     connect(&settings_, &PlaybackSettings::SoundDelayChanged, this, &TForm4::ShowSoundDelay);
 }
 
@@ -239,6 +277,17 @@ void TForm4::ShowEncoding(const QString& name)
         index = ComboBox1->count() - 1;
     }
     ComboBox1->setCurrentIndex(index);
+}
+
+// As the encoding: a language the list does not know joins it, by its code.
+void TForm4::ShowSubtitleLanguage(const QString& code)
+{
+    int index = ComboBox2->findData(code);
+    if (index < 0) {
+        ComboBox2->addItem(code, code);
+        index = ComboBox2->count() - 1;
+    }
+    ComboBox2->setCurrentIndex(index);
 }
 
 void TForm4::FormActivate()

@@ -15,8 +15,8 @@ class UserPrompts;
 
 // The options window: subtitles shown or hidden, the subtitle delay in frames, the choice
 // between the 16:9 (letterbox) and 4:3 (pan and scan) fullscreen layouts, the text encoding
-// of subtitle files, and the sound delay in milliseconds. It lives hidden from start-up to exit; closing it
-// hides it.
+// of subtitle files, the language subtitle files are chosen in, and the sound delay in milliseconds. It lives
+// hidden from start-up to exit; closing it hides it.
 //
 // The subtitle values and the sound delay are the playback owner's: the boxes show them, follow each change
 // of them (a key's, the fit's), and hand each change the user makes to the owner. The layout choice is the
@@ -38,6 +38,7 @@ public:
     QLabel* Label7 = nullptr;       // "Encoding"
     QLabel* Label8 = nullptr;       // "Sound delay"
     QLabel* Label9 = nullptr;       // "ms"
+    QLabel* Label10 = nullptr;      // "Subtitle language"
     QCheckBox* CheckBox1 = nullptr; // the subtitles are shown
     QCheckBox* CheckBox2 = nullptr; // the subtitle delay is applied
     // The subtitle delay in frames, unchecked text: through ConvertFrameNumber, a text that is no
@@ -46,6 +47,8 @@ public:
     QCheckBox* CheckBox3 = nullptr; // 16:9 chosen
     QCheckBox* CheckBox4 = nullptr; // 4:3 chosen
     QComboBox* ComboBox1 = nullptr; // the subtitle encoding: "Automatic", then the code pages
+    // The language subtitle files are chosen in: "From the system", then languages by their names.
+    QComboBox* ComboBox2 = nullptr;
     // The sound delay in milliseconds, applied as it is typed; a text that is no whole number
     // sets none.
     QLineEdit* Edit2 = nullptr;
@@ -75,6 +78,7 @@ protected:
 private:
     void ShowDelayFrames(int32_t frames);
     void ShowEncoding(const QString& name);
+    void ShowSubtitleLanguage(const QString& code);
     void ShowSoundDelay(int32_t ms);
 
     PlayerState& state_;

@@ -13,15 +13,17 @@
 #include "playback/Layouts.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieWindow.h"
+#include "playback/PlaybackSettings.h"
 #include "playback/PositionSlider.h"
 #include "subtitles/FindSubtitleBeside.h"
 #include "subtitles/SubtitleEngine.h"
+#include "subtitles/SubtitlesNearby.h"
 
 MovieOperations::MovieOperations(PlayerState& state, TMediaPlayer& player, TForm2& window,
-                                 MovieLayouts& layouts, SubtitleEngine& subtitles, UserPrompts& prompts,
-                                 QObject* parent)
+                                 MovieLayouts& layouts, SubtitleEngine& subtitles,
+                                 const PlaybackSettings& settings, UserPrompts& prompts, QObject* parent)
     : QObject(parent), state_(state), player_(player), window_(window), layouts_(layouts),
-      subtitles_(subtitles), prompts_(prompts), soundOnly_(player, window)
+      subtitles_(subtitles), settings_(settings), prompts_(prompts), soundOnly_(player, window)
 {
     movieDialog_.Title = tr("Zarvio - Open movie...");
     movieDialog_.Filter = MovieFileFilter();
@@ -82,8 +84,9 @@ bool MovieOperations::OpenFromDialogs(Started then)
     if (movie.empty())
         return false;
 
-    // The subtitle dialog opens in the movie's folder, the subtitle file of its name shown selected.
-    subtitleDialog_.FileName = DisplayName(FindSubtitleBeside(movie));
+    // The subtitle dialog opens in the movie's folder, the subtitle file found for it shown selected.
+    subtitleDialog_.FileName =
+        DisplayName(FindSubtitleFor(movie, WantedSubtitleLanguage(settings_.SubtitleLanguage())));
     subtitleDialog_.InitialDir = QFileInfo(DisplayName(movie)).absolutePath();
     // The user chose this movie over the one that may still be opening: it takes that one's place.
     waiting_.reset();

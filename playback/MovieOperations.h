@@ -14,6 +14,7 @@
 
 struct PlayerState;
 class MovieLayouts;
+class PlaybackSettings;
 class SubtitleEngine;
 class TForm2;
 class TMediaPlayer;
@@ -32,7 +33,8 @@ class MovieOperations : public QObject
     Q_OBJECT
 public:
     MovieOperations(PlayerState& state, TMediaPlayer& player, TForm2& window, MovieLayouts& layouts,
-                    SubtitleEngine& subtitles, UserPrompts& prompts, QObject* parent = nullptr);
+                    SubtitleEngine& subtitles, const PlaybackSettings& settings, UserPrompts& prompts,
+                    QObject* parent = nullptr);
 
     // The open-file dialogs; their settings last for the whole run.
     TOpenDialog& MovieDialog() { return movieDialog_; }
@@ -159,6 +161,7 @@ private:
     TForm2& window_;
     MovieLayouts& layouts_;
     SubtitleEngine& subtitles_;
+    const PlaybackSettings& settings_;
     UserPrompts& prompts_;
     TOpenDialog movieDialog_;
     TOpenDialog subtitleDialog_;

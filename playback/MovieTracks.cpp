@@ -4,7 +4,9 @@
 
 #include "core/FilePaths.h"
 #include "core/PlayerState.h"
+#include "playback/PlaybackSettings.h"
 #include "subtitles/SubtitleSourceSwitch.h"
+#include "subtitles/SubtitlesNearby.h"
 
 namespace {
 
@@ -20,10 +22,17 @@ QList<MovieTrack> TracksOfType(const QList<MovieTrack>& tracks, const QString& t
 } // namespace
 
 MovieTracks::MovieTracks(PlayerState& state, TMediaPlayer& player, SubtitleSourceSwitch& band,
-                         QObject* parent)
-    : QObject(parent), state_(state), player_(player), band_(band)
+                         const PlaybackSettings& settings, QObject* parent)
+    : QObject(parent), state_(state), player_(player), band_(band), settings_(settings)
 {
     connect(&player_, &TMediaPlayer::Loaded, this, &MovieTracks::MovieLoaded);
+    // The files found are listed in the order of the language chosen now.
+    connect(&settings_, &PlaybackSettings::SubtitleLanguageChanged, this, [this](const QString& code) {
+        if (nearby_.empty())
+            return;
+        nearby_ = FindSubtitlesNearby(state_.MovieFileName, WantedSubtitleLanguage(code));
+        TellSubtitles();
+    });
     connect(&player_, &TMediaPlayer::SubtitleTextChanged, this, [this](const QString& text) {
         // A picture track is never chosen in the engine: its band keeps the note.
         if (subtitle_ >= (hasFile_ ? 1 : 0) && IsPictureSubtitle(subtitles_[subtitle_ - (hasFile_ ? 1 : 0)]))
@@ -92,6 +101,7 @@ void MovieTracks::MovieLoaded(const MovieInfo& info)
             sound_ = i;
 
     subtitles_ = TracksOfType(info.Tracks, QStringLiteral("sub"));
+    nearby_ = FindSubtitlesNearby(state_.MovieFileName, WantedSubtitleLanguage(settings_.SubtitleLanguage()));
     hasFile_ = !state_.SubtitleFileName.empty();
     engineDelayFrames_ = 0; // every movie starts the engine afresh
     int first = -1;
@@ -158,8 +168,14 @@ void MovieTracks::CycleSound()
 void MovieTracks::ChooseSubtitles(int index)
 {
     const int count = subtitles_.size() + (hasFile_ ? 1 : 0);
-    if (index < 0 || index >= count || !player_.IsOpen())
+    const std::vector<std::string> others = OtherFiles();
+    if (index < 0 || index >= count + static_cast<int>(others.size()) || !player_.IsOpen())
         return;
+    if (index >= count) {
+        emit SubtitleFileWanted(others[index - count]);
+        TellSubtitles(); // the entry chosen is checked once its file is loaded, not before
+        return;
+    }
     if (ShowSubtitles(index))
         emit BandAdded();
     TellSubtitles();
@@ -210,9 +226,19 @@ void MovieTracks::MovieClosed()
     subtitles_.clear();
     sound_ = subtitle_ = -1;
     hasFile_ = false;
+    nearby_.clear();
     band_.Reset();
     TellSound();
     TellSubtitles();
+}
+
+std::vector<std::string> MovieTracks::OtherFiles() const
+{
+    std::vector<std::string> others;
+    for (const std::string& path : nearby_)
+        if (!hasFile_ || path != state_.SubtitleFileName)
+            others.push_back(path);
+    return others;
 }
 
 void MovieTracks::TellSound()
@@ -234,5 +260,11 @@ void MovieTracks::TellSubtitles()
                      .arg(i + 1)
                      .arg(TrackName(subtitles_[i]),
                           IsPictureSubtitle(subtitles_[i]) ? tr(" (pictures)") : QString());
+    // A file is named as it lies from the movie's folder ("Subs/2_English.srt").
+    const size_t folder = state_.MovieFileName.rfind('/') + 1;
+    for (const std::string& path : OtherFiles())
+        names << tr("File: %1")
+                     .arg(DisplayName(path.substr(
+                         path.compare(0, folder, state_.MovieFileName, 0, folder) == 0 ? folder : 0)));
     emit SubtitlesListed(names, subtitle_);
 }

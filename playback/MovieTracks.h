@@ -5,10 +5,13 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "playback/MediaPlayer.h"
 
 struct PlayerState;
+class PlaybackSettings;
 class SubtitleSourceSwitch;
 
 // The open movie's sound tracks and its subtitles (the subtitle file and the movie's own subtitle
@@ -17,14 +20,16 @@ class SubtitleSourceSwitch;
 // its first); the choices hold until the next movie. The movie's text subtitles reach the band
 // through `band`, with the subtitle delay in frames converted to the movie's time. Picture
 // subtitles (DVD, Blu-ray) are listed; chosen, the band says that only text subtitles are shown.
+// The subtitle files found near the movie (in the language settings' order) are listed after the
+// tracks, all but the one loaded; choosing one asks for it to be loaded as a dropped file is.
 // UI thread only.
 class MovieTracks : public QObject
 {
     Q_OBJECT
 public:
-    // All three outlive this.
+    // All four outlive this.
     MovieTracks(PlayerState& state, TMediaPlayer& player, SubtitleSourceSwitch& band,
-                QObject* parent = nullptr);
+                const PlaybackSettings& settings, QObject* parent = nullptr);
 
     // A menu entry's text for a track: its language's name and its title, or its number.
     static QString TrackName(const MovieTrack& track);
@@ -32,7 +37,7 @@ public:
     static bool IsPictureSubtitle(const MovieTrack& track);
 
     // `index` into the lists last told; out of range: nothing. Cycling goes to the next, after the
-    // last to the first. Without a movie nothing happens.
+    // last to the first, through the loaded file and the tracks. Without a movie nothing happens.
     void ChooseSound(int index);
     void CycleSound();
     void ChooseSubtitles(int index);
@@ -56,6 +61,8 @@ signals:
     // The user chose a subtitle track for a movie that had no band: a window sized without one
     // needs room for it.
     void BandAdded();
+    // A subtitle file found near the movie was chosen in the menu: it is to be loaded.
+    void SubtitleFileWanted(const std::string& path);
 
 private:
     void MovieLoaded(const MovieInfo& info);
@@ -63,11 +70,14 @@ private:
     void TellSubtitles();
     bool ShowSubtitles(int index);
     bool MovieTextChosen() const;
+    std::vector<std::string> OtherFiles() const;
     void ApplyDelay();
 
     PlayerState& state_;
     TMediaPlayer& player_;
     SubtitleSourceSwitch& band_;
+    const PlaybackSettings& settings_;
+    std::vector<std::string> nearby_; // the subtitle files found near the movie, best first
     QList<MovieTrack> sounds_;
     int sound_ = -1;
     bool hasFile_ = false;        // the subtitle file is the first entry of the subtitles

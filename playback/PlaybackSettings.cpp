@@ -12,6 +12,7 @@ const QString ShownKey = QStringLiteral("subtitles/shown");
 const QString DelayFramesKey = QStringLiteral("subtitles/delay");
 const QString DelayAppliedKey = QStringLiteral("subtitles/delayApplied");
 const QString EncodingKey = QStringLiteral("subtitles/encoding");
+const QString SubtitleLanguageKey = QStringLiteral("subtitles/language");
 const QString VolumeKey = QStringLiteral("sound/volume");
 const QString MutedKey = QStringLiteral("sound/muted");
 const QString SpeedKey = QStringLiteral("playback/speed");
@@ -52,6 +53,7 @@ PlaybackSettings::PlaybackSettings(SettingsStore& store, QObject* parent)
       delayFrames_(store.Value(DelayFramesKey, 0).toInt()),
       delayApplied_(store.Value(DelayAppliedKey, false).toBool()),
       encoding_(store.Value(EncodingKey, QString()).toString()),
+      subtitleLanguage_(store.Value(SubtitleLanguageKey, QString()).toString()),
       volume_(std::min(store.Value(VolumeKey, FullVolume).toUInt(), FullVolume)),
       muted_(store.Value(MutedKey, false).toBool()),
       speed_(ClampedSpeed(store.Value(SpeedKey, 1.0).toDouble())),
@@ -121,6 +123,15 @@ void PlaybackSettings::SetEncoding(const QString& name)
     encoding_ = name;
     store_.SetValue(EncodingKey, name);
     emit EncodingChanged(name);
+}
+
+void PlaybackSettings::SetSubtitleLanguage(const QString& code)
+{
+    if (code == subtitleLanguage_)
+        return;
+    subtitleLanguage_ = code;
+    store_.SetValue(SubtitleLanguageKey, code);
+    emit SubtitleLanguageChanged(code);
 }
 
 void PlaybackSettings::SetVolume(uint32_t volume)

@@ -41,6 +41,8 @@ public:
     int32_t Delay() const { return delayApplied_ ? delayFrames_ : 0; }
     // An iconv name; empty for the guess of each file's encoding.
     const QString& Encoding() const { return encoding_; }
+    // A language code subtitle files are chosen in; empty for the language of the user's locale.
+    const QString& SubtitleLanguage() const { return subtitleLanguage_; }
     // The output volume in the mixer's units, 0 to FullVolume (of two channels, the louder).
     uint32_t Volume() const { return volume_; }
     bool Muted() const { return muted_; }
@@ -57,6 +59,7 @@ public:
     // The delay that applies becomes `frames`, switched on.
     void SetDelay(int32_t frames);
     void SetEncoding(const QString& name);
+    void SetSubtitleLanguage(const QString& code);
     // Above FullVolume is full.
     void SetVolume(uint32_t volume);
     void SetMuted(bool muted);
@@ -75,6 +78,7 @@ signals:
     void DelayAppliedChanged(bool applied);
     void DelayChanged(int32_t frames); // the delay that applies
     void EncodingChanged(const QString& name);
+    void SubtitleLanguageChanged(const QString& code);
     void VolumeChanged(uint32_t volume);
     void MutedChanged(bool muted);
     void SpeedChanged(double speed);
@@ -94,6 +98,7 @@ private:
     int32_t delayFrames_;
     bool delayApplied_;
     QString encoding_;
+    QString subtitleLanguage_;
     uint32_t volume_;
     bool muted_;
     double speed_;

@@ -84,6 +84,12 @@ bool HasSubtitleExtension(const std::string& path)
     return dot != std::string_view::npos && dot > 0 && ExtensionRank(name, name.substr(0, dot)) >= 0;
 }
 
+int SubtitleExtensionRank(std::string_view name)
+{
+    const size_t dot = name.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? -1 : ExtensionRank(name, name.substr(0, dot));
+}
+
 bool ReadsAsSubtitles(const std::string& path)
 {
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The subtitle file that goes with a movie: in the movie's folder, with the movie's name up to its
 // last "." and one of the extensions .sub .srt .vtt .ass .ssa (in that order of preference),
@@ -13,6 +14,10 @@ std::string FindSubtitleBeside(const std::string& moviePath);
 // Whether a path names a subtitle file by its extension: one of those above but .txt, whatever its
 // case.
 bool HasSubtitleExtension(const std::string& path);
+
+// The place of a file name's extension among those above, .sub first; -1 for any other (and for
+// .txt).
+int SubtitleExtensionRank(std::string_view name);
 
 // Whether the file's head, read as the subtitle engine reads it (its encoding found), is subtitles
 // in one of the formats Zarvio reads. A head of blank lines alone says nothing.

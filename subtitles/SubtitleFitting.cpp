@@ -212,6 +212,7 @@ QString SubtitleFitting::ProposedSaveName() const
             suffix = QStringLiteral("ass");
             break;
         case SubtitleFormat::FrameBased:
+        case SubtitleFormat::SubViewer:
             suffix = QStringLiteral("sub");
             break;
         default:

@@ -101,6 +101,113 @@ std::optional<int64_t> TakeTimestamp(std::string_view& text)
     return ((hours * 60 + minutes) * 60 + seconds) * 1000 + milliseconds;
 }
 
+// A WebVTT timestamp from the front of text, consumed, by the rules of the WebVTT parser: the
+// first number is the hours when it has other than two digits or is above 59, and then all three
+// groups must be there; minutes and seconds have two digits each, at most 59, and the
+// milliseconds three.
+std::optional<int64_t> TakeWebVttTimestamp(std::string_view& text)
+{
+    size_t digits = 0;
+    const std::optional<int64_t> first = TakeNumber(text, &digits);
+    if (!first || (!text.empty() && text.front() >= '0' && text.front() <= '9'))
+        return std::nullopt;
+    const bool hours = digits != 2 || *first > 59;
+    const auto takeTwo = [&text](int64_t& value) {
+        if (!text.starts_with(':'))
+            return false;
+        text.remove_prefix(1);
+        size_t count = 0;
+        const std::optional<int64_t> taken = TakeNumber(text, &count);
+        if (!taken || count != 2)
+            return false;
+        value = *taken;
+        return true;
+    };
+    int64_t h = 0, m = *first, sec = 0;
+    if (!takeTwo(sec))
+        return std::nullopt;
+    if (hours || text.starts_with(':')) {
+        h = *first;
+        m = sec;
+        if (!takeTwo(sec))
+            return std::nullopt;
+    }
+    if (!text.starts_with('.'))
+        return std::nullopt;
+    text.remove_prefix(1);
+    const std::optional<int64_t> milliseconds = TakeNumber(text, &digits);
+    if (!milliseconds || digits != 3 || (!text.empty() && text.front() >= '0' && text.front() <= '9') ||
+        m > 59 || sec > 59)
+        return std::nullopt;
+    return ((h * 60 + m) * 60 + sec) * 1000 + *milliseconds;
+}
+
+// "hh:mm:ss.cc,hh:mm:ss.cc", a SubViewer 2 cue's times.
+std::optional<std::pair<int64_t, int64_t>> ParseSubViewerTiming(std::string_view line)
+{
+    line = Trim(line);
+    const std::optional<int64_t> start = TakeTimestamp(line);
+    if (!start || !line.starts_with(','))
+        return std::nullopt;
+    line.remove_prefix(1);
+    const std::optional<int64_t> end = TakeTimestamp(line);
+    if (!end || !line.empty())
+        return std::nullopt;
+    return std::make_pair(*start, *end);
+}
+
+// "[hh:mm:ss]", a SubViewer 1 time, which starts a cue or ends it.
+std::optional<int64_t> ParseSubViewerTime(std::string_view line)
+{
+    line = Trim(line);
+    if (!line.starts_with('[') || !line.ends_with(']'))
+        return std::nullopt;
+    std::string_view inside = line.substr(1, line.size() - 2);
+    std::array<int64_t, 3> groups{};
+    for (size_t n = 0; n < 3; ++n) {
+        size_t digits = 0;
+        const std::optional<int64_t> value = TakeNumber(inside, &digits);
+        if (!value || digits != 2 || (n < 2) != inside.starts_with(':'))
+            return std::nullopt;
+        groups[n] = *value;
+        if (n < 2)
+            inside.remove_prefix(1);
+    }
+    if (!inside.empty() || groups[1] > 59 || groups[2] > 59)
+        return std::nullopt;
+    return ((groups[0] * 60 + groups[1]) * 60 + groups[2]) * 1000;
+}
+
+// The first line of a SubViewer file: one of its headers, or a cue's times.
+bool StartsSubViewer(std::string_view line)
+{
+    for (std::string_view header : {"[information]", "[subtitle]", "[title]", "[begin]"}) {
+        if (EqualsNoCase(line, header))
+            return true;
+    }
+    return (line.starts_with("**") && line.find("START SCRIPT") != std::string_view::npos) ||
+           ParseSubViewerTiming(line) || ParseSubViewerTime(line);
+}
+
+// A SubViewer text line: "[br]" breaks it (SubViewer 2), and so does "|" (SubViewer 1).
+std::string SubViewerText(std::string_view text)
+{
+    std::string result;
+    while (!text.empty()) {
+        if (StartsWithNoCase(text, "[br]")) {
+            result += "\r\n";
+            text.remove_prefix(4);
+        } else if (text.front() == '|') {
+            result += "\r\n";
+            text.remove_prefix(1);
+        } else {
+            result += text.front();
+            text.remove_prefix(1);
+        }
+    }
+    return result;
+}
+
 int32_t Pinned(double value)
 {
     if (!(value == value)) // not a number
@@ -209,9 +316,10 @@ std::string OneLineCueText(std::string_view text)
         std::string_view part = text.substr(0, bar);
         if (!first)
             result += "\r\n";
-        if (part.starts_with('/')) {
+        // Only at the line's start, blanks before it passed over; a "/" further on is text.
+        if (const std::string_view trimmed = Trim(part); trimmed.starts_with('/')) {
             result += "{y:i}";
-            part.remove_prefix(1);
+            part = trimmed.substr(1);
         }
         result.append(part);
         if (bar == std::string_view::npos)
@@ -255,6 +363,8 @@ SubtitleFormat DetectSubtitleFormat(std::string_view head)
         return SubtitleFormat::WebVtt;
     if (IsSubStationSection(line))
         return SubtitleFormat::SubStation;
+    if (StartsSubViewer(line))
+        return SubtitleFormat::SubViewer;
     if (ParseCueTiming(line) || (IsDigits(line) && first + 1 != lines.end() && ParseCueTiming(first[1])))
         return SubtitleFormat::SubRip;
     if (ParseMpl2Line(line))
@@ -283,6 +393,22 @@ std::optional<std::pair<int64_t, int64_t>> ParseCueTiming(std::string_view line)
     const std::optional<int64_t> end = TakeTimestamp(line);
     const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     if (!end || (!line.empty() && !IsBlankChar(line.front()) && !isLetter(line.front())))
+        return std::nullopt;
+    return std::make_pair(*start, *end);
+}
+
+std::optional<std::pair<int64_t, int64_t>> ParseWebVttCueTiming(std::string_view line)
+{
+    line = Trim(line);
+    const std::optional<int64_t> start = TakeWebVttTimestamp(line);
+    if (!start)
+        return std::nullopt;
+    line = Trim(line);
+    if (!line.starts_with("-->"))
+        return std::nullopt;
+    line = Trim(line.substr(3));
+    const std::optional<int64_t> end = TakeWebVttTimestamp(line);
+    if (!end)
         return std::nullopt;
     return std::make_pair(*start, *end);
 }
@@ -400,6 +526,17 @@ std::optional<TimedCue> TimedCueReader::Feed(std::string_view line)
     switch (format_) {
     case SubtitleFormat::SubStation:
         return FeedSubStationLine(line);
+    case SubtitleFormat::SubViewer:
+        return FeedSubViewerLine(line);
+    case SubtitleFormat::WebVtt:
+        if (line.find('\0') != std::string_view::npos) {
+            // WebVTT reads a NUL as U+FFFD, the sign of a character that cannot be shown.
+            std::string replaced;
+            for (const char c : line)
+                replaced += c == '\0' ? std::string_view("\xEF\xBF\xBD") : std::string_view(&c, 1);
+            return FeedBlockLine(replaced);
+        }
+        return FeedBlockLine(line);
     case SubtitleFormat::Mpl2:
     case SubtitleFormat::TMPlayer:
         return FeedOneLineCue(line);
@@ -424,7 +561,13 @@ std::optional<TimedCue> TimedCueReader::Finish()
 
 std::optional<TimedCue> TimedCueReader::FeedBlockLine(std::string_view line)
 {
-    if (const auto timing = ParseCueTiming(line)) {
+    const bool webVtt = format_ == SubtitleFormat::WebVtt;
+    if (skipping_) {
+        // A WebVTT cue whose times do not read is left out up to the next blank line.
+        skipping_ = !IsBlank(line);
+        return std::nullopt;
+    }
+    if (const auto timing = webVtt ? ParseWebVttCueTiming(line) : ParseCueTiming(line)) {
         // A held number was this new cue's number, even without a blank line before it.
         std::optional<TimedCue> done = inCue_ ? TakeCue() : std::nullopt;
         inCue_ = true;
@@ -432,6 +575,13 @@ std::optional<TimedCue> TimedCueReader::FeedBlockLine(std::string_view line)
         cue_.EndMs = timing->second;
         cue_.TimingLine = std::string(Trim(line));
         return done;
+    }
+    if (webVtt && line.find("-->") != std::string_view::npos) {
+        // Times that do not read: the cue before ends, this one is left out.
+        skipping_ = true;
+        if (heldNumber_)
+            AppendText(*heldNumber_);
+        return inCue_ ? TakeCue() : std::nullopt;
     }
     if (!inCue_)
         return std::nullopt; // numbers, cue names, the WebVTT header and its NOTE and STYLE blocks
@@ -523,6 +673,42 @@ std::optional<TimedCue> TimedCueReader::FeedSubStationLine(std::string_view line
     return cue;
 }
 
+std::optional<TimedCue> TimedCueReader::FeedSubViewerLine(std::string_view line)
+{
+    if (const auto timing = ParseSubViewerTiming(line)) {
+        std::optional<TimedCue> done = inCue_ ? TakeCue() : std::nullopt;
+        inCue_ = true;
+        cue_.StartMs = timing->first;
+        cue_.EndMs = timing->second;
+        cue_.TimingLine = std::string(Trim(line));
+        return done;
+    }
+    if (const std::optional<int64_t> time = ParseSubViewerTime(line)) {
+        // SubViewer 1: a time before the text starts a cue, one after it ends it.
+        if (inCue_ && openEnded_) {
+            cue_.EndMs = std::max(*time, cue_.StartMs);
+            openEnded_ = false;
+            return TakeCue();
+        }
+        std::optional<TimedCue> done = inCue_ ? TakeCue() : std::nullopt;
+        inCue_ = true;
+        openEnded_ = true;
+        cue_.StartMs = *time;
+        cue_.EndMs = *time + OpenCueMs;
+        cue_.TimingLine = std::string(Trim(line));
+        return done;
+    }
+    if (!inCue_)
+        return std::nullopt; // headers, [COLF] and the like, the script's marks
+    if (IsBlank(line)) {
+        if (openEnded_)
+            return std::nullopt; // SubViewer 1 ends a cue by its time only
+        return TakeCue();
+    }
+    AppendText(SubViewerText(Trim(line)));
+    return std::nullopt;
+}
+
 std::optional<TimedCue> TimedCueReader::FeedOneLineCue(std::string_view line)
 {
     const std::optional<OneLineCue> parsed =
@@ -536,12 +722,13 @@ std::optional<TimedCue> TimedCueReader::FeedOneLineCue(std::string_view line)
         return std::nullopt;
     }
     // The cue before is handed on once this line has told when it ends.
+    const int64_t lasting = format_ == SubtitleFormat::TMPlayer ? TMPlayerLineMs : OpenCueMs;
     std::optional<TimedCue> done = std::move(open_);
     if (done && openEnded_)
-        done->EndMs = std::clamp(parsed->StartMs, done->StartMs, done->StartMs + OpenCueMs);
+        done->EndMs = std::clamp(parsed->StartMs, done->StartMs, done->StartMs + lasting);
     open_.emplace();
     open_->StartMs = parsed->StartMs;
-    open_->EndMs = parsed->EndMs.value_or(parsed->StartMs + OpenCueMs);
+    open_->EndMs = parsed->EndMs.value_or(parsed->StartMs + lasting);
     open_->TimingLine = std::string(parsed->Timing);
     open_->Text = text.substr(0, CueTextLimit);
     openEnded_ = !parsed->EndMs;
@@ -563,6 +750,8 @@ void TimedCueReader::AppendLimited(std::string& text, std::string_view line)
 std::optional<TimedCue> TimedCueReader::TakeCue()
 {
     inCue_ = false;
+    if (format_ == SubtitleFormat::SubViewer)
+        openEnded_ = false;
     heldNumber_.reset();
     TimedCue done = std::move(cue_);
     cue_ = TimedCue();
@@ -578,9 +767,20 @@ std::string CueTimeWriter::Rewrite(std::string_view line)
         return static_cast<size_t>(part.data() - line.data());
     };
     switch (format_) {
+    case SubtitleFormat::SubViewer: {
+        if (const auto timing = ParseSubViewerTiming(line))
+            return std::string(line.substr(0, offset(Trim(line)))) + Time(timing->first) + ',' +
+                   Time(timing->second);
+        if (const std::optional<int64_t> time = ParseSubViewerTime(line)) {
+            const std::string moved = Time(*time); // hh:mm:ss.cc
+            return std::string(line.substr(0, offset(Trim(line)))) + '[' + moved.substr(0, moved.size() - 3) +
+                   ']';
+        }
+        return std::string(line);
+    }
     case SubtitleFormat::SubRip:
     case SubtitleFormat::WebVtt: {
-        if (!ParseCueTiming(line))
+        if (!(format_ == SubtitleFormat::WebVtt ? ParseWebVttCueTiming(line) : ParseCueTiming(line)))
             return std::string(line);
         // The same steps as the parse, to find where each time stands.
         std::string_view rest = Trim(line);
@@ -652,6 +852,13 @@ std::string CueTimeWriter::Time(int64_t milliseconds) const
     case SubtitleFormat::TMPlayer: {
         const int64_t seconds = (moved + 500) / 1000;
         clock(seconds / 3600, seconds / 60 % 60, seconds % 60, "%02lld:%02lld:%02lld", 0);
+        return text;
+    }
+    case SubtitleFormat::SubViewer: {
+        const int64_t hundredths = (moved + 5) / 10;
+        const int64_t seconds = hundredths / 100;
+        clock(seconds / 3600, seconds / 60 % 60, seconds % 60, "%02lld:%02lld:%02lld.%02lld",
+              hundredths % 100);
         return text;
     }
     case SubtitleFormat::SubStation: {

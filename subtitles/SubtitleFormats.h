@@ -18,6 +18,8 @@ enum class SubtitleFormat {
     Mpl2,       // "[40][80]Hello|/world", one subtitle per line, in tenths of a second
     TMPlayer,   // "00:01:02:Hello|world" (also "=" after the time, or one digit of hours), lasting
                 // until the next line or a few seconds
+    SubViewer,  // SubViewer 2: "[SUBTITLE]", then "00:00:01.00,00:00:03.00" and text lines with
+                // "[br]"; SubViewer 1: "[00:00:01]", a text line with "|", "[00:00:03]"
     Unknown,
 };
 
@@ -26,16 +28,21 @@ constexpr size_t SubtitleHeadBytes = 64 * 1024;
 
 // The format of a file from its head (after the byte-order mark, as SubtitleReader gives it; at
 // most SubtitleHeadBytes of it are looked at), blank lines passed over, in this order: a "WEBVTT"
-// first line; a SubStation section header first; a SubRip cue first (a timing line, or a number
-// and then a timing line); an MPL2 line first; a TMPlayer line first; any line of the frame-based
-// shape. An empty head counts as frame-based (an empty file has no subtitles, which is no error);
-// a head of blank lines only, like anything else, is Unknown.
+// first line; a SubStation section header first; a SubViewer header or time first; a SubRip cue first (a
+// timing line, or a number and then a timing line); an MPL2 line first; a TMPlayer line first; any line of
+// the frame-based shape. An empty head counts as frame-based (an empty file has no subtitles, which is no
+// error); a head of blank lines only, like anything else, is Unknown.
 SubtitleFormat DetectSubtitleFormat(std::string_view head);
 
 // A SubRip or WebVTT timing line: "[hh:]mm:ss[,.]mmm --> [hh:]mm:ss[,.]mmm [settings]", in
 // milliseconds. Lenient about blanks, one to three digits of fraction, missing hours, an arrow of
 // one dash and settings written straight after the end time.
 std::optional<std::pair<int64_t, int64_t>> ParseCueTiming(std::string_view line);
+
+// A WebVTT timing line by the WebVTT parser's rules: "[h...h:]mm:ss.mmm --> [h...h:]mm:ss.mmm",
+// hours of any number of digits, minutes and seconds of two (at most 59), milliseconds of three,
+// blanks about the arrow; what follows the end time is the cue's settings.
+std::optional<std::pair<int64_t, int64_t>> ParseWebVttCueTiming(std::string_view line);
 
 // A SubStation time "h:mm:ss.cc" in milliseconds; a time before zero ("-0:00:01.00") is zero.
 std::optional<int64_t> ParseSubStationTime(std::string_view text);
@@ -130,7 +137,7 @@ private:
     size_t endField_ = 2;
 };
 
-// Gathers the cues of a SubRip, WebVTT, SubStation, MPL2 or TMPlayer file from its lines, fed one
+// Gathers the cues of a SubRip, WebVTT, SubStation, SubViewer, MPL2 or TMPlayer file from its lines, fed one
 // by one in file order. Broken cues are tolerated: missing numbers, blank-line runs, a cue without the blank
 // line before the next timing line; lines that belong to no cue are ignored. A cue keeps at most
 // CueTextLimit bytes of text (the band shows far less).
@@ -140,6 +147,8 @@ public:
     static constexpr size_t CueTextLimit = 64 * 1024;
     // How long a cue without an end time lasts when the next cue does not come sooner.
     static constexpr int64_t OpenCueMs = 4000;
+    // TMPlayer gives no end times: its readers show a line for three seconds, or until the next.
+    static constexpr int64_t TMPlayerLineMs = 3000;
 
     explicit TimedCueReader(SubtitleFormat format);
 
@@ -152,6 +161,7 @@ private:
     std::optional<TimedCue> FeedBlockLine(std::string_view line);
     std::optional<TimedCue> FeedSubStationLine(std::string_view line);
     std::optional<TimedCue> FeedOneLineCue(std::string_view line);
+    std::optional<TimedCue> FeedSubViewerLine(std::string_view line);
     void AppendText(std::string_view line);
     static void AppendLimited(std::string& text, std::string_view line);
     std::optional<TimedCue> TakeCue();
@@ -162,9 +172,11 @@ private:
     bool inCue_ = false;
     TimedCue cue_;
     std::optional<std::string> heldNumber_;
+    // WebVTT: a cue whose times did not read, passed over up to a blank line.
+    bool skipping_ = false;
     SubStationEvents events_;
     // MPL2 and TMPlayer: the last cue, held until the next line, whose start ends it when it has
-    // no end time of its own.
+    // no end time of its own. openEnded_ also marks a SubViewer 1 cue waiting for its end time.
     std::optional<TimedCue> open_;
     bool openEnded_ = false;
 };

@@ -469,6 +469,7 @@ ShownSubtitle ShowSubtitleMarkup(const std::vector<std::string_view>& texts, Sub
         case SubtitleFormat::FrameBased:
         case SubtitleFormat::Mpl2:
         case SubtitleFormat::TMPlayer:
+        case SubtitleFormat::SubViewer:
         case SubtitleFormat::Unknown:
             coded |= FrameBasedMarkup(text, rich);
             break;

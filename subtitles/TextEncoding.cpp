@@ -207,31 +207,99 @@ bool IsStraySign(uint32_t c)
            (c >= 0x2500 && c <= 0x259F); // box drawing and blocks
 }
 
+// The small letter of a Latin letter beyond ASCII (Latin-1 and Latin Extended-A); others as they are.
+uint32_t SmallLatin(uint32_t c)
+{
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 0x20;
+    if (c == 0x178)
+        return 0xFF;
+    if (c >= 0x100 && c <= 0x17F && CaseOf(c) == Case::Upper)
+        return c + 1;
+    return c;
+}
+
+// The letters beyond ASCII of the languages written in the Latin code pages, in small letters: a
+// text read in the right code page keeps to one of these alphabets, read in a wrong one it mixes
+// letters no language writes together ("è æ ð" of a Croatian text read as Windows-1252).
+const std::vector<std::u32string>& LatinAlphabets()
+{
+    static const std::vector<std::u32string> alphabets = {
+        U"ąćęłńóśźż",         // Polish
+        U"áčďéěíňóřšťúůýž",   // Czech
+        U"áäčďéíĺľňóôŕšťúýž", // Slovak
+        U"áéíóöőúüű",         // Hungarian
+        U"čćđšž",             // Croatian, Bosnian, Serbian, Slovene
+        U"ăâîșțşţ",           // Romanian
+        U"çë",                // Albanian
+        U"äöüß",              // German
+        U"àâæçéèêëîïôœùûüÿ",  // French
+        U"áéíñóúü",           // Spanish
+        U"áâãàçéêíóôõú",      // Portuguese
+        U"àèéìíîòóùú",        // Italian
+        U"àçèéíïòóúü",        // Catalan
+        U"áéëíïóöúü",         // Dutch
+        U"æøåéó",             // Danish, Norwegian
+        U"åäöé",              // Swedish, Finnish
+        U"áðéíóúýþæö",        // Icelandic
+        U"çğıöşü",            // Turkish
+        U"äõöüšž",            // Estonian
+        U"āčēģīķļņšūž",       // Latvian
+        U"ąčęėįšųūž",         // Lithuanian
+    };
+    return alphabets;
+}
+
+// The Latin letters beyond ASCII of a text that no single alphabet above holds, counted where they
+// stand: those outside the alphabet that holds the most of them.
+long StrangeLetters(const std::vector<uint32_t>& text)
+{
+    std::vector<uint32_t> letters;
+    for (const uint32_t c : text)
+        if (c >= 0xC0 && c <= 0x17F && CaseOf(c) != Case::None)
+            letters.push_back(SmallLatin(c));
+    if (letters.empty())
+        return 0;
+    long fewest = static_cast<long>(letters.size());
+    for (const std::u32string& alphabet : LatinAlphabets()) {
+        const long outside = static_cast<long>(std::count_if(letters.begin(), letters.end(), [&](uint32_t c) {
+            return alphabet.find(static_cast<char32_t>(c)) == std::u32string::npos;
+        }));
+        fewest = std::min(fewest, outside);
+    }
+    return fewest;
+}
+
 // How unlike text the head reads in an encoding: control characters and bytes that are no
-// character weigh most, signs seldom written next, then capitals inside words. Lower is better.
+// character weigh most, then signs inside words (where a wrong code page puts its signs for
+// letters), signs seldom written, letters of no one language together, and capitals inside
+// words. Lower is better.
 long Oddness(std::string_view head, const std::string& encoding)
 {
     TextDecoder decoder(encoding);
     if (!decoder.Valid())
         return -1;
-    std::string text;
-    decoder.Decode(head, text);
+    std::string decoded;
+    decoder.Decode(head, decoded);
+    std::vector<uint32_t> text;
+    for (std::string_view rest = decoded; !rest.empty();)
+        text.push_back(TakeCodePoint(rest));
+    const auto isLetter = [&text](size_t i) { return i < text.size() && CaseOf(text[i]) != Case::None; };
     long oddness = 0;
-    Case previous = Case::None;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const uint32_t c = TakeCodePoint(rest);
-        const Case letterCase = CaseOf(c);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint32_t c = text[i];
+        const bool sign = c >= 0xA1 && c <= 0xBF && CaseOf(c) == Case::None;
         if (c == 0xFFFD || (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != 0x1A) ||
             (c >= 0x7F && c <= 0x9F))
             oddness += 10;
+        else if ((sign || IsStraySign(c)) && i > 0 && isLetter(i - 1) && isLetter(i + 1))
+            oddness += 5;
         else if (IsStraySign(c))
             oddness += 3;
-        else if (c >= 0x80 && letterCase == Case::Upper && previous == Case::Lower)
+        else if (c >= 0x80 && CaseOf(c) == Case::Upper && i > 0 && CaseOf(text[i - 1]) == Case::Lower)
             oddness += 2;
-        previous = letterCase;
     }
-    return oddness;
+    return oddness + 2 * StrangeLetters(text);
 }
 
 } // namespace
@@ -276,7 +344,12 @@ std::string GuessTextEncoding(std::string_view head, std::string_view locale)
         return *utf16;
     if (IsValidUtf8(head, true)) // a sequence may be cut by the head's end
         return "UTF-8";
-    const std::vector<std::string> preferred = LocaleEncodings(locale);
+    std::vector<std::string> preferred = LocaleEncodings(locale);
+    // A locale that names no code page but the Western one (C, English) gives no hint between the
+    // Latin code pages the detector confuses: each of them is weighed, the Western first.
+    if (preferred.front() == "WINDOWS-1252")
+        for (const char* confused : {"ISO-8859-1", "WINDOWS-1250", "ISO-8859-2"})
+            preferred.emplace_back(confused);
     const std::string sample = NonAsciiLines(head);
     std::string guess = DetectorGuess(sample);
     if (guess.empty() || guess == "ASCII" || guess.starts_with("UTF") || !TextDecoder(guess).Valid())

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
@@ -144,6 +145,45 @@ TEST_F(TrackChoices, ASecondSoundTrackIsChosenWithAOrTheMenuAndThePanelSaysWhich
     Open(subtitleMovie);
     EXPECT_EQ(Panel("Label4"), "0:10 · 250 frames");
     EXPECT_EQ(Entries(*program.Form2->SoundMenu), QStringList({"1. Track 1*"}));
+}
+
+// A movie dropped without subtitles takes the file found near it in the user's language; the
+// others found are listed after the movie's own tracks, and one chosen there is loaded and shown.
+TEST_F(TrackChoices, SubtitlesFoundNearTheMovieAreTakenAndListedAfterItsTracks)
+{
+    TemporaryFolder release;
+    const QString movie = release.FilePath("film.mkv");
+    ASSERT_TRUE(QFile::copy(subtitleMovie, movie));
+    ASSERT_TRUE(QDir(release.Path()).mkpath("Subs/film"));
+    const auto cue = [](const char* text) {
+        return QByteArray("1\n00:00:00,000 --> 00:00:30,000\n") + text + "\n";
+    };
+    release.Write("film.en.srt", cue("in English"));
+    release.Write("Subs/film.pl.srt", cue("po polsku"));
+    release.Write("Subs/film/2_German.srt", cue("auf Deutsch"));
+    program.Settings->SetSubtitleLanguage("pl");
+
+    ASSERT_TRUE(OpenFileList(program, {movie.toStdString()}, {}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Panel("Label11") == "film.pl.srt"; }, 20000))
+        << Panel("Label11").toStdString();
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    EXPECT_TRUE(BandShows("po polsku"));
+    EXPECT_EQ(Entries(*program.Form2->SubtitleMenu),
+              QStringList({"File: film.pl.srt*", "1. English", "2. German – Deutsch", "File: film.en.srt",
+                           "File: Subs/film/2_German.srt"}));
+
+    program.Form2->SubtitleMenu->actions().at(3)->trigger();
+    EXPECT_EQ(Panel("Label11"), "film.en.srt");
+    EXPECT_TRUE(BandShows("in English"));
+    EXPECT_EQ(Entries(*program.Form2->SubtitleMenu),
+              QStringList({"File: film.en.srt*", "1. English", "2. German – Deutsch",
+                           "File: Subs/film.pl.srt", "File: Subs/film/2_German.srt"}));
+    // Another language chosen orders the files found anew.
+    program.Settings->SetSubtitleLanguage("de");
+    EXPECT_EQ(Entries(*program.Form2->SubtitleMenu),
+              QStringList({"File: film.en.srt*", "1. English", "2. German – Deutsch",
+                           "File: Subs/film/2_German.srt", "File: Subs/film.pl.srt"}));
+    EXPECT_TRUE(prompts.Errors.isEmpty()) << prompts.Errors.join("; ").toStdString();
 }
 
 TEST(TrackNames, LanguageAndTitleOrTheNumber)

@@ -58,7 +58,7 @@ TEST_F(OptionsDialog, StartsWithTheDesignValuesAndOkFocused)
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("0"));
     EXPECT_TRUE(form.CheckBox3->isChecked());
     EXPECT_FALSE(form.CheckBox4->isChecked());
-    EXPECT_EQ(form.size(), QSize(276, 208)); // 184, and a row for the sound delay
+    EXPECT_EQ(form.size(), QSize(276, 232)); // 184, and rows for the subtitle language and the sound delay
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 }
 
@@ -240,6 +240,21 @@ TEST_F(OptionsDialog, ShowsTheOwnersSubtitleValuesAndHandsItTheUsers)
     EXPECT_TRUE(settings.SubtitlesShown());
     encodings.setCurrentIndex(0);
     EXPECT_EQ(settings.Encoding(), QString()) << "Automatic";
+
+    // The subtitle language: the system's first, then languages by their own names.
+    QComboBox& languages = *form.ComboBox2;
+    EXPECT_EQ(languages.itemText(0), QStringLiteral("From the system"));
+    EXPECT_EQ(languages.currentIndex(), 0);
+    EXPECT_GE(languages.findText(QStringLiteral("Polski")), 1);
+    EXPECT_GE(languages.findText(QStringLiteral("English")), 1);
+    settings.SetSubtitleLanguage(QStringLiteral("pl"));
+    EXPECT_EQ(languages.currentText(), QStringLiteral("Polski"));
+    settings.SetSubtitleLanguage(QStringLiteral("kl")); // not in the list: joins it
+    EXPECT_EQ(languages.currentData().toString(), QStringLiteral("kl"));
+    languages.setCurrentIndex(languages.findText(QStringLiteral("Deutsch")));
+    EXPECT_EQ(settings.SubtitleLanguage(), QStringLiteral("de"));
+    languages.setCurrentIndex(0);
+    EXPECT_EQ(settings.SubtitleLanguage(), QString());
 }
 
 // The sound delay's box applies what is typed as it is typed; what is no whole number yet applies

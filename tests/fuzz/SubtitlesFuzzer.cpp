@@ -172,7 +172,7 @@ void CheckCueReaders(const std::vector<std::string>& lines)
 {
     for (const SubtitleFormat format :
          {SubtitleFormat::SubRip, SubtitleFormat::WebVtt, SubtitleFormat::SubStation, SubtitleFormat::Mpl2,
-          SubtitleFormat::TMPlayer}) {
+          SubtitleFormat::TMPlayer, SubtitleFormat::SubViewer}) {
         TimedCueReader reader(format);
         std::vector<TimedCue> cues;
         for (const std::string& line : lines) {

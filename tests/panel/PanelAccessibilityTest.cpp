@@ -280,11 +280,14 @@ struct LabelledControl
 TEST_F(PanelAccessibility, TheOptionsWindowsControlsAreNamedByTheirLabels)
 {
     // On Linux a combo box is called by its choice and its label comes by the relation alone.
-    const LabelledControl controls[] = {
-        {"CheckBox1", "Label1", "Enable subtitles"},    {"CheckBox2", "Label2", "Subtitle delay"},
-        {"Edit1", "Label3", "Subtitle delay (Frames)"}, {"CheckBox3", "Label5", "Moviesize 16:9"},
-        {"CheckBox4", "Label6", "Moviesize 4:3"},       {"ComboBox1", "Label7", nullptr},
-        {"Edit2", "Label8", "Sound delay (ms)"}};
+    const LabelledControl controls[] = {{"CheckBox1", "Label1", "Enable subtitles"},
+                                        {"CheckBox2", "Label2", "Subtitle delay"},
+                                        {"Edit1", "Label3", "Subtitle delay (Frames)"},
+                                        {"CheckBox3", "Label5", "Moviesize 16:9"},
+                                        {"CheckBox4", "Label6", "Moviesize 4:3"},
+                                        {"ComboBox1", "Label7", nullptr},
+                                        {"ComboBox2", "Label10", nullptr},
+                                        {"Edit2", "Label8", "Sound delay (ms)"}};
     for (const LabelledControl& c : controls) {
         SCOPED_TRACE(c.control);
         QAccessibleInterface* control = Face(FindControl<QWidget>(*program.Form4, c.control));

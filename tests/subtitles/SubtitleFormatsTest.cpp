@@ -55,6 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
         Detection{"SubStationEventsFirst",
                   "[events]\nDialogue: 0,0:00:01.00,0:00:02.00,,,0,0,0,,{\\i1}x{\\i0}\n",
                   SubtitleFormat::SubStation},
+        Detection{"SubViewer2", "[INFORMATION]\r\n[TITLE]A film\r\n[END INFORMATION]\r\n[SUBTITLE]\r\n",
+                  SubtitleFormat::SubViewer},
+        Detection{"SubViewer2TimesFirst", "00:00:01.00,00:00:03.00\nHi\n", SubtitleFormat::SubViewer},
+        Detection{"SubViewer1", "[TITLE]\nA film\n[BEGIN]\n******** START SCRIPT ********\n",
+                  SubtitleFormat::SubViewer},
+        Detection{"SubViewer1TimeFirst", "[00:00:01]\nHi\n[00:00:03]\n", SubtitleFormat::SubViewer},
+        Detection{"SubViewer1ScriptMark", "******** START SCRIPT ********\n[00:00:01]\n",
+                  SubtitleFormat::SubViewer},
+        Detection{"StarsAreNoSubViewer", "** a note **\n", SubtitleFormat::Unknown},
         Detection{"Prose", "Hello\r\nworld\r\n", SubtitleFormat::Unknown},
         Detection{"NumberWithoutTiming", "1\r\nHello\r\n", SubtitleFormat::Unknown},
         Detection{"EndMarkBeforeAnything", "\x1A{1}{2}x", SubtitleFormat::FrameBased},
@@ -82,6 +91,37 @@ TEST(ParseCueTiming, ReadsBothTimesOrNothing)
     };
     for (const auto& [line, times] : table)
         EXPECT_EQ(ParseCueTiming(line), times) << line;
+}
+
+// WebVTT's times as its parser reads them: two digits of minutes and seconds, three of
+// milliseconds, hours of any number of digits and needed when the first number is no minute.
+TEST(ParseWebVttCueTiming, ReadsTimesByTheExactDigitCounts)
+{
+    using Times = std::optional<std::pair<int64_t, int64_t>>;
+    const std::vector<std::pair<std::string, Times>> table = {
+        {"00:01.000 --> 00:02.500", std::make_pair(1000, 2500)},
+        {"01:02:03.004 --> 01:02:04.500 align:start", std::make_pair(3723004, 3724500)},
+        {"\t00:01.000-->00:02.000", std::make_pair(1000, 2000)},
+        {"1:00:00.000 --> 100:00:00.000", std::make_pair(3600000, 360000000)},
+        {"00:01.000 --> 00:02.000line:0", std::make_pair(1000, 2000)},
+        {"00:00:01,000 --> 00:00:02,000", std::nullopt}, // a comma is SubRip's
+        {"00:01.00 --> 00:02.000", std::nullopt},
+        {"00:01.0000 --> 00:02.000", std::nullopt},
+        {"0:01.000 --> 00:02.000", std::nullopt}, // one digit: hours, so minutes and seconds follow
+        {"00:1.000 --> 00:02.000", std::nullopt},
+        {"00:001.000 --> 00:02.000", std::nullopt},
+        {"60:00.000 --> 61:00.000", std::nullopt}, // over 59: hours
+        {"00:60.000 --> 01:00.000", std::nullopt},
+        {"00:00:60.000 --> 00:01:00.000", std::nullopt},
+        {"00:01 --> 00:02.000", std::nullopt},
+        {"00:01.000 -> 00:02.000", std::nullopt},
+        {"00:01.000 --> 00:02.00a", std::nullopt},
+        {"00:0a.000 --> 00:02.000", std::nullopt},
+        {"x00:01.000 --> 00:02.000", std::nullopt},
+        {"00:01.000 -->", std::nullopt},
+    };
+    for (const auto& [line, times] : table)
+        EXPECT_EQ(ParseWebVttCueTiming(line), times) << line;
 }
 
 TEST(SubtitleFrames, TimesAndFrameRatesBecomeTheNearestFrame)
@@ -174,6 +214,36 @@ INSTANTIATE_TEST_SUITE_P(
                  "00:01.000 --> 00:02.000 align:start", "<v Joe>Hi</v>", "", "00:03.500 --> 01:00:04.000",
                  "Bye"},
                 {{1000, 2000, "", "<v Joe>Hi</v>"}, {3500, 3604000, "", "Bye"}}},
+        CueFile{"WebVttCueWithTimesThatDoNotReadIsLeftOut",
+                SubtitleFormat::WebVtt,
+                {"WEBVTT", "", "00:01.000 --> 00:02.000", "kept", "00:03.00 --> 00:04.000", "left out", "",
+                 "00:05.000 --> 00:06.000", "also kept", "", "00:07.000 --> 00:0x.000", "left out too"},
+                {{1000, 2000, "", "kept"}, {5000, 6000, "", "also kept"}}},
+        CueFile{"WebVttNulIsTheReplacementCharacter",
+                SubtitleFormat::WebVtt,
+                {"WEBVTT", "", "00:01.000 --> 00:02.000", std::string("a\0b", 3)},
+                {{1000, 2000, "",
+                  "a\xEF\xBF\xBD"
+                  "b"}}},
+        CueFile{"SubViewer2",
+                SubtitleFormat::SubViewer,
+                {"[INFORMATION]", "[TITLE]A film", "[END INFORMATION]", "[SUBTITLE]",
+                 "[COLF]&HFFFFFF,[STYLE]bd,[SIZE]18,[FONT]Arial", "00:00:01.00,00:00:03.50", "One[br]two", "",
+                 "00:00:04.00,00:00:05.00", "Three", "00:00:06.00,00:00:07.00", "Four[BR]", "and more"},
+                {{1000, 3500, "", "One\r\ntwo"},
+                 {4000, 5000, "", "Three"},
+                 {6000, 7000, "", "Four\r\n\r\nand more"}}},
+        CueFile{"SubViewer1",
+                SubtitleFormat::SubViewer,
+                {"[TITLE]", "A film", "[BEGIN]", "******** START SCRIPT ********", "[00:00:01]", "One|two",
+                 "[00:00:03]", "", "[00:00:04]", "Three", "[00:00:06]", "[end]",
+                 "******** END SCRIPT ********"},
+                {{1000, 3000, "", "One\r\ntwo"}, {4000, 6000, "", "Three"}}},
+        CueFile{
+            "Mpl2ItalicsOnlyAtALinesStart",
+            SubtitleFormat::Mpl2,
+            {"[10][20] /Blanks first|  /and here", "[30][40]and/or|a /slash"},
+            {{1000, 2000, "", "{y:i}Blanks first\r\n{y:i}and here"}, {3000, 4000, "", "and/or\r\na /slash"}}},
         CueFile{"SubStation",
                 SubtitleFormat::SubStation,
                 {"[Script Info]", "Dialogue: 0,0:00:09.00,0:00:10.00,,,0,0,0,,not an event", "[V4+ Styles]",
@@ -194,14 +264,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {10000, 12000, "", "open"},
                  {12000, 13000, "", "x"},
                  {20000, 24000, "", "last"}}},
-        CueFile{"TMPlayer",
-                SubtitleFormat::TMPlayer,
-                {"00:00:01:One|/two", "00:00:02=Until the next", "0:00:30:A few seconds",
-                 "0:00:30:and its second line", "01:00:00,5=Last"},
-                {{1000, 2000, "", "One\r\n{y:i}two"},
-                 {2000, 6000, "", "Until the next"},
-                 {30000, 34000, "", "A few seconds\r\nand its second line"},
-                 {3600000, 3604000, "", "Last"}}},
+        CueFile{
+            "TMPlayer",
+            SubtitleFormat::TMPlayer,
+            {"00:00:01:One|/two", "00:00:02=Until the next", "0:00:30:A few seconds",
+             "0:00:30:and its second line", "01:00:00,5=Last"},
+            {{1000, 2000, "", "One\r\n{y:i}two"},
+             {2000, 5000, "", "Until the next"}, // three seconds at most, as TMPlayer's readers show a line
+             {30000, 33000, "", "A few seconds\r\nand its second line"},
+             {3600000, 3603000, "", "Last"}}},
         CueFile{"SubStationTimesWithoutATextFieldAfterThem",
                 SubtitleFormat::SubStation,
                 {"[Events]", "Format: Layer, Start, End", "Dialogue: 0,0:00:01.00,0:00:02.00",

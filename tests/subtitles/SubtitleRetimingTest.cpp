@@ -60,6 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "0:00:05:Hi\n00:01:00=Bye\n",
                      {25, 1, 38},
                      "00:00:07:Hi\n00:01:02=Bye\n"},
+        RetimingCase{
+            "SubViewerInHundredthsOrWholeSeconds",
+            "[SUBTITLE]\n00:00:01.00,00:00:02.50\nHi[br]there\n\n[00:00:05]\nOld|style\n[00:00:06]\n",
+            {25, 1, 50},
+            "[SUBTITLE]\n00:00:03.00,00:00:04.50\nHi[br]there\n\n[00:00:07]\nOld|style\n[00:00:08]\n"},
         // Made for 23.976 on a 25 fps movie: the frame-rate line names 25 once the frames are 25's.
         RetimingCase{"FramesOfAnotherRateBecomeTheMoviesAndTheRateLineSaysSo",
                      "{1}{1}23.976\r\n{2398}{4796}Two|lines\r\n{x}{5}bad\r\nfree text\r\n",

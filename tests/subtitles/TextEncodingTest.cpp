@@ -47,6 +47,12 @@ const std::vector<std::string> Czech = {"1",
                                         "Šťastný nový rok!"};
 const std::vector<std::string> French = {"[10][20]Le cœur déçu mais l'âme plutôt naïve,",
                                          "[30][40]Louÿs rêva de crapaüter en canoë au delà des îles."};
+// Croatian and a short Polish file: too little for the detector, which takes them for Western
+// text; read as Windows-1252 they are full of signs inside words ("¿ ³ æ œ ¹ Ÿ").
+const std::vector<std::string> Croatian = {
+    "1", "00:00:01,000 --> 00:00:02,000", "Čekaj, moramo ići kući.", "",
+    "2", "00:00:03,000 --> 00:00:04,000", "Što će biti sa đacima?"};
+const std::vector<std::string> ShortPolish = {"{1}{50}Już idę, źle się czuję.", "{60}{90}Łódź? Świetnie."};
 const std::vector<std::string> Japanese = {"{1}{50}こんにちは、世界。", "{60}{100}字幕のテストです。"};
 
 struct EncodedFile
@@ -89,6 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodedFile{"Koi8R", Russian, "KOI8-R", "C"},
                     EncodedFile{"Koi8RInARussianLocale", Russian, "KOI8-R", "ru_RU.UTF-8"},
                     EncodedFile{"Windows1252", French, "WINDOWS-1252", "C"},
+                    EncodedFile{"Windows1250CroatianInTheCLocale", Croatian, "WINDOWS-1250", "C"},
+                    EncodedFile{"Windows1250ShortPolishInTheCLocale", ShortPolish, "WINDOWS-1250", "C"},
+                    EncodedFile{"Iso8859_2ShortPolishInTheCLocale", ShortPolish, "ISO-8859-2", "C"},
+                    EncodedFile{"Windows1252FrenchInAnEnglishLocale", French, "WINDOWS-1252", "en_US.UTF-8"},
+                    EncodedFile{"Iso8859_1",
+                                {"[10][20]Ça coûte cher, n'est-ce pas?", "[30][40]Señor, ¿qué pasó?"},
+                                "ISO-8859-1",
+                                "C"},
                     EncodedFile{"ShiftJis", Japanese, "SHIFT_JIS", "ja_JP.UTF-8"},
                     EncodedFile{"Utf16LittleEndianWithoutMark", Polish, "UTF-16LE", "C"},
                     EncodedFile{"Utf16BigEndianWithoutMark", Russian, "UTF-16BE", "C"},
@@ -106,9 +120,14 @@ TEST(GuessTextEncoding, TheLocaleDecidesBetweenCloseCandidates)
     for (const std::string& l : Russian)
         russian += l + "\n";
     EXPECT_EQ(GuessTextEncoding(Encoded(russian, "WINDOWS-1251"), "pl_PL"), "WINDOWS-1251");
-    // Nothing but ASCII and one stray byte: the locale's first.
+    // Nothing but ASCII and one byte that reads alike in the close code pages: the locale's first.
     EXPECT_EQ(GuessTextEncoding("{1}{2}x\xB9y\n", "cs_CZ"), "WINDOWS-1250");
-    EXPECT_EQ(GuessTextEncoding("{1}{2}x\xB9y\n", "C"), "WINDOWS-1252");
+    EXPECT_EQ(GuessTextEncoding("{1}{2}x\xE9y\n", "cs_CZ"), "WINDOWS-1250");
+    EXPECT_EQ(GuessTextEncoding("{1}{2}x\xE9y\n", "C"), "WINDOWS-1252");
+    // A locale without a code page of its own weighs the Latin ones the detector confuses: a sign
+    // inside a word ("x¹y" in Windows-1252) is a letter of another code page ("xąy").
+    EXPECT_EQ(GuessTextEncoding("{1}{2}x\xB9y\n", "C"), "WINDOWS-1250");
+    EXPECT_EQ(GuessTextEncoding("{1}{2}\xBFQu\xE9?\n", "C"), "WINDOWS-1252"); // "¿Qué?", not "żQué?"
 }
 
 TEST(SubtitleReaderEncoding, AChosenEncodingIsObeyedAndAMarkWins)
