@@ -824,6 +824,18 @@
         <source>Later than the picture; negative: earlier (Ctrl+plus, Ctrl+minus)</source>
         <translation>Später als das Bild; negativ: früher (Strg+Plus, Strg+Minus)</translation>
     </message>
+    <message>
+        <source>Subtitle language</source>
+        <translation>Untertitelsprache</translation>
+    </message>
+    <message>
+        <source>From the system</source>
+        <translation>Vom System</translation>
+    </message>
+    <message>
+        <source>Subtitle files found with a movie are taken in this language first</source>
+        <translation>Mit einem Film gefundene Untertiteldateien werden zuerst in dieser Sprache genommen</translation>
+    </message>
 </context>
 <context>
     <name>TMediaPlayer</name>

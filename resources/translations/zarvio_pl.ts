@@ -825,6 +825,18 @@
         <source>Later than the picture; negative: earlier (Ctrl+plus, Ctrl+minus)</source>
         <translation>Później niż obraz; ujemne: wcześniej (Ctrl+plus, Ctrl+minus)</translation>
     </message>
+    <message>
+        <source>Subtitle language</source>
+        <translation>Język napisów</translation>
+    </message>
+    <message>
+        <source>From the system</source>
+        <translation>Z systemu</translation>
+    </message>
+    <message>
+        <source>Subtitle files found with a movie are taken in this language first</source>
+        <translation>Pliki napisów znalezione przy filmie są wybierane najpierw w tym języku</translation>
+    </message>
 </context>
 <context>
     <name>TMediaPlayer</name>
