@@ -20,6 +20,7 @@ struct Program;
 //   A              next sound track        J                        next subtitle track
 //   Y              fit the subtitles to the movie's speech, or undo the fit
 //   Ctrl+Right / Ctrl+Left  60 seconds on / back   Ctrl+T   go to a time typed in a box
+//   the media keys: play, pause, play / pause, stop, next and previous movie
 // After a jump by a key the movie window's note says the time it went to.
 // Each goes through the same operations as the panel's buttons, the options window and the
 // sliders, so their looks follow. Start-up installs it on both windows.
