@@ -90,6 +90,17 @@ protected:
     {
         return Run(arguments, player).toStdString();
     }
+    // A property of the player interface as dbus-send prints it ("boolean true").
+    QString Property(const char* name) const
+    {
+        QProcess send;
+        send.setProcessEnvironment(environment);
+        send.start("dbus-send", {"--session", "--print-reply=literal", "--dest=org.mpris.MediaPlayer2.zarvio",
+                                 "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
+                                 "string:org.mpris.MediaPlayer2.Player", QStringLiteral("string:") + name});
+        send.waitForFinished(10000);
+        return QString::fromUtf8(send.readAllStandardOutput()).simplified();
+    }
     // The players playerctl finds on the bus.
     QStringList Players() const { return Run({"-l"}, {}).split('\n'); }
 
@@ -177,11 +188,15 @@ TEST_F(MprisEndToEnd, PlayerctlSetsThePlayersOwnVolumeAndGoesToTheNextMovieOfThe
 
     EXPECT_EQ(Playerctl({"metadata", "title"}), "first.avi");
     const std::string firstId = Playerctl({"metadata", "mpris:trackid"});
+    EXPECT_EQ(Property("CanGoNext").toStdString(), "variant boolean true");
+    EXPECT_EQ(Property("CanGoPrevious").toStdString(), "variant boolean false") << "the list's first";
     Playerctl({"next"});
     EXPECT_TRUE(WaitForWindow(SecondWindow, 10000).isValid()) << "the list's next movie plays";
     EXPECT_TRUE(PlayerctlSays({"metadata", "title"}, "second.avi"));
     EXPECT_NE(Playerctl({"metadata", "mpris:trackid"}), firstId) << "another movie, another id";
     EXPECT_TRUE(PlayerctlSays({"status"}, "Playing"));
+    EXPECT_EQ(Property("CanGoNext").toStdString(), "variant boolean false") << "the list's last";
+    EXPECT_EQ(Property("CanGoPrevious").toStdString(), "variant boolean true");
     Playerctl({"previous"});
     EXPECT_TRUE(WaitForWindow(FirstWindow, 10000).isValid()) << "and the one before";
 }
