@@ -90,6 +90,13 @@ MediaRequests RequestsOf(Program& program)
                     static_cast<uint32_t>(std::lround(volume * PlaybackSettings::FullVolume)));
             },
         .SetRate = [&program](double rate) { program.Settings->SetSpeed(rate); },
+        // As a file dropped on a window: it plays with the subtitle file of its name beside it.
+        .Open =
+            [&program](const std::string& path) {
+                RunHandler(*program.Prompts, [&] {
+                    OpenFileList(program, {path}, [form1 = program.Form1] { form1->ShowOpenedMovie(); });
+                });
+            },
     };
 }
 

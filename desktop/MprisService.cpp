@@ -3,6 +3,8 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QFile>
+#include <QUrl>
 #include <algorithm>
 #include <unistd.h>
 #include <utility>
@@ -154,6 +156,13 @@ public slots:
             Next();
         else
             service_.Requests().SeekBy(Offset);
+    }
+    // Only local files: the player opens nothing else.
+    void OpenUri(const QString& Uri)
+    {
+        const QUrl url(Uri);
+        if (url.isLocalFile() && service_.Requests().Open)
+            service_.Requests().Open(QFile::encodeName(url.toLocalFile()).toStdString());
     }
     // A position for another movie than the one shown, or outside it, is ignored.
     void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 // What the desktop's media controls may ask of the player. Start-up fills each from the parts
 // that own playback; all run on the UI thread, times in microseconds.
@@ -24,8 +25,9 @@ struct MediaRequests
     std::function<void(int64_t offset)> SeekBy;
     std::function<void(int64_t position)> SetPosition; // within the movie's length
     std::function<int64_t()> Position;
-    std::function<void(double volume)> SetVolume; // 0 silent, 1 full
-    std::function<void(double rate)> SetRate;     // within the rates given
+    std::function<void(double volume)> SetVolume;      // 0 silent, 1 full
+    std::function<void(double rate)> SetRate;          // within the rates given
+    std::function<void(const std::string& path)> Open; // a local file, its path in the file system's bytes
 };
 
 // The movie the media controls show.

@@ -65,6 +65,7 @@ protected:
             .Position = [] { return Position; },
             .SetVolume = [this](double volume) { asked.append(QStringLiteral("SetVolume %1").arg(volume)); },
             .SetRate = [this](double rate) { asked.append(QStringLiteral("SetRate %1").arg(rate)); },
+            .Open = [this](const std::string& path) { asked.append("Open " + QString::fromStdString(path)); },
         };
         service = std::make_unique<MprisService>(*player_, requests, QStringList{QStringLiteral("video/mp4")},
                                                  0.25, 4);
@@ -176,6 +177,11 @@ TEST_F(MprisServiceTest, CallsAskThePlayerWithinTheMovieAndTheLimits)
         {"a rate of 0", true, [&] { Set("Rate", 0.0); }, {"Pause"}},
         {"a volume above full", true, [&] { Set("Volume", 1.5); }, {"SetVolume 1"}},
         {"a volume below silence", true, [&] { Set("Volume", -0.5); }, {"SetVolume 0"}},
+        {"a local file",
+         true,
+         [&] { Call(Player, "OpenUri", {"file:///movies/a%20b.avi"}); },
+         {"Open /movies/a b.avi"}},
+        {"a stream", true, [&] { Call(Player, "OpenUri", {"https://example.org/a.avi"}); }, {}},
     };
     for (const auto& c : cases) {
         service->SetSteps(c.canGoNext, false);

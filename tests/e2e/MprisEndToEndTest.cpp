@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -199,6 +200,9 @@ TEST_F(MprisEndToEnd, PlayerctlSetsThePlayersOwnVolumeAndGoesToTheNextMovieOfThe
     EXPECT_EQ(Property("CanGoPrevious").toStdString(), "variant boolean true");
     Playerctl({"previous"});
     EXPECT_TRUE(WaitForWindow(FirstWindow, 10000).isValid()) << "and the one before";
+
+    Playerctl({"open", QUrl::fromLocalFile(folder->FilePath("second.avi")).toString()});
+    EXPECT_TRUE(WaitForWindow(SecondWindow, 10000).isValid()) << "a file handed by its address opens";
 }
 
 TEST_F(MprisEndToEnd, APlayerInANewWindowAnswersUnderANameOfItsOwn)
