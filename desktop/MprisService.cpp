@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <unistd.h>
 #include <utility>
 
@@ -117,6 +118,8 @@ public:
     void SetRate(double rate)
     {
         // A rate of 0 is a pause, as the interface has it; others are held within the limits.
+        if (std::isnan(rate))
+            return;
         if (rate <= 0)
             Pause();
         else if (service_.Requests().SetRate)
@@ -126,7 +129,7 @@ public:
     double Volume() const { return service_.Volume(); }
     void SetVolume(double volume)
     {
-        if (service_.Requests().SetVolume)
+        if (!std::isnan(volume) && service_.Requests().SetVolume)
             service_.Requests().SetVolume(std::clamp(volume, 0.0, 1.0));
     }
     qlonglong Position() const

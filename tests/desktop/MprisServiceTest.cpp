@@ -8,6 +8,7 @@
 #include <QDBusVariant>
 #include <QProcess>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -177,6 +178,8 @@ TEST_F(MprisServiceTest, CallsAskThePlayerWithinTheMovieAndTheLimits)
         {"a rate of 0", true, [&] { Set("Rate", 0.0); }, {"Pause"}},
         {"a volume above full", true, [&] { Set("Volume", 1.5); }, {"SetVolume 1"}},
         {"a volume below silence", true, [&] { Set("Volume", -0.5); }, {"SetVolume 0"}},
+        {"a volume that is no number", true, [&] { Set("Volume", std::nan("")); }, {}},
+        {"a rate that is no number", true, [&] { Set("Rate", std::nan("")); }, {}},
         {"a local file",
          true,
          [&] { Call(Player, "OpenUri", {"file:///movies/a%20b.avi"}); },
