@@ -138,8 +138,18 @@ TEST_F(MprisEndToEnd, PlayerctlSeesThePlayingMoviePausesItAndGoesToATimeExactly)
               ("file://" + folder->FilePath("first.avi")).toStdString());
 
     // What the bus carries to every client that listens, not what playerctl asks for itself.
-    QProcess& monitor = Launch("dbus-monitor", {"type='signal',interface='org.freedesktop.DBus.Properties',"
-                                                "member='PropertiesChanged',path='/org/mpris/MediaPlayer2'"});
+    QProcess& monitor =
+        Launch("dbus-monitor", {"type='signal',interface='org.freedesktop.DBus.Properties',"
+                                "member='PropertiesChanged',path='/org/mpris/MediaPlayer2'",
+                                "type='signal',interface='org.mpris.MediaPlayer2.Player',member='Seeked'"});
+    QByteArray told;
+    const auto busTold = [&](const char* pattern) {
+        return WaitUntil([&] {
+            monitor.waitForReadyRead(200);
+            told += monitor.readAllStandardOutput();
+            return QString::fromUtf8(told).contains(QRegularExpression(pattern));
+        });
+    };
     QThread::msleep(500); // the monitor's match is in place
     Playerctl({"pause"});
     EXPECT_TRUE(PlayerctlSays({"status"}, "Paused"));
@@ -147,19 +157,15 @@ TEST_F(MprisEndToEnd, PlayerctlSeesThePlayingMoviePausesItAndGoesToATimeExactly)
     EXPECT_GT(held, 0);
     QThread::msleep(1000);
     EXPECT_EQ(FrameShown(window), held) << "the paused frame stays";
-    QByteArray told;
-    EXPECT_TRUE(WaitUntil([&] {
-        monitor.waitForReadyRead(200);
-        told += monitor.readAllStandardOutput();
-        return QString::fromUtf8(told).contains(
-            QRegularExpression(R"("PlaybackStatus"\s+variant\s+string "Paused")"));
-    })) << "PropertiesChanged told the pause";
+    EXPECT_TRUE(busTold(R"("PlaybackStatus"\s+variant\s+string "Paused")"))
+        << "PropertiesChanged told the pause";
 
     Playerctl({"position", "10"});
     // The note naming the time covers the frame number for about two seconds.
     EXPECT_TRUE(WaitUntil([&] { return FrameShown(window) == 250; }, 8000))
         << "the frame of 10 s at 25 frames a second, shown: " << FrameShown(window);
     EXPECT_EQ(Playerctl({"position"}), "10.000000");
+    EXPECT_TRUE(busTold(R"(member=Seeked\s+int64 10000000)")) << "Seeked told where it landed";
     EXPECT_EQ(Playerctl({"status"}), "Paused") << "it stands at the frame it went to";
     Playerctl({"play"});
     EXPECT_TRUE(PlayerctlSays({"status"}, "Playing"));
