@@ -279,6 +279,14 @@ void StepMovie(Program& program, int step)
         OpenPlayItem(program, *item);
 }
 
+bool CanStepMovie(const Program& program, int step)
+{
+    const std::string& movie = program.State.MovieFileName;
+    if (!movie.empty() && !program.List->Holds(movie))
+        return !MovieBesideInFolder(movie, step).empty();
+    return program.List->CanStep(step);
+}
+
 void MovieEnded(Program& program)
 {
     if (program.Loop && program.Loop->GetStage() == PlaybackLoop::Stage::Looping)

@@ -26,6 +26,8 @@ bool OpenFileList(Program& program, const std::vector<std::string>& files, std::
 // Next (1) or previous (-1) movie of the play list, or of the playing movie's folder when it was
 // opened alone. Nothing at either end.
 void StepMovie(Program& program, int step);
+// Whether StepMovie would find a movie to go to.
+bool CanStepMovie(const Program& program, int step);
 
 // The end of a movie: a play list of several movies goes on to the next.
 void MovieEnded(Program& program);

@@ -78,7 +78,21 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
     switch (key) {
     case Qt::Key_Space:
     case Qt::Key_P:
+    case Qt::Key_MediaTogglePlayPause: // the media keys, where the desktop leaves them to the window
         program_.Movies->TogglePlayPause();
+        return true;
+    case Qt::Key_MediaPlay:
+        program_.Movies->Resume();
+        return true;
+    case Qt::Key_MediaPause:
+        program_.Movies->Hold();
+        return true;
+    case Qt::Key_MediaStop:
+        program_.Movies->StopMovie();
+        return true;
+    case Qt::Key_MediaNext:
+    case Qt::Key_MediaPrevious:
+        StepMovie(program_, key == Qt::Key_MediaNext ? 1 : -1);
         return true;
     case Qt::Key_F:
     case Qt::Key_Return:

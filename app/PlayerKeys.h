@@ -22,6 +22,7 @@ struct Program;
 //   Ctrl+Right / Ctrl+Left  60 seconds on / back   Ctrl+T   go to a time typed in a box
 //   X              stop                    H                        hide the panel (as Hide)
 //   I              the about window (Info) C                        the options window
+//   the media keys: play, pause, play / pause, stop, next and previous movie
 // Space and Enter on a panel button that Tab reached press that button: the key goes to the
 // focused button before these.
 // After a jump by a key the movie window's note says the time it went to.

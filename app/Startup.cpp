@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/MediaControls.h"
 #include "app/PlaybackStats.h"
 #include "app/Program.h"
 #include "app/ProgramParts.h"
@@ -18,6 +19,7 @@
 #include "core/ErrorBox.h"
 #include "core/FilePaths.h"
 #include "core/Translations.h"
+#include "desktop/MprisService.h"
 #include "desktop/ScreenSaverHold.h"
 #include "desktop/ScreenSaverInhibitor.h"
 #include "desktop/SessionBusProbe.h"
@@ -121,6 +123,14 @@ int RunZarvio(char* name, const CommandLine& line)
                          [&program](const std::vector<std::string>& params) {
                              RunHandler(*program.Prompts, [&] { OpenHandedParameters(program, params); });
                          });
+
+    // The desktop's media keys and widgets, under a name of this process's own beside another
+    // player's; gone before the parts they drive.
+    std::unique_ptr<MprisService> mediaControls;
+    if (bus == SessionBus::Answers)
+        mediaControls = StartMediaControls(
+            program, QDBusConnection::sessionBus(),
+            QString::fromLatin1(ZARVIO_MIME_TYPES).split(',', Qt::SkipEmptyParts), BusCallLimitMs);
 
     // Ctrl+C or the session's end leaves through the same door as Quit, and no box waits for an
     // answer on the way.

@@ -287,6 +287,34 @@ void MovieOperations::TogglePlayPause()
     emit TransportChanged();
 }
 
+void MovieOperations::Resume()
+{
+    if (!Loaded())
+        return;
+    const TMediaPlayer::Mode mode = player_.GetMode();
+    if (mode == TMediaPlayer::Mode::Paused)
+        player_.Pause(); // the engine's pause goes on from a paused movie
+    else if (mode != TMediaPlayer::Mode::Playing)
+        player_.Play();
+    emit TransportChanged();
+}
+
+void MovieOperations::Hold()
+{
+    if (!Loaded() || player_.GetMode() != TMediaPlayer::Mode::Playing)
+        return;
+    player_.Pause();
+    emit TransportChanged();
+}
+
+void MovieOperations::StopMovie()
+{
+    if (!Loaded())
+        return;
+    player_.Stop();
+    emit TransportChanged();
+}
+
 int32_t MovieOperations::SeekTo(int64_t target)
 {
     const int32_t before = player_.Position();

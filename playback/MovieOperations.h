@@ -91,6 +91,12 @@ public:
     // The keyboard's transport. Each does nothing without a movie.
     // Play and pause in one: a playing movie pauses, a paused one resumes, any other plays.
     void TogglePlayPause();
+    // What the desktop's media keys and controls ask by name rather than as a toggle: Resume plays
+    // a movie that does not play (a paused one goes on where it stands), Hold pauses one that plays,
+    // StopMovie stops it where it is. Each does nothing when the movie already does that.
+    void Resume();
+    void Hold();
+    void StopMovie();
     // Moves the position by `frames` (negative: back), within the movie, frame-exact; a movie that
     // played goes on playing. Going back starts the subtitles again, as the position slider does.
     void SeekBy(int32_t frames);

@@ -164,6 +164,14 @@ std::optional<PlayItem> PlayList::Step(int step)
     return items_[current_];
 }
 
+bool PlayList::CanStep(int step) const
+{
+    if (items_.size() == 1)
+        return !MovieBesideInFolder(items_[0].Movie, step).empty();
+    const auto there = static_cast<std::ptrdiff_t>(current_) + step;
+    return step != 0 && there >= 0 && there < static_cast<std::ptrdiff_t>(items_.size());
+}
+
 bool PlayList::HasNextInList() const
 {
     return items_.size() > 1 && current_ + 1 < items_.size();

@@ -57,6 +57,8 @@ public:
     // The item `step` places from the current one, which it becomes; none at either end, and then
     // nothing changes.
     std::optional<PlayItem> Step(int step);
+    // Whether Step(step) would find a movie; a movie alone looks in its folder.
+    bool CanStep(int step) const;
     // Whether a list of several movies has one after the current: the end of a movie goes on to it.
     bool HasNextInList() const;
 

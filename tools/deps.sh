@@ -8,7 +8,7 @@ ZARVIO_RUN_PACKAGES="qt6-qpa-plugins qt6-wayland libasound2-plugins fonts-dejavu
   qt6-translations-l10n qt6-gtk-platformtheme"
 ZARVIO_TEST_PACKAGES="xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils mpv clang
   libclang-rt-14-dev clang-format dbus-daemon desktop-file-utils appstream groff-base dpkg-dev file lintian weston
-  espeak-ng libgl1-mesa-dri openbox at-spi2-core python3-pyatspi"
+  espeak-ng libgl1-mesa-dri openbox at-spi2-core python3-pyatspi playerctl"
 
 # Installs the named packages that are not installed yet, as root or through sudo.
 zarvio_install_missing()

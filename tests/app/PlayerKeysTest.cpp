@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -378,6 +379,53 @@ TEST_F(PlayerKeys, DroppedTextSubtitlesJoinTheMovieAndSeveralMoviesAreAPlayList)
     ASSERT_TRUE(OpeningDone(*program.Movies));
     EXPECT_EQ(program.State.MovieFileName, third.toStdString());
     Press(Qt::Key_PageDown);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    EXPECT_EQ(program.State.MovieFileName, movie.toStdString());
+}
+
+// The media keys say what they want: pause and play are no toggles, a second press changes nothing.
+TEST_F(PlayerKeys, MediaKeysPlayPauseStopAndStepThroughThePlayList)
+{
+    const QString second = MakeTestMovie(folder->Path(), "second.avi", "avi", "320x240", "25", 25);
+    Drop(*program.Form1, {movie, second});
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    ASSERT_EQ(player().GetMode(), TMediaPlayer::Mode::Playing);
+    using Mode = TMediaPlayer::Mode;
+    const struct
+    {
+        Qt::Key key;
+        Mode mode;
+    } presses[] = {
+        {Qt::Key_MediaPause, Mode::Paused},           {Qt::Key_MediaPause, Mode::Paused},
+        {Qt::Key_MediaPlay, Mode::Playing},           {Qt::Key_MediaPlay, Mode::Playing},
+        {Qt::Key_MediaTogglePlayPause, Mode::Paused}, {Qt::Key_MediaTogglePlayPause, Mode::Playing},
+        {Qt::Key_MediaStop, Mode::Stopped},           {Qt::Key_MediaPlay, Mode::Playing},
+    };
+    // A key event as the window gets it: QTest's key clicks know only keys that type something.
+    const auto mediaKey = [this](Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(program.Form2, &press);
+    };
+    int step = 0;
+    for (const auto& press : presses) {
+        mediaKey(press.key);
+        EXPECT_EQ(player().GetMode(), press.mode) << "press " << step;
+        const bool playing = press.mode == Mode::Playing;
+        EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "Playbutton")->Progress(), playing ? 100 : 0)
+            << "press " << step;
+        EXPECT_EQ(FindControl<TPicShow>(*program.Form1, "Pausebutton")->Progress(),
+                  press.mode == Mode::Paused ? 100 : 0)
+            << "press " << step;
+        ++step;
+    }
+
+    mediaKey(Qt::Key_MediaNext);
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    EXPECT_EQ(program.State.MovieFileName, second.toStdString());
+    mediaKey(Qt::Key_MediaNext); // the list's end: it stays
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    EXPECT_EQ(program.State.MovieFileName, second.toStdString());
+    mediaKey(Qt::Key_MediaPrevious);
     ASSERT_TRUE(OpeningDone(*program.Movies));
     EXPECT_EQ(program.State.MovieFileName, movie.toStdString());
 }

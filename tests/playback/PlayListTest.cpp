@@ -122,6 +122,31 @@ TEST_F(Folder, AListOfSeveralMoviesPlaysInItsOwnOrder)
     EXPECT_FALSE(list.Holds(Path("ep2.MKV")));
 }
 
+// What the desktop's media controls offer as next and previous is what stepping then finds.
+TEST_F(Folder, WhetherAStepFindsAMovieIsKnownWithoutTakingIt)
+{
+    PlayList empty;
+    PlayList alone;
+    alone.Set({{Path("ep1.avi"), ""}});
+    PlayList list;
+    list.Set({{Path("ep10.avi"), ""}, {Path("ep1.avi"), ""}, {Path("ep2.MKV"), ""}});
+    list.Step(1); // the middle one
+    PlayList lastOfFolder;
+    lastOfFolder.Set({{Path("ep10.avi"), ""}});
+    for (PlayList* each : {&empty, &alone, &list, &lastOfFolder}) {
+        for (const int step : {-2, -1, 0, 1, 2}) {
+            PlayList stepped = *each;
+            EXPECT_EQ(each->CanStep(step), stepped.Step(step).has_value()) << "step " << step;
+        }
+    }
+    EXPECT_TRUE(alone.CanStep(1));
+    EXPECT_FALSE(alone.CanStep(-1)) << "the first of its folder";
+    EXPECT_TRUE(list.CanStep(1) && list.CanStep(-1));
+    EXPECT_FALSE(list.CanStep(2));
+    EXPECT_FALSE(lastOfFolder.CanStep(1));
+    EXPECT_TRUE(list.Holds(Path("ep1.avi"))) << "asking steps nowhere";
+}
+
 TEST_F(Folder, SubtitleFilesAreKnownByTheirExtensionOrTheirText)
 {
     Write("cues.txt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n");
