@@ -7,7 +7,10 @@
 #include "app/Program.h"
 #include "app/WindowSubtitleView.h"
 #include "core/ErrorBox.h"
+#include "core/FileSettingsStore.h"
 #include "core/MemorySettingsStore.h"
+#include "core/MoviePlaces.h"
+#include "core/XdgFolders.h"
 #include "core/UserPrompts.h"
 #include "core/WindowPlacement.h"
 #include "dialogs/AboutDialog.h"
@@ -22,6 +25,7 @@
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 #include "playback/PictureChoice.h"
+#include "playback/PlaceKeeper.h"
 #include "playback/PlayList.h"
 #include "playback/PlaybackLoop.h"
 #include "playback/PlaybackNotes.h"
@@ -34,10 +38,19 @@
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
 
-ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& errors) : program_(program)
+ProgramParts::KeptFiles ProgramParts::DesktopFiles()
 {
-    // FIXME: the values are kept in memory only, so every run starts from the defaults.
-    store_ = std::make_unique<MemorySettingsStore>();
+    return {.Settings = ConfigFolder() + QStringLiteral("/zarvio.conf"),
+            .Places = StateFolder() + QStringLiteral("/places.json")};
+}
+
+ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& errors, const KeptFiles& kept)
+    : program_(program)
+{
+    if (kept.Settings.isEmpty())
+        store_ = std::make_unique<MemorySettingsStore>();
+    else
+        store_ = std::make_unique<FileSettingsStore>(kept.Settings, errors);
     settings_ = std::make_unique<PlaybackSettings>(*store_);
     program.Settings = settings_.get();
     pictures_ = MakePictureSurface(program.Line.Picture);
@@ -114,6 +127,9 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
             .Length = [player = player_.get()] { return player->Length(); },
             .Delay = [settings = settings_.get()] { return settings->Delay(); },
         });
+    places_ = std::make_unique<PlaceKeeper>(
+        program.State, *player_, *movies_, *settings_, *form2_,
+        kept.Places.isEmpty() ? nullptr : std::make_unique<MoviePlaces>(kept.Places, errors));
     Wire(program);
 
     keys_ = std::make_unique<PlayerKeys>(program);
@@ -312,9 +328,11 @@ void ProgramParts::Start()
 
 ProgramParts::~ProgramParts()
 {
+    places_->Leave(); // while the movie is still open to be read
     drops_.reset();
     keys_.reset();
     rateMismatch_.reset();
+    places_.reset();
     fitting_.reset(); // its worker stops before the engine and the windows it reports to go
     clock_.reset();
     loop_.reset();

@@ -56,6 +56,8 @@ MovieOperations::MovieOperations(PlayerState& state, TMediaPlayer& player, TForm
 void MovieOperations::StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles,
                                        Started then, bool staysFullscreen)
 {
+    if (Loaded())
+        emit Leaving();
     state_.SubtitlesLoaded = false;
     state_.SubtitleFileName.clear();
     window_.SetBandHeight(0);
@@ -241,6 +243,8 @@ void MovieOperations::ShowMovieLength()
 
 void MovieOperations::CloseMovie()
 {
+    if (Loaded())
+        emit Leaving();
     emit PanelWanted();
     waiting_.reset();
     DropPending();

@@ -121,6 +121,9 @@ signals:
     // information area is emptied.
     void PanelWanted();
     void MovieClosed();
+    // The movie that plays is about to be left (closed, or another one opened): its position and
+    // its settings can still be read.
+    void Leaving();
     // The keys changed what the movie does; the transport buttons' looks follow.
     void TransportChanged();
     // A key or a typed time sent the movie to `frame`: the user is told where it went.
