@@ -73,7 +73,8 @@ void FileSettingsStore::Flush()
         unwritten_.clear();
         toldUnwritable_ = false;
     } else if (!toldUnwritable_) {
-        Say(QStringLiteral("%1 cannot be written: the settings changed now hold for this run only.").arg(path_));
+        Say(QStringLiteral("%1 cannot be written: the settings changed now hold for this run only.")
+                .arg(path_));
         toldUnwritable_ = true;
     }
 }

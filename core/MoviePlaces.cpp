@@ -165,7 +165,8 @@ bool MoviePlaces::Save()
         movies.append(ToJson(place));
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(QJsonObject{{QStringLiteral("movies"), movies}}).toJson()) < 0 || !file.commit())
+        file.write(QJsonDocument(QJsonObject{{QStringLiteral("movies"), movies}}).toJson()) < 0 ||
+        !file.commit())
         return cannot(file.errorString().toUtf8().constData());
     places_ = std::move(merged);
     changed_.clear();

@@ -9,10 +9,10 @@
 // A movie as it was last left: where, and what the user had set for it.
 struct MoviePlace
 {
-    QString path;     // absolute
-    int64_t size = 0; // in bytes: a file replaced by another of the same name starts anew
-    int32_t frame = 0; // where it goes on; 0: from the start
-    int64_t leftAt = 0; // milliseconds since the epoch; the newest are the recent files
+    QString path;              // absolute
+    int64_t size = 0;          // in bytes: a file replaced by another of the same name starts anew
+    int32_t frame = 0;         // where it goes on; 0: from the start
+    int64_t leftAt = 0;        // milliseconds since the epoch; the newest are the recent files
     int32_t subtitleDelay = 0; // frames, applied
     int32_t soundDelayMs = 0;
     QString subtitleFile; // the subtitle file it played with; empty: none

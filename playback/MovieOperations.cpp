@@ -253,6 +253,12 @@ void MovieOperations::CloseMovie()
     emit MovieClosed();
 }
 
+void MovieOperations::LeaveMovie()
+{
+    if (Loaded())
+        emit Leaving();
+}
+
 bool MovieOperations::Loaded() const
 {
     return !state_.MovieFileName.empty() && player_.IsOpen();

@@ -81,6 +81,8 @@ public:
     // The reset when the movie window closes: the control panel comes back, the device closes,
     // the movie is forgotten and the information labels show "-" again.
     void CloseMovie();
+    // The program quits: the movie that plays is left (Leaving), and closed by the caller.
+    void LeaveMovie();
 
     void PlayAction();
     void PauseAction();

@@ -54,7 +54,8 @@ void PlaceKeeper::MovieStarted()
             movies_.LoadSubtitlesForMovie(QFile::encodeName(kept->subtitleFile).toStdString());
         if (kept->frame > 0 && kept->frame < player_.Length()) {
             movies_.GoToFrame(kept->frame);
-            window_.ShowNote(tr("Continued at %1 — Home: from the start").arg(movies_.Time().ClockOf(kept->frame)));
+            window_.ShowNote(
+                tr("Continued at %1 — Home: from the start").arg(movies_.Time().ClockOf(kept->frame)));
         }
     }
     current_ = place;

@@ -67,7 +67,8 @@ PlaybackSettings::PlaybackSettings(SettingsStore& store, QObject* parent)
     : QObject(parent), store_(store), subtitlesShown_(StoredBool(store, ShownKey, true)), delayFrames_(0),
       delayApplied_(false), encoding_(store.Value(EncodingKey, QString()).toString()),
       volume_(StoredVolume(store)), muted_(StoredBool(store, MutedKey, false)), speed_(1), soundDelayMs_(0),
-      deinterlace_(StoredBool(store, DeinterlaceKey, true)), continueWhereLeft_(StoredBool(store, ContinueKey, true))
+      deinterlace_(StoredBool(store, DeinterlaceKey, true)),
+      continueWhereLeft_(StoredBool(store, ContinueKey, true))
 {}
 
 template <typename Value>
