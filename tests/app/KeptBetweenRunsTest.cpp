@@ -109,7 +109,9 @@ protected:
     {
         QSignalSpy sought(program.MediaPlayer1, &TMediaPlayer::Sought);
         Open(path);
-        QTest::qWait(300); // a seek, if any, is asked for within the open and lands soon after
+        // A seek, if any, is asked for within the open and lands soon after.
+        if (sought.isEmpty())
+            sought.wait(1500);
         return sought.isEmpty() ? -1 : sought.first().first().toInt();
     }
     // Pauses the movie standing at `frame`.
@@ -143,9 +145,13 @@ TEST_F(KeptBetweenRuns, AMovieQuitWithQGoesOnWhereItWasLeft)
     EXPECT_EQ(program.Form2->NoteText(), QStringLiteral("Continued at 0:12 — Home: from the start"));
     Press(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !program.MediaPlayer1->IsSeeking(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return program.MediaPlayer1->GetMode() == TMediaPlayer::Mode::Paused; }, 5000));
     const int32_t at = program.MediaPlayer1->Position();
     EXPECT_GE(at, 300);
-    EXPECT_EQ(ReadFrameNumber(program.MediaPlayer1->LastPicture(), QRect(0, 0, 320, 16)), at);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ReadFrameNumber(program.MediaPlayer1->LastPicture(), QRect(0, 0, 320, 16)) == at; },
+        3000));
 
     QSignalSpy sought(program.MediaPlayer1, &TMediaPlayer::Sought);
     Press(Qt::Key_Home);
