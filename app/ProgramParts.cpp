@@ -1,5 +1,9 @@
 #include "app/ProgramParts.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/CommandLine.h"
 #include "app/FileDrops.h"
 #include "app/PlaybackClock.h"
@@ -37,6 +41,13 @@
 #include "subtitles/SubtitleSourceSwitch.h"
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
+
+namespace {
+
+const QString PanelPlaceKey = QStringLiteral("panel/place");
+const QString MovieFolderKey = QStringLiteral("dialogs/movieFolder");
+
+} // namespace
 
 ProgramParts::KeptFiles ProgramParts::DesktopFiles()
 {
@@ -127,6 +138,12 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
             .Length = [player = player_.get()] { return player->Length(); },
             .Delay = [settings = settings_.get()] { return settings->Delay(); },
         });
+    // The movie dialog opens where the last movie of any run came from.
+    const QString movieFolder = store_->Value(MovieFolderKey, QString()).toString();
+    if (!movieFolder.isEmpty() && QFileInfo(movieFolder).isDir())
+        movies_->MovieDialog().InitialDir = movieFolder;
+    QObject::connect(movies_.get(), &MovieOperations::MovieNamed, form1_.get(),
+                     [this] { store_->SetValue(MovieFolderKey, movies_->MovieDialog().InitialDir); });
     places_ = std::make_unique<PlaceKeeper>(
         program.State, *player_, *movies_, *settings_, *form2_,
         kept.Places.isEmpty() ? nullptr : std::make_unique<MoviePlaces>(kept.Places, errors));
@@ -317,9 +334,26 @@ void ProgramParts::WireChaptersAndLoop(Program& program)
     loop->Forget(); // the menu's entry says the first step
 }
 
+namespace {
+
+// A place kept from a screen that is gone (or a hand-edited one) is no place for the panel.
+bool OnSomeScreen(const QPoint& place)
+{
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().contains(place))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void ProgramParts::Start()
 {
-    CentreOnScreen(form1_.get());
+    const QVariant place = store_->Value(PanelPlaceKey, QVariant());
+    if (place.canConvert<QPoint>() && OnSomeScreen(place.toPoint()))
+        form1_->move(place.toPoint());
+    else
+        CentreOnScreen(form1_.get());
     form1_->show();
     QMetaObject::invokeMethod(
         form1_.get(), [this] { RunHandler(*program_.Prompts, [this] { HandleCommandLine(program_); }); },
@@ -329,6 +363,8 @@ void ProgramParts::Start()
 ProgramParts::~ProgramParts()
 {
     places_->Leave(); // while the movie is still open to be read
+    if (form1_->isVisible())
+        store_->SetValue(PanelPlaceKey, form1_->pos());
     drops_.reset();
     keys_.reset();
     rateMismatch_.reset();

@@ -39,6 +39,12 @@ int32_t Shifted32(int32_t from, int64_t by)
 }
 const QString DeinterlaceKey = QStringLiteral("picture/deinterlace");
 const QString ContinueKey = QStringLiteral("places/continue");
+const QString LayoutKey = QStringLiteral("picture/fullscreenLayout");
+
+QString KnownLayout(const QString& layout)
+{
+    return layout == QLatin1String("16:9") || layout == QLatin1String("4:3") ? layout : QString();
+}
 
 // A stored value that is not of the kind asked for (a file edited by hand, or damaged) gives the
 // default rather than whatever the conversion makes of it: "loud" is no volume of 0.
@@ -60,7 +66,8 @@ uint32_t StoredVolume(const SettingsStore& store)
 } // namespace
 
 // The defaults are the options window's first looks: subtitles shown, a delay of 0 not applied, the
-// encoding guessed; the full volume, where the knob starts; and interlaced frames deinterlaced.
+// encoding guessed; the full volume, where the knob starts; interlaced frames deinterlaced; the 16:9
+// layout for a fullscreen movie; and each movie going on where it was left.
 // The speed and the two delays start anew with each run: the delays belong to a movie, and are
 // kept with the place it was left at.
 PlaybackSettings::PlaybackSettings(SettingsStore& store, QObject* parent)
@@ -68,7 +75,8 @@ PlaybackSettings::PlaybackSettings(SettingsStore& store, QObject* parent)
       delayApplied_(false), encoding_(store.Value(EncodingKey, QString()).toString()),
       volume_(StoredVolume(store)), muted_(StoredBool(store, MutedKey, false)), speed_(1), soundDelayMs_(0),
       deinterlace_(StoredBool(store, DeinterlaceKey, true)),
-      continueWhereLeft_(StoredBool(store, ContinueKey, true))
+      continueWhereLeft_(StoredBool(store, ContinueKey, true)),
+      fullscreenLayout_(KnownLayout(store.Value(LayoutKey, QStringLiteral("16:9")).toString()))
 {}
 
 template <typename Value>
@@ -170,4 +178,14 @@ void PlaybackSettings::SetDeinterlace(bool on)
 void PlaybackSettings::SetContinueWhereLeft(bool on)
 {
     Change(continueWhereLeft_, on, ContinueKey, &PlaybackSettings::ContinueWhereLeftChanged);
+}
+
+void PlaybackSettings::SetFullscreenLayout(const QString& layout)
+{
+    const QString known = KnownLayout(layout);
+    if (known == fullscreenLayout_)
+        return;
+    fullscreenLayout_ = known;
+    store_.SetValue(LayoutKey, known);
+    emit FullscreenLayoutChanged(known);
 }

@@ -49,6 +49,9 @@ public:
     int32_t SoundDelayMs() const { return soundDelayMs_; }
     // Whether frames flagged interlaced are deinterlaced.
     bool Deinterlace() const { return deinterlace_; }
+    // The layout the options window's Ok gives a fullscreen movie: "16:9" (the whole picture,
+    // letterboxed), "4:3" (panned and scanned to fill the screen) or empty for neither.
+    const QString& FullscreenLayout() const { return fullscreenLayout_; }
     // Whether each movie goes on where it was left and the recent files are kept.
     bool ContinueWhereLeft() const { return continueWhereLeft_; }
 
@@ -72,6 +75,8 @@ public:
     void ShiftSoundDelay(int64_t ms);
     void SetDeinterlace(bool on);
     void SetContinueWhereLeft(bool on);
+    // Another text than the two layouts' is neither.
+    void SetFullscreenLayout(const QString& layout);
 
 signals:
     void SubtitlesShownChanged(bool shown);
@@ -85,6 +90,7 @@ signals:
     void SoundDelayChanged(int32_t ms);
     void DeinterlaceChanged(bool on);
     void ContinueWhereLeftChanged(bool on);
+    void FullscreenLayoutChanged(const QString& layout);
 
 private:
     // Every value is in place before any signal goes out, so a receiver that asks or sets again
@@ -105,4 +111,5 @@ private:
     int32_t soundDelayMs_;
     bool deinterlace_;
     bool continueWhereLeft_;
+    QString fullscreenLayout_;
 };

@@ -1,6 +1,7 @@
 // What the program keeps between runs, on the real windows and engine with a private home: each
 // movie's place, the volume, the option that keeps nothing, and files that are damaged, shared by
 // two players or cannot be written.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include "app/Program.h"
 #include "core/FileSettingsStore.h"
 #include "core/MoviePlaces.h"
+#include "dialogs/OptionsDialog.h"
 #include "panel/ControlPanel.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
@@ -185,22 +187,37 @@ TEST_F(KeptBetweenRuns, AMovieLeftNearItsStartOrEndStartsFromTheStart)
     EXPECT_EQ(OpenAndSeeWhereItGoes(shortMovie), -1);
 }
 
-// The volume set with three presses of Down is the next run's, read from the settings file.
-TEST_F(KeptBetweenRuns, TheVolumeIsTheNextRunsVolume)
+// The volume set with three presses of Down, the fullscreen layout ticked in the options window,
+// the panel's place and the movie dialog's folder are the next run's; the speed is not.
+TEST_F(KeptBetweenRuns, TheSettingsAreTheNextRuns)
 {
     for (int press = 0; press < 3; ++press)
         QTest::keyClick(program.Form1, Qt::Key_Down);
     const uint32_t set = program.Settings->Volume();
     ASSERT_LT(set, PlaybackSettings::FullVolume);
+    program.Form4->CheckBox4->click();
+    const QPoint place = program.Form1->pos() + QPoint(17, 11);
+    program.Form1->move(place);
+    Open(movie);
+    QTest::keyClick(program.Form2, Qt::Key_BracketRight);
+    ASSERT_NE(program.Settings->Speed(), 1);
     Run();
     EXPECT_EQ(program.Settings->Volume(), set);
+    EXPECT_FALSE(program.Form4->CheckBox3->isChecked());
+    EXPECT_TRUE(program.Form4->CheckBox4->isChecked());
+    EXPECT_EQ(program.Settings->Speed(), 1);
+    EXPECT_EQ(program.Movies->MovieDialog().InitialDir, movies->Path());
+    ASSERT_TRUE(parts->Start(program));
+    EXPECT_EQ(program.Form1->pos(), place);
     EXPECT_TRUE(QFileInfo::exists(home->Settings()));
+    EXPECT_EQ(parts->Errors().find("zarvio:"), std::string::npos) << parts->Errors(); // the files read
 }
 
 // With "Continue where I left off" off, nothing of what was played is written, not even a folder.
 TEST_F(KeptBetweenRuns, TheOptionOffWritesNoPlaces)
 {
-    program.Settings->SetContinueWhereLeft(false);
+    program.Form4->CheckBox5->click();
+    ASSERT_FALSE(program.Settings->ContinueWhereLeft());
     Open(movie);
     PauseAt(300);
     program.Movies->CloseMovie();

@@ -58,7 +58,9 @@ TEST_F(OptionsDialog, StartsWithTheDesignValuesAndOkFocused)
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("0"));
     EXPECT_TRUE(form.CheckBox3->isChecked());
     EXPECT_FALSE(form.CheckBox4->isChecked());
-    EXPECT_EQ(form.size(), QSize(276, 208)); // the design's 184, and a row for the sound delay
+    EXPECT_TRUE(form.CheckBox5->isChecked()); // movies go on where they were left
+    // The design's 184, a row for the sound delay and one for going on where a movie was left.
+    EXPECT_EQ(form.size(), QSize(276, 232));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 }
 
