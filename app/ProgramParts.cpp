@@ -278,6 +278,26 @@ void ProgramParts::Wire(Program& program)
     form2_->Deinterlace->setChecked(settings_->Deinterlace());
     WireTracks(program);
     WireChaptersAndLoop(program);
+    // The recent movies open as files dropped on the window do, each with its subtitle file.
+    const auto showRecent = [this, movie] {
+        QStringList paths;
+        for (const MoviePlace& place : places_->Recent())
+            paths.append(place.path);
+        movie->ShowRecent(paths);
+    };
+    QObject::connect(places_.get(), &PlaceKeeper::RecentChanged, movie, showRecent);
+    QObject::connect(settings_.get(), &PlaybackSettings::ContinueWhereLeftChanged, movie, showRecent);
+    showRecent();
+    QObject::connect(movie, &TForm2::RecentChosen, panel, [this, &prompts](int index) {
+        const std::vector<MoviePlace> recent = places_->Recent();
+        if (index < 0 || static_cast<size_t>(index) >= recent.size())
+            return;
+        QStringList files{recent[index].path};
+        if (!recent[index].subtitleFile.isEmpty() && QFileInfo::exists(recent[index].subtitleFile))
+            files.append(recent[index].subtitleFile);
+        RunHandler(prompts, [this, files] { drops_->Drop(files); });
+    });
+    QObject::connect(movie, &TForm2::ClearRecentWanted, panel, [this] { places_->Clear(); });
 }
 
 // The movie's tracks in the movie window's menus and on the panel, and chosen from the menus.

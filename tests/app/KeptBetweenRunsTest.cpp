@@ -21,6 +21,7 @@
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackSettings.h"
 #include "tests/support/EngineRequests.h"
+#include "tests/support/MenuEntries.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestMovies.h"
 #include "tests/support/TestParts.h"
@@ -226,6 +227,36 @@ TEST_F(KeptBetweenRuns, TheOptionOffWritesNoPlaces)
     EXPECT_EQ(OpenAndSeeWhereItGoes(movie), -1);
     parts.reset();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(home->Places()).absolutePath()));
+}
+
+// The Recent submenu of both right-click menus lists the movies played, newest first, and opens
+// one as a drop does, where it was left; "Clear recent" forgets them and their places.
+TEST_F(KeptBetweenRuns, RecentMoviesOpenFromTheMenuUntilCleared)
+{
+    EXPECT_FALSE(program.Form2->RecentMenu->menuAction()->isVisible());
+    Open(movie);
+    PauseAt(300);
+    Open(shortMovie);
+    Run();
+    for (QMenu* menu : {program.Form2->PopupMenu1, program.Form2->PopupMenu2})
+        EXPECT_TRUE(menu->actions().contains(program.Form2->RecentMenu->menuAction()));
+    EXPECT_TRUE(program.Form2->RecentMenu->menuAction()->isVisible());
+    const QStringList entries = Entries(*program.Form2->RecentMenu);
+    ASSERT_EQ(entries, (QStringList{"short.avi", "kept.avi", "", "Clear recent"}));
+
+    QSignalSpy sought(program.MediaPlayer1, &TMediaPlayer::Sought);
+    program.Form2->RecentMenu->actions()[1]->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.Movies->Opening(); }, 5000));
+    ASSERT_TRUE(OpeningDone(*program.Movies));
+    EXPECT_EQ(QString::fromStdString(program.State.MovieFileName), movie);
+    ASSERT_TRUE(sought.wait(3000));
+    EXPECT_EQ(sought.first().first().toInt(), 300);
+
+    program.Form2->RecentMenu->actions().last()->trigger();
+    EXPECT_FALSE(program.Form2->RecentMenu->menuAction()->isVisible());
+    Run();
+    EXPECT_FALSE(program.Form2->RecentMenu->menuAction()->isVisible());
+    EXPECT_EQ(OpenAndSeeWhereItGoes(movie), -1);
 }
 
 // Two players that read the places and then quit together each keep their own movie.
