@@ -145,7 +145,7 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
     QObject::connect(movies_.get(), &MovieOperations::MovieNamed, form1_.get(),
                      [this] { store_->SetValue(MovieFolderKey, movies_->MovieDialog().InitialDir); });
     places_ = std::make_unique<PlaceKeeper>(
-        program.State, *player_, *movies_, *settings_, *form2_,
+        program.State, *player_, *movies_, *tracks_, *settings_, *form2_,
         kept.Places.isEmpty() ? nullptr : std::make_unique<MoviePlaces>(kept.Places, errors));
     Wire(program);
 

@@ -31,6 +31,10 @@ QJsonObject ToJson(const MoviePlace& place)
         object.insert(QStringLiteral("soundDelayMs"), place.soundDelayMs);
     if (!place.subtitleFile.isEmpty())
         object.insert(QStringLiteral("subtitleFile"), place.subtitleFile);
+    if (place.soundTrack >= 0)
+        object.insert(QStringLiteral("soundTrack"), place.soundTrack);
+    if (place.subtitleTrack >= 0)
+        object.insert(QStringLiteral("subtitleTrack"), place.subtitleTrack);
     return object;
 }
 
@@ -45,6 +49,8 @@ std::optional<MoviePlace> FromJson(const QJsonValue& value)
     place.subtitleDelay = object.value(QStringLiteral("subtitleDelay")).toInt(0);
     place.soundDelayMs = object.value(QStringLiteral("soundDelayMs")).toInt(0);
     place.subtitleFile = object.value(QStringLiteral("subtitleFile")).toString();
+    place.soundTrack = object.value(QStringLiteral("soundTrack")).toInt(-1);
+    place.subtitleTrack = object.value(QStringLiteral("subtitleTrack")).toInt(-1);
     if (!QDir::isAbsolutePath(place.path) || place.size < 0 || place.frame < 0)
         return std::nullopt;
     return place;

@@ -15,7 +15,9 @@ struct MoviePlace
     int64_t leftAt = 0;        // milliseconds since the epoch; the newest are the recent files
     int32_t subtitleDelay = 0; // frames, applied
     int32_t soundDelayMs = 0;
-    QString subtitleFile; // the subtitle file it played with; empty: none
+    QString subtitleFile;   // the subtitle file it played with; empty: none
+    int soundTrack = -1;    // the sound track chosen, by its place among the movie's; -1: the engine's
+    int subtitleTrack = -1; // the movie's own subtitle track shown; -1: the file, or none
 };
 
 // The movies played, newest first, kept in a JSON file a person can read, at most MostEntries (the

@@ -7,14 +7,15 @@
 #include "core/PlayerState.h"
 #include "playback/MediaPlayer.h"
 #include "playback/MovieOperations.h"
+#include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 #include "playback/PlaybackSettings.h"
 
 PlaceKeeper::PlaceKeeper(PlayerState& state, TMediaPlayer& player, MovieOperations& movies,
-                         PlaybackSettings& settings, TForm2& window, std::unique_ptr<MoviePlaces> places,
-                         QObject* parent)
-    : QObject(parent), state_(state), player_(player), movies_(movies), settings_(settings), window_(window),
-      places_(std::move(places))
+                         MovieTracks& tracks, PlaybackSettings& settings, TForm2& window,
+                         std::unique_ptr<MoviePlaces> places, QObject* parent)
+    : QObject(parent), state_(state), player_(player), movies_(movies), tracks_(tracks), settings_(settings),
+      window_(window), places_(std::move(places))
 {
     saveTimer_.setInterval(SaveEverySeconds * 1000);
     connect(&saveTimer_, &QTimer::timeout, this, &PlaceKeeper::Keep);
@@ -52,6 +53,10 @@ void PlaceKeeper::MovieStarted()
         if (state_.SubtitleFileName.empty() && !kept->subtitleFile.isEmpty() &&
             IsExistingFile(QFile::encodeName(kept->subtitleFile).toStdString()))
             movies_.LoadSubtitlesForMovie(QFile::encodeName(kept->subtitleFile).toStdString());
+        if (kept->soundTrack >= 0)
+            tracks_.ChooseSound(kept->soundTrack);
+        if (kept->subtitleTrack >= 0 && state_.SubtitleFileName.empty())
+            tracks_.ChooseMovieSubtitles(kept->subtitleTrack);
         if (kept->frame > 0 && kept->frame < player_.Length()) {
             movies_.GoToFrame(kept->frame);
             window_.ShowNote(
@@ -75,6 +80,8 @@ void PlaceKeeper::Keep()
     current_->subtitleDelay = settings_.Delay();
     current_->soundDelayMs = settings_.SoundDelayMs();
     current_->subtitleFile = DisplayName(state_.SubtitleFileName);
+    current_->soundTrack = tracks_.ChosenSound();
+    current_->subtitleTrack = tracks_.ChosenMovieSubtitles();
     places_->Put(*current_);
     places_->Save();
     emit RecentChanged();

@@ -74,6 +74,8 @@ protected:
         movies = new TemporaryFolder();
         movie = MakeTestMovie(movies->Path(), "kept.avi", "avi", "320x240", "25", 750);
         shortMovie = MakeTestMovie(movies->Path(), "short.avi", "avi", "320x240", "25", 50);
+        subtitleMovie = MakeTestMovie(movies->Path(), "subs.mkv", "mkv-2subs", "320x240", "25", 250);
+        soundMovie = MakeTestMovie(movies->Path(), "sound.mkv", "mkv-2sound", "320x240", "25", 250);
     }
     static void TearDownTestSuite() { delete movies; }
 
@@ -130,6 +132,8 @@ protected:
     static inline TemporaryFolder* movies = nullptr;
     static inline QString movie;
     static inline QString shortMovie;
+    static inline QString subtitleMovie;
+    static inline QString soundMovie;
     std::unique_ptr<PrivateHome> home;
 };
 
@@ -227,6 +231,47 @@ TEST_F(KeptBetweenRuns, TheOptionOffWritesNoPlaces)
     EXPECT_EQ(OpenAndSeeWhereItGoes(movie), -1);
     parts.reset();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(home->Places()).absolutePath()));
+}
+
+// The sound or subtitle track a movie was left with is its track the next time, with the subtitle
+// delay and the sound delay set for it.
+TEST_F(KeptBetweenRuns, AMovieKeepsItsTracksAndDelays)
+{
+    struct Case
+    {
+        const QString* movie;
+        Qt::Key key;
+        QMenu* TForm2::*menu;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {&soundMovie, Qt::Key_A, &TForm2::SoundMenu, {}},
+        {&subtitleMovie, Qt::Key_J, &TForm2::SubtitleMenu, {"1. English", "2. German – Deutsch*"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.movie->toStdString());
+        Run(); // the delays of the movie before are gone
+        Open(*c.movie);
+        QMenu* menu = program.Form2->*c.menu;
+        const QStringList before = Entries(*menu);
+        QTest::keyClick(program.Form2, c.key);
+        const QStringList chosen = Entries(*menu);
+        ASSERT_NE(chosen, before);
+        if (!c.entries.isEmpty()) {
+            EXPECT_EQ(chosen, c.entries);
+        }
+        QTest::keyClick(program.Form2, Qt::Key_Plus);
+        QTest::keyClick(program.Form2, Qt::Key_Plus, Qt::ControlModifier);
+        ASSERT_EQ(program.Settings->Delay(), 1);
+        ASSERT_EQ(program.Settings->SoundDelayMs(), PlaybackSettings::SoundDelayStepMs);
+        program.Movies->CloseMovie();
+        Run();
+        Open(*c.movie);
+        EXPECT_EQ(Entries(*(program.Form2->*c.menu)), chosen);
+        EXPECT_EQ(program.Settings->Delay(), 1);
+        EXPECT_EQ(program.Settings->SoundDelayMs(), PlaybackSettings::SoundDelayStepMs);
+        program.Movies->CloseMovie();
+    }
 }
 
 // The Recent submenu of both right-click menus lists the movies played, newest first, and opens
