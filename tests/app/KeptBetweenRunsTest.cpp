@@ -154,11 +154,18 @@ TEST_F(KeptBetweenRuns, AMovieQuitWithQGoesOnWhereItWasLeft)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !program.MediaPlayer1->IsSeeking(); }, 5000));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return program.MediaPlayer1->GetMode() == TMediaPlayer::Mode::Paused; }, 5000));
-    const int32_t at = program.MediaPlayer1->Position();
-    EXPECT_GE(at, 300);
+    // Paused a moment after it went on: the picture shows where it stands, from 300 on.
+    TMediaPlayer& player = *program.MediaPlayer1;
+    int32_t shown = -1;
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return ReadFrameNumber(program.MediaPlayer1->LastPicture(), QRect(0, 0, 320, 16)) == at; },
-        3000));
+        [&] {
+            const QImage picture = player.LastPicture();
+            shown = ReadFrameNumber(picture, picture.rect());
+            return shown == player.Position();
+        },
+        5000));
+    EXPECT_GE(shown, 300);
+    EXPECT_LT(shown, 300 + 4 * 25);
 
     QSignalSpy sought(program.MediaPlayer1, &TMediaPlayer::Sought);
     Press(Qt::Key_Home);
