@@ -155,6 +155,9 @@ bool PlayerKeys::Press(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_L:
         program_.Loop->Press();
         return true;
+    case Qt::Key_Home:
+        program_.Movies->GoToFrame(0);
+        return true;
     case Qt::Key_Q:
         program_.Form1->Quit();
         return true;

@@ -1,5 +1,9 @@
 #include "app/ProgramParts.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/CommandLine.h"
 #include "app/FileDrops.h"
 #include "app/PlaybackClock.h"
@@ -7,9 +11,12 @@
 #include "app/Program.h"
 #include "app/WindowSubtitleView.h"
 #include "core/ErrorBox.h"
+#include "core/FileSettingsStore.h"
 #include "core/MemorySettingsStore.h"
+#include "core/MoviePlaces.h"
 #include "core/UserPrompts.h"
 #include "core/WindowPlacement.h"
+#include "core/XdgFolders.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/GoToTimeBox.h"
 #include "dialogs/OptionsDialog.h"
@@ -23,6 +30,7 @@
 #include "playback/MovieTracks.h"
 #include "playback/MovieWindow.h"
 #include "playback/PictureChoice.h"
+#include "playback/PlaceKeeper.h"
 #include "playback/PlayList.h"
 #include "playback/PlaybackLoop.h"
 #include "playback/PlaybackNotes.h"
@@ -35,10 +43,26 @@
 #include "volume/MidiMixer.h"
 #include "volume/PanelMixer.h"
 
-ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& errors) : program_(program)
+namespace {
+
+const QString PanelPlaceKey = QStringLiteral("panel/place");
+const QString MovieFolderKey = QStringLiteral("dialogs/movieFolder");
+
+} // namespace
+
+ProgramParts::KeptFiles ProgramParts::DesktopFiles()
 {
-    // FIXME: the values are kept in memory only, so every run starts from the defaults.
-    store_ = std::make_unique<MemorySettingsStore>();
+    return {.Settings = ConfigFolder() + QStringLiteral("/zarvio.conf"),
+            .Places = StateFolder() + QStringLiteral("/places.json")};
+}
+
+ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& errors, const KeptFiles& kept)
+    : program_(program)
+{
+    if (kept.Settings.isEmpty())
+        store_ = std::make_unique<MemorySettingsStore>();
+    else
+        store_ = std::make_unique<FileSettingsStore>(kept.Settings, errors);
     settings_ = std::make_unique<PlaybackSettings>(*store_);
     program.Settings = settings_.get();
     pictures_ = MakePictureSurface(program.Line.Picture);
@@ -116,6 +140,15 @@ ProgramParts::ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& e
             .Length = [player = player_.get()] { return player->Length(); },
             .Delay = [settings = settings_.get()] { return settings->Delay(); },
         });
+    // The movie dialog opens where the last movie of any run came from.
+    const QString movieFolder = store_->Value(MovieFolderKey, QString()).toString();
+    if (!movieFolder.isEmpty() && QFileInfo(movieFolder).isDir())
+        movies_->MovieDialog().InitialDir = movieFolder;
+    QObject::connect(movies_.get(), &MovieOperations::MovieNamed, form1_.get(),
+                     [this] { store_->SetValue(MovieFolderKey, movies_->MovieDialog().InitialDir); });
+    places_ = std::make_unique<PlaceKeeper>(
+        program.State, *player_, *movies_, *tracks_, *settings_, *form2_,
+        kept.Places.isEmpty() ? nullptr : std::make_unique<MoviePlaces>(kept.Places, errors));
     Wire(program);
 
     keys_ = std::make_unique<PlayerKeys>(program);
@@ -247,6 +280,26 @@ void ProgramParts::Wire(Program& program)
     form2_->Deinterlace->setChecked(settings_->Deinterlace());
     WireTracks(program);
     WireChaptersAndLoop(program);
+    // The recent movies open as files dropped on the window do, each with its subtitle file.
+    const auto showRecent = [this, movie] {
+        QStringList paths;
+        for (const MoviePlace& place : places_->Recent())
+            paths.append(place.path);
+        movie->ShowRecent(paths);
+    };
+    QObject::connect(places_.get(), &PlaceKeeper::RecentChanged, movie, showRecent);
+    QObject::connect(settings_.get(), &PlaybackSettings::ContinueWhereLeftChanged, movie, showRecent);
+    showRecent();
+    QObject::connect(movie, &TForm2::RecentChosen, panel, [this, &prompts](int index) {
+        const std::vector<MoviePlace> recent = places_->Recent();
+        if (index < 0 || static_cast<size_t>(index) >= recent.size())
+            return;
+        QStringList files{recent[index].path};
+        if (!recent[index].subtitleFile.isEmpty() && QFileInfo::exists(recent[index].subtitleFile))
+            files.append(recent[index].subtitleFile);
+        RunHandler(prompts, [this, files] { drops_->Drop(files); });
+    });
+    QObject::connect(movie, &TForm2::ClearRecentWanted, panel, [this] { places_->Clear(); });
 }
 
 // The movie's tracks in the movie window's menus and on the panel, and chosen from the menus.
@@ -307,9 +360,26 @@ void ProgramParts::WireChaptersAndLoop(Program& program)
     loop->Forget(); // the menu's entry says the first step
 }
 
+namespace {
+
+// A place kept from a screen that is gone (or a hand-edited one) is no place for the panel.
+bool OnSomeScreen(const QPoint& place)
+{
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().contains(place))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void ProgramParts::Start()
 {
-    CentreOnScreen(form1_.get());
+    const QVariant place = store_->Value(PanelPlaceKey, QVariant());
+    if (place.canConvert<QPoint>() && OnSomeScreen(place.toPoint()))
+        form1_->move(place.toPoint());
+    else
+        CentreOnScreen(form1_.get());
     form1_->show();
     QMetaObject::invokeMethod(
         form1_.get(), [this] { RunHandler(*program_.Prompts, [this] { HandleCommandLine(program_); }); },
@@ -318,9 +388,13 @@ void ProgramParts::Start()
 
 ProgramParts::~ProgramParts()
 {
+    places_->Leave(); // while the movie is still open to be read
+    if (form1_->isVisible())
+        store_->SetValue(PanelPlaceKey, form1_->pos());
     drops_.reset();
     keys_.reset();
     rateMismatch_.reset();
+    places_.reset();
     fitting_.reset(); // its worker stops before the engine and the windows it reports to go
     clock_.reset();
     loop_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <iosfwd>
 #include <memory>
 
@@ -17,6 +18,7 @@ class PictureSurface;
 class PlayerKeys;
 class PlayList;
 class PlaybackLoop;
+class PlaceKeeper;
 class SettingsStore;
 class SubtitleEngine;
 class FrameRateMismatch;
@@ -42,7 +44,18 @@ class WindowSubtitleView;
 class ProgramParts
 {
 public:
-    ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& errors);
+    // The files the program keeps between runs; an empty path keeps that part for the run only
+    // (the tests' parts, unless they test what is kept).
+    struct KeptFiles
+    {
+        QString Settings;
+        QString Places;
+    };
+    // Where the desktop keeps a user's files: the settings in $XDG_CONFIG_HOME/zarvio, the places
+    // and recent files in $XDG_STATE_HOME/zarvio.
+    static KeptFiles DesktopFiles();
+
+    ProgramParts(Program& program, MixerApi& mixerApi, std::ostream& errors, const KeptFiles& kept = {});
     ~ProgramParts();
     ProgramParts(const ProgramParts&) = delete;
     ProgramParts& operator=(const ProgramParts&) = delete;
@@ -81,6 +94,7 @@ private:
     std::unique_ptr<MovieChapters> chapters_;
     std::unique_ptr<PlaybackLoop> loop_;
     std::unique_ptr<MovieScreenshots> screenshots_;
+    std::unique_ptr<PlaceKeeper> places_;
     std::unique_ptr<PlayerKeys> keys_;
     std::unique_ptr<FileDrops> drops_;
 };

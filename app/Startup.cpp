@@ -98,7 +98,7 @@ int RunZarvio(char* name, const CommandLine& line)
     SilenceSoundLibrary();
     // The volume controls set the movie's own stream on the sound server, never an output device.
     StreamMixerApi mixerApi(TMediaPlayer::SoundClientName);
-    ProgramParts parts(program, mixerApi, std::cerr);
+    ProgramParts parts(program, mixerApi, std::cerr, ProgramParts::DesktopFiles());
     prompts.PlaceBoxesBeside(
         [&program] { return program.Form2 != nullptr ? program.Form2->OnScreen() : std::nullopt; });
     // A sound server that came (back) after start serves the volume controls from then on.

@@ -101,9 +101,9 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     setWindowTitle(tr("Zarvio options"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(ProgramFont());
-    // The subtitle language's row and the sound delay's under the encoding's make the window 48
-    // pixels taller than the rows above them need.
-    setFixedSize(276, 232);
+    // The rows of the subtitle language, the sound delay and going on where a movie was left,
+    // under the encoding's, make the window 72 pixels taller than the rows above them need.
+    setFixedSize(276, 256);
 
     Image1 = MakeCoverBackground(this, prompts_);
 
@@ -117,11 +117,12 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     Label10 = MakeLabel(this, "Label10", tr("Subtitle language"), {24, 152}, true);
     Label8 = MakeLabel(this, "Label8", tr("Sound delay"), {24, 176}, true);
     Label9 = MakeLabel(this, "Label9", tr("ms"), {168, 176}, true);
+    Label11 = MakeLabel(this, "Label11", tr("Continue where I left off"), {44, 200}, true);
     // A label must end short of the control to its right, so the labels are condensed alike until
     // each one does rather than run under its box.
     const std::pair<QLabel*, int> rows[] = {{Label1, 104}, {Label2, 104}, {Label3, 168}, {Label4, 104},
                                             {Label5, 168}, {Label6, 276}, {Label7, 104}, {Label10, 104},
-                                            {Label8, 104}, {Label9, 276}};
+                                            {Label8, 104}, {Label9, 276}, {Label11, 268}};
     std::vector<std::pair<QString, int>> room;
     for (const auto& [label, limit] : rows)
         room.emplace_back(label->text(), limit - label->x() - 2);
@@ -144,8 +145,11 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     Edit1->setGeometry(168, 76, 41, 21);
     Edit1->installEventFilter(this);
 
-    CheckBox3 = MakeCheckBox(this, "CheckBox3", {104, 104}, true);
-    CheckBox4 = MakeCheckBox(this, "CheckBox4", {168, 104}, false);
+    CheckBox3 =
+        MakeCheckBox(this, "CheckBox3", {104, 104}, settings_.FullscreenLayout() == QLatin1String("16:9"));
+    CheckBox5 = MakeCheckBox(this, "CheckBox5", {24, 200}, settings_.ContinueWhereLeft());
+    CheckBox4 =
+        MakeCheckBox(this, "CheckBox4", {168, 104}, settings_.FullscreenLayout() == QLatin1String("4:3"));
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -172,7 +176,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
 
     Button1 = new QPushButton(tr("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(200, 200, 67, 25);
+    Button1->setGeometry(200, 224, 67, 25);
     // Neither Enter nor Escape may press Ok: it would apply a layout the user did not ask for.
     Button1->setAutoDefault(false);
     Button1->setDefault(false);
@@ -186,7 +190,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     const QFontMetrics metrics(Button2->font());
     const int textWidth =
         std::max(metrics.horizontalAdvance(tr("Fit to speech")), metrics.horizontalAdvance(tr("Reset")));
-    Button2->setGeometry(24, 200, std::clamp(textWidth + 2 * TextRoom, 120, Button1->x() - 8 - 24), 25);
+    Button2->setGeometry(24, 224, std::clamp(textWidth + 2 * TextRoom, 120, Button1->x() - 8 - 24), 25);
     ShowFitted(false);
     Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, &TForm4::FitToSpeechWanted);
@@ -208,6 +212,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     names(Label7, ComboBox1, Label7->text());
     names(Label10, ComboBox2, Label10->text());
     names(Label8, Edit2, withUnit(Label8, Label9));
+    names(Label11, CheckBox5, Label11->text());
 
     setTabOrder(Button1, Edit1);
     setTabOrder(Edit1, CheckBox1);
@@ -217,7 +222,8 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     setTabOrder(CheckBox4, ComboBox1);
     setTabOrder(ComboBox1, ComboBox2);
     setTabOrder(ComboBox2, Edit2);
-    setTabOrder(Edit2, Button2);
+    setTabOrder(Edit2, CheckBox5);
+    setTabOrder(CheckBox5, Button2);
     // Ok takes the focus at the first activation, so that opening the dialog does not enter the
     // delay box and untick the delay.
     Button1->setFocus();
@@ -233,6 +239,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     connect(Button1, &QPushButton::clicked, this,
             [this] { RunHandler(prompts_, [this] { Button1Click(); }); });
     connect(CheckBox2, &QCheckBox::toggled, &settings_, &PlaybackSettings::SetDelayApplied);
+    connect(CheckBox5, &QCheckBox::toggled, &settings_, &PlaybackSettings::SetContinueWhereLeft);
     connect(Edit1, &QLineEdit::textChanged, this,
             [this](const QString& text) { settings_.SetDelayFrames(FramesOfText(text)); });
     connect(Edit2, &QLineEdit::textChanged, this,
@@ -246,6 +253,7 @@ TForm4::TForm4(PlayerState& state, MovieLayouts& layouts, PlaybackSettings& sett
     // the owner is told nothing of a value it has: no change comes back round.
     connect(&settings_, &PlaybackSettings::SubtitlesShownChanged, CheckBox1, &QCheckBox::setChecked);
     connect(&settings_, &PlaybackSettings::DelayAppliedChanged, CheckBox2, &QCheckBox::setChecked);
+    connect(&settings_, &PlaybackSettings::ContinueWhereLeftChanged, CheckBox5, &QCheckBox::setChecked);
     connect(&settings_, &PlaybackSettings::DelayFramesChanged, this, &TForm4::ShowDelayFrames);
     connect(&settings_, &PlaybackSettings::EncodingChanged, this, &TForm4::ShowEncoding);
     connect(&settings_, &PlaybackSettings::SubtitleLanguageChanged, this, &TForm4::ShowSubtitleLanguage);
@@ -313,12 +321,22 @@ void TForm4::CheckBox3Click()
 {
     if (CheckBox3->isChecked())
         CheckBox4->setChecked(false);
+    KeepLayout();
 }
 
 void TForm4::CheckBox4Click()
 {
     if (CheckBox4->isChecked())
         CheckBox3->setChecked(false);
+    KeepLayout();
+}
+
+// The ticks as they stand once both boxes were set: the unticked partner told first.
+void TForm4::KeepLayout()
+{
+    settings_.SetFullscreenLayout(CheckBox3->isChecked()   ? QStringLiteral("16:9")
+                                  : CheckBox4->isChecked() ? QStringLiteral("4:3")
+                                                           : QString());
 }
 
 void TForm4::Button1Click()

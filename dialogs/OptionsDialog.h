@@ -39,6 +39,7 @@ public:
     QLabel* Label8 = nullptr;       // "Sound delay"
     QLabel* Label9 = nullptr;       // "ms"
     QLabel* Label10 = nullptr;      // "Subtitle language"
+    QLabel* Label11 = nullptr;      // "Continue where I left off"
     QCheckBox* CheckBox1 = nullptr; // the subtitles are shown
     QCheckBox* CheckBox2 = nullptr; // the subtitle delay is applied
     // The subtitle delay in frames, unchecked text: through ConvertFrameNumber, a text that is no
@@ -46,6 +47,7 @@ public:
     QLineEdit* Edit1 = nullptr;
     QCheckBox* CheckBox3 = nullptr; // 16:9 chosen
     QCheckBox* CheckBox4 = nullptr; // 4:3 chosen
+    QCheckBox* CheckBox5 = nullptr; // each movie goes on where it was left
     QComboBox* ComboBox1 = nullptr; // the subtitle encoding: "Automatic", then the code pages
     // The language subtitle files are chosen in: "From the system", then languages by their names.
     QComboBox* ComboBox2 = nullptr;
@@ -63,6 +65,7 @@ public:
     void Edit1Enter();
     void CheckBox3Click();
     void CheckBox4Click();
+    void KeepLayout();
     void Button1Click();
 
 signals:

@@ -349,7 +349,10 @@ bool TForm1::Timer2Timer()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    RunHandler(prompts_, [this] { player_.Close(); });
+    RunHandler(prompts_, [this] {
+        movies_.LeaveMovie(); // where it stands is kept before it closes
+        player_.Close();
+    });
     event->accept();
     emit Closed();
 }

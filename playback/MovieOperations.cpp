@@ -58,6 +58,8 @@ MovieOperations::MovieOperations(PlayerState& state, TMediaPlayer& player, TForm
 void MovieOperations::StartChosenMovie(const std::string& movie, const std::function<void()>& loadSubtitles,
                                        Started then, bool staysFullscreen)
 {
+    if (Loaded())
+        emit Leaving();
     state_.SubtitlesLoaded = false;
     state_.SubtitleFileName.clear();
     window_.SetBandHeight(0);
@@ -244,12 +246,20 @@ void MovieOperations::ShowMovieLength()
 
 void MovieOperations::CloseMovie()
 {
+    if (Loaded())
+        emit Leaving();
     emit PanelWanted();
     waiting_.reset();
     DropPending();
     player_.Close();
     state_.MovieFileName.clear();
     emit MovieClosed();
+}
+
+void MovieOperations::LeaveMovie()
+{
+    if (Loaded())
+        emit Leaving();
 }
 
 bool MovieOperations::Loaded() const

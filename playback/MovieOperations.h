@@ -83,6 +83,8 @@ public:
     // The reset when the movie window closes: the control panel comes back, the device closes,
     // the movie is forgotten and the information labels show "-" again.
     void CloseMovie();
+    // The program quits: the movie that plays is left (Leaving), and closed by the caller.
+    void LeaveMovie();
 
     void PlayAction();
     void PauseAction();
@@ -129,6 +131,9 @@ signals:
     // information area is emptied.
     void PanelWanted();
     void MovieClosed();
+    // The movie that plays is about to be left (closed, or another one opened): its position and
+    // its settings can still be read.
+    void Leaving();
     // The keys changed what the movie does; the transport buttons' looks follow.
     void TransportChanged();
     // A key or a typed time sent the movie to `frame`: the user is told where it went.

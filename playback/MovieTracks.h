@@ -43,6 +43,13 @@ public:
     void ChooseSubtitles(int index);
     void CycleSubtitles();
 
+    // What is chosen: the sound track's index (-1: none), and the movie's own subtitle track's among
+    // its subtitle tracks (-1: the subtitle file, or none).
+    int ChosenSound() const { return sound_; }
+    int ChosenMovieSubtitles() const { return subtitle_ - (hasFile_ ? 1 : 0); }
+    // The movie's own subtitle track `index` (as ChosenMovieSubtitles counts) is shown.
+    void ChooseMovieSubtitles(int index) { ChooseSubtitles(index + (hasFile_ ? 1 : 0)); }
+
     // A subtitle file was loaded for the open movie: it is shown, and listed first.
     void SubtitleFileLoaded();
     // The subtitle delay in frames, for the movie's own tracks (the subtitle engine takes it too).

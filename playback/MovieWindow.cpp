@@ -1,5 +1,7 @@
 #include "playback/MovieWindow.h"
 
+#include <QFileInfo>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -138,6 +140,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
     SaveFitted->setEnabled(false);
     MakeSpeedMenu();
     MakeSoundMenu();
+    MakeRecentMenu();
     Screenshot = new QAction(tr("Save screenshot\tShift+S"), this);
     Screenshot->setObjectName(QStringLiteral("Screenshot"));
     Deinterlace = new QAction(tr("Deinterlace\tD"), this);
@@ -149,6 +152,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, WindowFlagsFor(TBorderStyle::b
         menu->addAction(GoToTime);
         menu->addAction(NextMovie);
         menu->addAction(PreviousMovie);
+        menu->addMenu(RecentMenu);
         menu->addSeparator();
         menu->addMenu(SpeedMenu);
         menu->addMenu(SoundLineMenu);
@@ -244,6 +248,26 @@ void TForm2::MakeTrackMenus()
     ShowSoundTracks({}, -1);
     ShowSubtitleTracks({}, -1);
     ShowChapters({}, -1);
+}
+
+void TForm2::MakeRecentMenu()
+{
+    RecentMenu = new QMenu(tr("Recent"), this);
+    RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+    ShowRecent({});
+}
+
+void TForm2::ShowRecent(const QStringList& paths)
+{
+    RecentMenu->clear();
+    for (int i = 0; i < paths.size(); ++i) {
+        QAction* entry = RecentMenu->addAction(QFileInfo(paths[i]).fileName());
+        entry->setToolTip(paths[i]);
+        connect(entry, &QAction::triggered, this, [this, i] { emit RecentChosen(i); });
+    }
+    RecentMenu->addSeparator();
+    connect(RecentMenu->addAction(tr("Clear recent")), &QAction::triggered, this, &TForm2::ClearRecentWanted);
+    RecentMenu->menuAction()->setVisible(!paths.isEmpty());
 }
 
 void TForm2::ListTracks(QMenu* menu, const QStringList& names, int chosen, void (TForm2::*chosenSignal)(int))

@@ -53,6 +53,7 @@ public:
     QMenu* SoundMenu = nullptr;
     QMenu* SubtitleMenu = nullptr;
     QMenu* ChapterMenu = nullptr; // in both menus: the movie's chapters, when it has any
+    QMenu* RecentMenu = nullptr;  // in both menus: the movies played last, and "Clear recent"
     QAction* LoopStep = nullptr;  // in both menus: the A-B loop's next step
 
     void SetBorderStyle(TBorderStyle style);
@@ -79,6 +80,8 @@ public:
     void ShowSoundTracks(const QStringList& names, int chosen);
     void ShowSubtitleTracks(const QStringList& names, int chosen);
     void ShowChapters(const QStringList& names, int current);
+    // The recent movies' paths, newest first; the submenu names each by its file name.
+    void ShowRecent(const QStringList& paths);
     // The loop's entry says what choosing it does next; checked while the movie loops.
     void ShowLoopStep(const QString& text, bool looping);
 
@@ -175,6 +178,9 @@ signals:
     void SoundTrackChosen(int index);
     void SubtitleTrackChosen(int index);
     void ChapterChosen(int index);
+    // An entry of the recent movies, by its index in the list last shown.
+    void RecentChosen(int index);
+    void ClearRecentWanted();
     void LoopStepWanted(); // the loop's entry of the right-click menu
     // The bordered window's frame was measured for the first time, or measured different: the
     // window manager framed it after it was shown, or framed it anew.
@@ -209,6 +215,7 @@ private:
     int bandHeight_ = 73;
     void FitSubtitle();
     void MakeSpeedMenu();
+    void MakeRecentMenu();
     void MakeSoundMenu();
     void MakeTrackMenus();
     void ListTracks(QMenu* menu, const QStringList& names, int chosen, void (TForm2::*chosenSignal)(int));

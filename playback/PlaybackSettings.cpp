@@ -9,14 +9,10 @@
 namespace {
 
 const QString ShownKey = QStringLiteral("subtitles/shown");
-const QString DelayFramesKey = QStringLiteral("subtitles/delay");
-const QString DelayAppliedKey = QStringLiteral("subtitles/delayApplied");
 const QString EncodingKey = QStringLiteral("subtitles/encoding");
 const QString SubtitleLanguageKey = QStringLiteral("subtitles/language");
 const QString VolumeKey = QStringLiteral("sound/volume");
 const QString MutedKey = QStringLiteral("sound/muted");
-const QString SpeedKey = QStringLiteral("playback/speed");
-const QString SoundDelayKey = QStringLiteral("sound/delay");
 
 double ClampedSpeed(double speed)
 {
@@ -43,22 +39,46 @@ int32_t Shifted32(int32_t from, int64_t by)
     return Clamped32(from + std::clamp<int64_t>(by, -Span, Span));
 }
 const QString DeinterlaceKey = QStringLiteral("picture/deinterlace");
+const QString ContinueKey = QStringLiteral("places/continue");
+const QString LayoutKey = QStringLiteral("picture/fullscreenLayout");
+
+QString KnownLayout(const QString& layout)
+{
+    return layout == QLatin1String("16:9") || layout == QLatin1String("4:3") ? layout : QString();
+}
+
+// A stored value that is not of the kind asked for (a file edited by hand, or damaged) gives the
+// default rather than whatever the conversion makes of it: "loud" is no volume of 0.
+bool StoredBool(const SettingsStore& store, const QString& key, bool fallback)
+{
+    const QString text = store.Value(key, fallback).toString();
+    if (text == QLatin1String("true"))
+        return true;
+    return text == QLatin1String("false") ? false : fallback;
+}
+
+uint32_t StoredVolume(const SettingsStore& store)
+{
+    bool ok = false;
+    const uint32_t volume = store.Value(VolumeKey, PlaybackSettings::FullVolume).toUInt(&ok);
+    return ok ? std::min(volume, PlaybackSettings::FullVolume) : PlaybackSettings::FullVolume;
+}
 
 } // namespace
 
 // The defaults are the options window's first looks: subtitles shown, a delay of 0 not applied, the
-// encoding guessed; the full volume, where the knob starts; and interlaced frames deinterlaced.
+// encoding guessed; the full volume, where the knob starts; interlaced frames deinterlaced; the 16:9
+// layout for a fullscreen movie; and each movie going on where it was left.
+// The speed and the two delays start anew with each run: the delays belong to a movie, and are
+// kept with the place it was left at.
 PlaybackSettings::PlaybackSettings(SettingsStore& store, QObject* parent)
-    : QObject(parent), store_(store), subtitlesShown_(store.Value(ShownKey, true).toBool()),
-      delayFrames_(store.Value(DelayFramesKey, 0).toInt()),
-      delayApplied_(store.Value(DelayAppliedKey, false).toBool()),
-      encoding_(store.Value(EncodingKey, QString()).toString()),
-      subtitleLanguage_(store.Value(SubtitleLanguageKey, QString()).toString()),
-      volume_(std::min(store.Value(VolumeKey, FullVolume).toUInt(), FullVolume)),
-      muted_(store.Value(MutedKey, false).toBool()),
-      speed_(ClampedSpeed(store.Value(SpeedKey, 1.0).toDouble())),
-      soundDelayMs_(store.Value(SoundDelayKey, 0).toInt()),
-      deinterlace_(store.Value(DeinterlaceKey, true).toBool())
+    : QObject(parent), store_(store), subtitlesShown_(StoredBool(store, ShownKey, true)), delayFrames_(0),
+      delayApplied_(false), encoding_(store.Value(EncodingKey, QString()).toString()),
+      subtitleLanguage_(store.Value(SubtitleLanguageKey, QString()).toString()), volume_(StoredVolume(store)),
+      muted_(StoredBool(store, MutedKey, false)), speed_(1), soundDelayMs_(0),
+      deinterlace_(StoredBool(store, DeinterlaceKey, true)),
+      continueWhereLeft_(StoredBool(store, ContinueKey, true)),
+      fullscreenLayout_(KnownLayout(store.Value(LayoutKey, QStringLiteral("16:9")).toString()))
 {}
 
 template <typename Value>
@@ -68,7 +88,8 @@ void PlaybackSettings::Change(Value& value, const Value& to, const QString& key,
     if (to == value)
         return;
     value = to;
-    store_.SetValue(key, QVariant::fromValue(to));
+    if (!key.isEmpty())
+        store_.SetValue(key, QVariant::fromValue(to));
     emit(this->*changed)(to);
 }
 
@@ -104,10 +125,6 @@ void PlaybackSettings::ChangeDelay(int32_t frames, bool applied)
     const bool appliedChanges = applied != delayApplied_;
     delayFrames_ = frames;
     delayApplied_ = applied;
-    if (framesChange)
-        store_.SetValue(DelayFramesKey, frames);
-    if (appliedChanges)
-        store_.SetValue(DelayAppliedKey, applied);
     if (framesChange)
         emit DelayFramesChanged(frames);
     if (appliedChanges)
@@ -146,7 +163,7 @@ void PlaybackSettings::SetMuted(bool muted)
 
 void PlaybackSettings::SetSpeed(double speed)
 {
-    Change(speed_, ClampedSpeed(speed), SpeedKey, &PlaybackSettings::SpeedChanged);
+    Change(speed_, ClampedSpeed(speed), QString(), &PlaybackSettings::SpeedChanged);
 }
 
 void PlaybackSettings::StepSpeed(int steps)
@@ -156,7 +173,7 @@ void PlaybackSettings::StepSpeed(int steps)
 
 void PlaybackSettings::SetSoundDelayMs(int32_t ms)
 {
-    Change(soundDelayMs_, ms, SoundDelayKey, &PlaybackSettings::SoundDelayChanged);
+    Change(soundDelayMs_, ms, QString(), &PlaybackSettings::SoundDelayChanged);
 }
 
 void PlaybackSettings::ShiftSoundDelay(int64_t ms)
@@ -167,4 +184,19 @@ void PlaybackSettings::ShiftSoundDelay(int64_t ms)
 void PlaybackSettings::SetDeinterlace(bool on)
 {
     Change(deinterlace_, on, DeinterlaceKey, &PlaybackSettings::DeinterlaceChanged);
+}
+
+void PlaybackSettings::SetContinueWhereLeft(bool on)
+{
+    Change(continueWhereLeft_, on, ContinueKey, &PlaybackSettings::ContinueWhereLeftChanged);
+}
+
+void PlaybackSettings::SetFullscreenLayout(const QString& layout)
+{
+    const QString known = KnownLayout(layout);
+    if (known == fullscreenLayout_)
+        return;
+    fullscreenLayout_ = known;
+    store_.SetValue(LayoutKey, known);
+    emit FullscreenLayoutChanged(known);
 }

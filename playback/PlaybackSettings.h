@@ -7,9 +7,10 @@
 class SettingsStore;
 
 // The one owner of the values the user changes while the program runs, whichever place changes
-// them (keys, the options window, the fit, the volume knob) or shows them. Each value is read from
-// the store when the owner is made and written to it at each change; each change is told once, by
-// its own signal, and setting a value it already has tells nothing. Runs on the UI thread.
+// them (keys, the options window, the fit, the volume knob) or shows them. Each value that lasts
+// beyond the run is read from the store when the owner is made and written to it at each change;
+// the speed and the delays hold for the run only. Each change is told once, by its own signal, and
+// setting a value it already has tells nothing. Runs on the UI thread.
 //
 // The subtitle delay is two values, as the options window shows it: the delay set, in frames, and
 // whether it is applied. The delay that applies (Delay) is the delay set while it is applied and 0
@@ -50,6 +51,11 @@ public:
     int32_t SoundDelayMs() const { return soundDelayMs_; }
     // Whether frames flagged interlaced are deinterlaced.
     bool Deinterlace() const { return deinterlace_; }
+    // The layout the options window's Ok gives a fullscreen movie: "16:9" (the whole picture,
+    // letterboxed), "4:3" (panned and scanned to fill the screen) or empty for neither.
+    const QString& FullscreenLayout() const { return fullscreenLayout_; }
+    // Whether each movie goes on where it was left and the recent files are kept.
+    bool ContinueWhereLeft() const { return continueWhereLeft_; }
 
     void SetSubtitlesShown(bool shown);
     void SetDelayFrames(int32_t frames);
@@ -71,6 +77,9 @@ public:
     // Adds `ms`, within the 32-bit range.
     void ShiftSoundDelay(int64_t ms);
     void SetDeinterlace(bool on);
+    void SetContinueWhereLeft(bool on);
+    // Another text than the two layouts' is neither.
+    void SetFullscreenLayout(const QString& layout);
 
 signals:
     void SubtitlesShownChanged(bool shown);
@@ -84,12 +93,14 @@ signals:
     void SpeedChanged(double speed);
     void SoundDelayChanged(int32_t ms);
     void DeinterlaceChanged(bool on);
+    void ContinueWhereLeftChanged(bool on);
+    void FullscreenLayoutChanged(const QString& layout);
 
 private:
     // Every value is in place before any signal goes out, so a receiver that asks or sets again
     // sees the change whole.
     void ChangeDelay(int32_t frames, bool applied);
-    // Sets one value, stores it and tells it, when it changes.
+    // Sets one value, stores it under `key` (none: for the run only) and tells it, when it changes.
     template <typename Value>
     void Change(Value& value, const Value& to, const QString& key, void (PlaybackSettings::*changed)(Value));
 
@@ -104,4 +115,6 @@ private:
     double speed_;
     int32_t soundDelayMs_;
     bool deinterlace_;
+    bool continueWhereLeft_;
+    QString fullscreenLayout_;
 };

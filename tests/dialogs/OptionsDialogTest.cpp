@@ -58,7 +58,9 @@ TEST_F(OptionsDialog, StartsWithTheDesignValuesAndOkFocused)
     EXPECT_EQ(form.Edit1->text(), QStringLiteral("0"));
     EXPECT_TRUE(form.CheckBox3->isChecked());
     EXPECT_FALSE(form.CheckBox4->isChecked());
-    EXPECT_EQ(form.size(), QSize(276, 232)); // 184, and rows for the subtitle language and the sound delay
+    EXPECT_TRUE(form.CheckBox5->isChecked()); // movies go on where they were left
+    // 184, and rows for the subtitle language, the sound delay and going on where a movie was left.
+    EXPECT_EQ(form.size(), QSize(276, 256));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 }
 

@@ -150,7 +150,8 @@ TEST(PlaybackSettings, ShiftsStopAtTheEndsOfThe32BitRange)
     }
 }
 
-// Each change goes to the store as it happens, and a new owner over the same store starts from it.
+// Each change of a value that lasts goes to the store as it happens, and a new owner over the same
+// store starts from it; the speed and the delays start anew.
 TEST(PlaybackSettings, ValuesComeFromTheStoreAndGoBackToIt)
 {
     MemorySettingsStore store;
@@ -163,24 +164,39 @@ TEST(PlaybackSettings, ValuesComeFromTheStoreAndGoBackToIt)
         settings.SetMuted(true);
         settings.StepSpeed(1);
         settings.ShiftSoundDelay(-150);
+        settings.SetDeinterlace(false);
     }
     PlaybackSettings again(store);
     EXPECT_FALSE(again.SubtitlesShown());
-    EXPECT_EQ(again.DelayFrames(), -12);
-    EXPECT_TRUE(again.DelayApplied());
-    EXPECT_EQ(again.Delay(), -12);
     EXPECT_EQ(again.Encoding(), QStringLiteral("WINDOWS-1251"));
     EXPECT_EQ(again.Volume(), 1600u);
     EXPECT_TRUE(again.Muted());
-    EXPECT_DOUBLE_EQ(again.Speed(), 1.1);
-    EXPECT_EQ(again.SoundDelayMs(), -150);
+    EXPECT_FALSE(again.Deinterlace());
+    // For the run only.
+    EXPECT_EQ(again.DelayFrames(), 0);
+    EXPECT_FALSE(again.DelayApplied());
+    EXPECT_DOUBLE_EQ(again.Speed(), 1);
+    EXPECT_EQ(again.SoundDelayMs(), 0);
 
     // A store's volume past the mixer's full one is full.
     store.SetValue(QStringLiteral("sound/volume"), 1u << 20);
     EXPECT_EQ(PlaybackSettings(store).Volume(), PlaybackSettings::FullVolume);
-    // And a speed past the fastest the fastest.
-    store.SetValue(QStringLiteral("playback/speed"), 16.0);
-    EXPECT_EQ(PlaybackSettings(store).Speed(), PlaybackSettings::FastestSpeed);
+}
+
+// Values a hand or a damaged file put in the store that are not of their kind give the defaults,
+// not what a conversion makes of them (no volume of 0, no subtitles hidden).
+TEST(PlaybackSettings, StoredValuesNotOfTheirKindGiveTheDefaults)
+{
+    MemorySettingsStore store;
+    store.SetValue(QStringLiteral("sound/volume"), QStringLiteral("loud"));
+    store.SetValue(QStringLiteral("sound/muted"), QStringLiteral("1x"));
+    store.SetValue(QStringLiteral("subtitles/shown"), QStringLiteral("no"));
+    store.SetValue(QStringLiteral("picture/deinterlace"), QStringLiteral(""));
+    const PlaybackSettings settings(store);
+    EXPECT_EQ(settings.Volume(), PlaybackSettings::FullVolume);
+    EXPECT_FALSE(settings.Muted());
+    EXPECT_TRUE(settings.SubtitlesShown());
+    EXPECT_TRUE(settings.Deinterlace());
 }
 
 } // namespace

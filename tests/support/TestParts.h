@@ -24,7 +24,10 @@ inline bool OpeningDone(const MovieOperations& movies, int timeoutMs = 20000)
 class TestParts
 {
 public:
-    explicit TestParts(Program& program) : parts_(program, mixerApi_, mixerErrors_) {}
+    // `kept`: the files kept between runs; none by default, so that nothing outlasts a test.
+    explicit TestParts(Program& program, const ProgramParts::KeptFiles& kept = {})
+        : parts_(program, mixerApi_, errors_, kept)
+    {}
 
     // As the program starts: the panel shown, then the command line handled by the event loop.
     // True once it was handled.
@@ -34,10 +37,12 @@ public:
         return QTest::qWaitFor([&program] { return program.State.StartupDone; }, 20000);
     }
     PlaybackClock& Clock() { return parts_.Clock(); }
+    // What the parts said on standard error: the mixer's and the kept files' troubles.
+    std::string Errors() const { return errors_.str(); }
 
 private:
     ScriptedMixerApi mixerApi_;
-    std::ostringstream mixerErrors_;
+    std::ostringstream errors_;
     ProgramParts parts_;
 };
 
@@ -48,10 +53,10 @@ private:
 class ProgramPartsTest : public ::testing::Test
 {
 protected:
-    void MakeParts()
+    void MakeParts(const ProgramParts::KeptFiles& kept = {})
     {
         program.Prompts = &prompts;
-        parts = std::make_unique<TestParts>(program);
+        parts = std::make_unique<TestParts>(program, kept);
     }
     void TearDown() override { parts.reset(); }
 
