@@ -287,7 +287,8 @@ TEST_F(PanelAccessibility, TheOptionsWindowsControlsAreNamedByTheirLabels)
                                         {"CheckBox4", "Label6", "Moviesize 4:3"},
                                         {"ComboBox1", "Label7", nullptr},
                                         {"ComboBox2", "Label10", nullptr},
-                                        {"Edit2", "Label8", "Sound delay (ms)"}};
+                                        {"Edit2", "Label8", "Sound delay (ms)"},
+                                        {"CheckBox5", "Label11", "Continue where I left off"}};
     for (const LabelledControl& c : controls) {
         SCOPED_TRACE(c.control);
         QAccessibleInterface* control = Face(FindControl<QWidget>(*program.Form4, c.control));
