@@ -56,6 +56,7 @@ std::string UsageText()
                         "  Ctrl+Right, Ctrl+Left\n"
                         "                a minute on or back\n"
                         "  Ctrl+T        go to a time: 1:23:45, 83:45 or 5025 (seconds)\n"
+                        "  Home          back to the movie's start\n"
                         "  ] and [       play faster and slower; Backspace: at the movie's own speed\n"
                         "  Ctrl+plus and Ctrl+minus\n"
                         "                the sound 100 ms later or earlier than the picture\n"

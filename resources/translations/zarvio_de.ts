@@ -248,6 +248,13 @@
     </message>
 </context>
 <context>
+    <name>PlaceKeeper</name>
+    <message>
+        <source>Continued at %1 — Home: from the start</source>
+        <translation>Fortgesetzt bei %1 — Pos1: von Anfang an</translation>
+    </message>
+</context>
+<context>
     <name>PlaybackLoop</name>
     <message>
         <source>%1 (frame %2)</source>
@@ -678,6 +685,14 @@
         <source>Sound</source>
         <translation>Ton</translation>
     </message>
+    <message>
+        <source>Recent</source>
+        <translation>Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Clear recent</source>
+        <translation>Liste leeren</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -835,6 +850,10 @@
     <message>
         <source>Subtitle files found with a movie are taken in this language first</source>
         <translation>Mit einem Film gefundene Untertiteldateien werden zuerst in dieser Sprache genommen</translation>
+    </message>
+    <message>
+        <source>Continue where I left off</source>
+        <translation>Dort weitermachen, wo ich aufgehört habe</translation>
     </message>
 </context>
 <context>
@@ -1128,6 +1147,7 @@ Tasten: siehe den Abschnitt KEYS der Handbuchseite, zarvio(1).
   Ctrl+Right, Ctrl+Left
                 a minute on or back
   Ctrl+T        go to a time: 1:23:45, 83:45 or 5025 (seconds)
+  Home          back to the movie&apos;s start
   ] and [       play faster and slower; Backspace: at the movie&apos;s own speed
   Ctrl+plus and Ctrl+minus
                 the sound 100 ms later or earlier than the picture
@@ -1151,6 +1171,7 @@ Tasten: siehe den Abschnitt KEYS der Handbuchseite, zarvio(1).
   Strg+Rechts, Strg+Links
                 eine Minute vor oder zurück
   Strg+T        zu einer Zeit springen: 1:23:45, 83:45 oder 5025 (Sekunden)
+  Pos1          zurück zum Anfang des Films
   ] und [       schneller und langsamer; Rücktaste: in der eigenen
                 Geschwindigkeit des Films
   Strg+Plus und Strg+Minus

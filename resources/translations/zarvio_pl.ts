@@ -248,6 +248,13 @@
     </message>
 </context>
 <context>
+    <name>PlaceKeeper</name>
+    <message>
+        <source>Continued at %1 — Home: from the start</source>
+        <translation>Wznowiono od %1 — Home: od początku</translation>
+    </message>
+</context>
+<context>
     <name>PlaybackLoop</name>
     <message>
         <source>%1 (frame %2)</source>
@@ -679,6 +686,14 @@
         <source>Sound</source>
         <translation>Dźwięk</translation>
     </message>
+    <message>
+        <source>Recent</source>
+        <translation>Ostatnie</translation>
+    </message>
+    <message>
+        <source>Clear recent</source>
+        <translation>Wyczyść ostatnie</translation>
+    </message>
 </context>
 <context>
     <name>TForm3</name>
@@ -836,6 +851,10 @@
     <message>
         <source>Subtitle files found with a movie are taken in this language first</source>
         <translation>Pliki napisów znalezione przy filmie są wybierane najpierw w tym języku</translation>
+    </message>
+    <message>
+        <source>Continue where I left off</source>
+        <translation>Wznawiaj od miejsca przerwania</translation>
     </message>
 </context>
 <context>
@@ -1128,6 +1147,7 @@ Klawisze: zob. sekcję KEYS strony podręcznika, zarvio(1).
   Ctrl+Right, Ctrl+Left
                 a minute on or back
   Ctrl+T        go to a time: 1:23:45, 83:45 or 5025 (seconds)
+  Home          back to the movie&apos;s start
   ] and [       play faster and slower; Backspace: at the movie&apos;s own speed
   Ctrl+plus and Ctrl+minus
                 the sound 100 ms later or earlier than the picture
@@ -1151,6 +1171,7 @@ Klawisze: zob. sekcję KEYS strony podręcznika, zarvio(1).
   Ctrl+Prawo, Ctrl+Lewo
                 minuta do przodu lub do tyłu
   Ctrl+T        przejście do czasu: 1:23:45, 83:45 lub 5025 (sekund)
+  Home          powrót do początku filmu
   ] i [         szybciej i wolniej; Backspace: z własną prędkością filmu
   Ctrl+plus i Ctrl+minus
                 dźwięk o 100 ms później lub wcześniej niż obraz

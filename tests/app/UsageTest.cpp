@@ -158,12 +158,12 @@ TEST(CommandLineParse, ReadsTheDesignedFormAndTellsAFileList)
 TEST(UsageText, NamesEveryFormThePlaceOfTheKeysAndTheKeysForTime)
 {
     const std::string usage = UsageText();
-    for (const char* part :
-         {"zarvio [--new-window] [--stats] [--picture=auto|software|opengl]\n"
-          "              [<moviesize>] [<moviefile>] [<subtitlefile>]",
-          "zarvio [--new-window] [--stats] [--picture=auto|software|opengl] <file>...", "fullscreen",
-          "windowed", "--stats", "--version", "zarvio(1)", "Ctrl+T", "Ctrl+Right, Ctrl+Left", "] and [",
-          "Backspace", "Ctrl+plus and Ctrl+minus", "M (or the", "Page Down", "  L  ", "Shift+S", "  D  "})
+    for (const char* part : {"zarvio [--new-window] [--stats] [--picture=auto|software|opengl]\n"
+                             "              [<moviesize>] [<moviefile>] [<subtitlefile>]",
+                             "zarvio [--new-window] [--stats] [--picture=auto|software|opengl] <file>...",
+                             "fullscreen", "windowed", "--stats", "--version", "zarvio(1)", "Ctrl+T",
+                             "Ctrl+Right, Ctrl+Left", "] and [", "Backspace", "Ctrl+plus and Ctrl+minus",
+                             "M (or the", "Page Down", "  L  ", "Shift+S", "  D  ", "  Home  "})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
