@@ -107,10 +107,9 @@ if [ "${ZARVIO_QUICK:-0}" != 1 ]; then
     mkdir -p "$work/tsan"
     (
         failed=0
-        export ZARVIO_TEST_MOVIES_READY=1
         export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1:log_path=$work/tsan/report:suppressions=$top/tools/tsan.supp"
-        ctest --test-dir "$top/build-tsan" -R "$tsan_units" -E "$tsan_forking" --output-on-failure -j"$jobs" \
-            --timeout 600 || failed=1
+        ZARVIO_TEST_MOVIES_READY=1 ctest --test-dir "$top/build-tsan" -R "$tsan_units" -E "$tsan_forking" \
+            --output-on-failure -j"$jobs" --timeout 600 || failed=1
         ZARVIO_TEST_PROGRAM="$top/build-tsan/zarvio" ctest --test-dir "$top/build" -R "$tsan_programs" \
             --output-on-failure --timeout 600 || failed=1
         exit $failed
