@@ -24,7 +24,8 @@ extern "C" void OnTerminationSignal(int signalNumber)
     errno = saved;
 }
 
-const int Handled[] = {SIGINT, SIGTERM};
+// SIGHUP is the closed terminal's: the program then ends as at the session's end.
+const int Handled[] = {SIGINT, SIGTERM, SIGHUP};
 
 // How often, while the program is on its way out, it looks again whether a nested loop is still open
 // or another modal dialog came up.
@@ -48,6 +49,11 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     for (int signalNumber : Handled)
         ::sigaction(signalNumber, &action, nullptr);
+}
+
+void IgnoreBrokenPipes()
+{
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 TerminationSignals::~TerminationSignals()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds Zarvio, starts a private X server and a private sound
 # server, runs every test through CTest, then the unit, GUI and end-to-end tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzz run and the format check. Stops
+# AddressSanitizer and UndefinedBehaviorSanitizer, the threaded ones under ThreadSanitizer, a
+# bounded fuzz run and the format check. Stops
 # what it started and fails when anything fails. ZARVIO_QUICK=1 runs the first CTest pass only;
 # ZARVIO_CTEST_ARGS adds arguments to it (ZARVIO_CTEST_ARGS="-R MediaPlayer" runs those tests alone),
 # and ZARVIO_JOBS sets how many tests and compilers run at once (the processors by default).
@@ -69,6 +70,10 @@ HOME="$SOUND_DIR" pulseaudio --daemonize=yes -n --exit-idle-time=-1 --log-target
 # Keep the pipe drained so the sink never blocks.
 cat "$SOUND_DIR/sink.fifo" >/dev/null 2>&1 &
 
+# Movies made for the tests are made once, into a cache of their own (for this run, unless one is
+# named), and copied to the tests that ask for them.
+export ZARVIO_TEST_MOVIES="${ZARVIO_TEST_MOVIES:-$work/movies}"
+
 status=0
 # shellcheck disable=SC2086
 ctest --test-dir "$top/build" --output-on-failure -j"$jobs" --timeout 300 ${ZARVIO_CTEST_ARGS:-} || status=1
@@ -84,8 +89,42 @@ if [ "${ZARVIO_QUICK:-0}" != 1 ]; then
         ctest --test-dir "$top/build-sanitize" -L "^(unit|gui|e2e)$" \
         -E "TheCoverOpensIntoButtonsAndEjectOpensAMovieAndItsSubtitles" --output-on-failure -j"$jobs" --timeout 300 || status=1
 
+    # The threads of the engine's renderer, the fit, the handover and the mixer under
+    # ThreadSanitizer. Its runtime aborts when a process it watches forks (a test making a movie,
+    # or starting a program through QProcess), so every movie these tests need comes from the cache
+    # the first pass filled (or, when that pass ran only some tests, from these tests run once in
+    # the plain build), the tests that start programs of their own (the handover's and the
+    # mixer's, on the real program) run from the plain build against the sanitized program, and
+    # the one engine test that restarts a sound server of its own is left out. Every report goes
+    # to a file: a report in the program the tests started fails the pass too.
+    echo "== Engine, renderer, fit, handover and mixer tests under ThreadSanitizer"
+    tsan_units='^(engine\.|SubtitleFittingTest\.)'
+    tsan_forking='SoundComesBackAfterTheSoundServerRestarts'
+    tsan_programs='^(Session|VolumeEndToEnd)\.'
+    if [ -n "${ZARVIO_CTEST_ARGS:-}" ]; then
+        ctest --test-dir "$top/build" -R "$tsan_units" -j"$jobs" --timeout 300 >"$work/movies.log" 2>&1 || true
+    fi
+    CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVIO_TSAN=ON \
+        -DZARVIO_BENCH=OFF >/dev/null
+    cmake --build "$top/build-tsan" -j"$jobs"
+    mkdir -p "$work/tsan"
+    (
+        failed=0
+        export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1:log_path=$work/tsan/report:suppressions=$top/tools/tsan.supp"
+        ZARVIO_TEST_MOVIES_READY=1 ctest --test-dir "$top/build-tsan" -R "$tsan_units" -E "$tsan_forking" \
+            --output-on-failure -j"$jobs" --timeout 600 || failed=1
+        ZARVIO_TEST_PROGRAM="$top/build-tsan/zarvio" ctest --test-dir "$top/build" -R "$tsan_programs" \
+            --output-on-failure --timeout 600 || failed=1
+        exit $failed
+    ) || status=1
+    if ls "$work/tsan"/report.* >/dev/null 2>&1; then
+        cat "$work/tsan"/report.*
+        echo "ThreadSanitizer reported the above."
+        status=1
+    fi
+
     if [ -x "$top/tests/fuzz/run.sh" ]; then
-        echo "== Fuzzing the subtitle reader, parser and frame numbers"
+        echo "== Fuzzing the subtitle reader, parser and frame numbers, and the writer of fitted files"
         # The fuzzer reports every new input; keep its log and show the end, or all of it on a find.
         if "$top/tests/fuzz/run.sh" 60 >"$work/fuzz.log" 2>&1; then
             tail -n 12 "$work/fuzz.log"

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 #include "core/PanelGeometry.h"
@@ -523,11 +525,11 @@ TEST_F(EndToEnd, WithStatsThePlayersFiguresArePrintedAtExit)
     EXPECT_GT(match.captured(3).toDouble(), 0.0);
 }
 
-// Ctrl+C in a terminal and the session's end stop the player as Quit does: in order, with its
-// figures printed and a clean exit status.
+// Ctrl+C in a terminal, the session's end and a closed terminal stop the player as Quit does: in
+// order, with its figures printed and a clean exit status.
 TEST_F(EndToEnd, AskedToStopByASignalThePlayerLeavesThroughQuit)
 {
-    for (const int signalNumber : {SIGINT, SIGTERM}) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         Start({"--stats", "windowed", movie});
         const QRect window = WaitForWindow("Zarvio - e2e.avi");
         const QRect picture(window.topLeft(), QSize(320, 240));
@@ -540,6 +542,30 @@ TEST_F(EndToEnd, AskedToStopByASignalThePlayerLeavesThroughQuit)
             QString::fromUtf8(zarvio.readAllStandardError()).contains(QStringLiteral(" frames drawn, ")))
             << signalNumber;
     }
+}
+
+// Standard output and error into a pipe whose reader has gone (`zarvio --stats 2>&1 | head -c1`,
+// once head has its byte): what the player writes there is lost, and the player plays and ends
+// as it would, never by SIGPIPE.
+TEST_F(EndToEnd, WithItsOutputsReaderGoneThePlayerPlaysAndEndsAsItWould)
+{
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    const int writeEnd = ends[1];
+    ::close(ends[0]);
+    zarvio.setChildProcessModifier([writeEnd] {
+        ::dup2(writeEnd, STDOUT_FILENO);
+        ::dup2(writeEnd, STDERR_FILENO);
+    });
+    Start({"--stats", "windowed", movie});
+    ::close(writeEnd);
+    const QRect window = WaitForWindow("Zarvio - e2e.avi");
+    const QRect picture(window.topLeft(), QSize(320, 240));
+    ASSERT_TRUE(WaitUntil([&] { return ReadFrameNumber(Screenshot(), picture) > 5; })) << "it plays";
+    ::kill(static_cast<pid_t>(zarvio.processId()), SIGTERM); // its figures go to the closed pipe
+    ASSERT_TRUE(zarvio.waitForFinished(15000));
+    EXPECT_EQ(zarvio.exitStatus(), QProcess::NormalExit) << "ended by signal " << zarvio.exitCode();
+    EXPECT_EQ(zarvio.exitCode(), 0);
 }
 
 // A stop asked for while a modal box or dialog waits for its answer ends the program too: the box

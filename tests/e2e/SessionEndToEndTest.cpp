@@ -81,7 +81,7 @@ protected:
         QProcess& zarvio = *programs.back();
         zarvio.setProcessEnvironment(environment);
         zarvio.setWorkingDirectory(folder->Path());
-        zarvio.start(ZARVIO_BINARY, arguments);
+        zarvio.start(ProgramUnderTest(ZARVIO_BINARY), arguments);
         EXPECT_TRUE(zarvio.waitForStarted());
         return zarvio;
     }

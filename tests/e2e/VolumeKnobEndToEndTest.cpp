@@ -65,7 +65,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         zarvio.setProcessEnvironment(environment);
-        zarvio.start(ZARVIO_BINARY, arguments);
+        zarvio.start(ProgramUnderTest(ZARVIO_BINARY), arguments);
         ASSERT_TRUE(zarvio.waitForStarted());
     }
 

@@ -71,6 +71,11 @@ void Click(QPoint at)
     RunTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
+QString ProgramUnderTest(const char* built)
+{
+    return qEnvironmentVariable("ZARVIO_TEST_PROGRAM", QString::fromUtf8(built));
+}
+
 void EndProgram(QProcess& program)
 {
     if (program.state() == QProcess::NotRunning)

@@ -27,6 +27,10 @@ bool WindowVisible(const QString& title);
 
 void Click(QPoint at);
 
+// The program a test starts: `built`, this build's zarvio, unless $ZARVIO_TEST_PROGRAM names
+// another build of it (the ThreadSanitizer pass runs these tests against its own).
+QString ProgramUnderTest(const char* built);
+
 class QProcess;
 // Ends a program a test started: asked to end, then killed if it does not within 5 s.
 void EndProgram(QProcess& program);

@@ -1,5 +1,8 @@
 #include "tests/support/TalkMovie.h"
 
+#include <QFileInfo>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,7 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
+
+#include "tests/support/TestMovies.h"
 
 namespace {
 
@@ -69,6 +76,20 @@ std::string SubRipTime(int64_t ms)
     return text;
 }
 
+// Makes `path` through `make`, or copies it from the test movie cache, where it is made once.
+bool Made(const std::string& path, const std::function<bool(const std::string&)>& make)
+{
+    try {
+        const QString name = QString::fromStdString(path);
+        MakeCachedMovie(name, QStringLiteral("talk-") + QFileInfo(name).fileName(),
+                        [&](const QString& into) { return make(into.toStdString()); });
+        return true;
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return false;
+    }
+}
+
 } // namespace
 
 TalkMovie MakeTalkMovie(const std::string& folder, const std::string& name)
@@ -83,7 +104,9 @@ TalkMovie MakeTalkMovie(const std::string& folder, const std::string& name)
     int input = 2;
     for (const Line& line : Lines) {
         const std::string wav = folder + "/" + name + "-line" + std::to_string(input) + ".wav";
-        if (std::system(("espeak-ng -w '" + wav + "' \"" + line.text + "\"").c_str()) != 0)
+        if (!Made(wav, [&](const std::string& into) {
+                return std::system(("espeak-ng -w '" + into + "' \"" + line.text + "\"").c_str()) == 0;
+            }))
             return {};
         const TimeSpan voice = VoiceInWav(wav);
         movie.Lines.push_back({line.atMs + voice.StartMs, line.atMs + voice.EndMs});
@@ -104,8 +127,10 @@ TalkMovie MakeTalkMovie(const std::string& folder, const std::string& name)
     }
     mix += mixed + "amix=inputs=" + std::to_string(input - 1) + ":normalize=0:duration=first[a]";
     command += " -filter_complex '" + mix + "' -map 1:v -map '[a]' -c:v libx264 -preset ultrafast " +
-               "-c:a aac -b:a 64k -shortest '" + path + "'";
-    if (std::system(command.c_str()) != 0)
+               "-c:a aac -b:a 64k -shortest";
+    if (!Made(path, [&](const std::string& into) {
+            return std::system((command + " '" + into + "'").c_str()) == 0;
+        }))
         return {};
     movie.Path = path;
     return movie;
