@@ -83,6 +83,7 @@ int64_t Step(SubtitleFormat format)
 {
     switch (format) {
     case SubtitleFormat::SubStation:
+    case SubtitleFormat::SubViewer: // SubViewer 2's hundredths; SubViewer 1's seconds: see Tolerance
         return 10;
     case SubtitleFormat::Mpl2:
         return 100;
@@ -100,6 +101,13 @@ int64_t Greatest(SubtitleFormat format)
     return format == SubtitleFormat::TMPlayer ? (99 * 3600 + 59 * 60 + 59) * 1000
            : format == SubtitleFormat::Mpl2   ? NineDigits * 100
                                               : NineDigits * 3600 * 1000 + 999;
+}
+
+// How far a time read back may stand from the one expected: SubViewer 1 writes whole seconds where
+// SubViewer 2 writes hundredths, line by line in one file, and its cues end by their own times.
+int64_t Tolerance(SubtitleFormat format)
+{
+    return format == SubtitleFormat::SubViewer ? 1000 : 0;
 }
 
 } // namespace
@@ -139,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // order, with its text, at its times as written.
     const double delayMs = fit.DelayFrames * 1000.0 / fit.MovieFps;
     const int64_t step = Step(before.Format);
+    const int64_t tolerance = Tolerance(before.Format);
     const int64_t greatest = Greatest(before.Format);
     const auto writtenAt = [&](int64_t ms) {
         const int64_t moved =
@@ -154,13 +163,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const TimedCue& was = before.Cues[n];
         const int64_t start = writtenAt(was.StartMs);
         const auto besideAt = [&](size_t other) { return writtenAt(before.Cues[other].StartMs) == start; };
-        if (start == 0 || start == greatest ||
+        if (start <= tolerance || start >= greatest - tolerance ||
             (oneLine && ((n > 0 && besideAt(n - 1)) || (n + 1 < before.Cues.size() && besideAt(n + 1)))))
             continue;
         // Found further on: the cues skipped here may stand between.
         const auto same = [&](const TimedCue& is) {
-            return is.StartMs == start && is.Text == was.Text &&
-                   (oneLine || is.EndMs == writtenAt(was.EndMs));
+            return std::abs(is.StartMs - start) <= tolerance && is.Text == was.Text &&
+                   (oneLine || tolerance > 0 || is.EndMs == writtenAt(was.EndMs));
         };
         while (next < after.Cues.size() && !same(after.Cues[next]))
             ++next;
