@@ -18,32 +18,9 @@
 #include "subtitles/SubtitleFormats.h"
 #include "subtitles/SubtitleReader.h"
 #include "subtitles/SubtitleRetiming.h"
+#include "tests/fuzz/MemoryFile.h"
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-// The bytes in an anonymous in-memory file, reached through a path like any subtitle file.
-class MemoryFile
-{
-public:
-    explicit MemoryFile(const std::string& bytes) : Descriptor(::memfd_create("subtitles", MFD_CLOEXEC))
-    {
-        Require(Descriptor >= 0);
-        Require(::write(Descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
-        Path = "/proc/self/fd/" + std::to_string(Descriptor);
-    }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-    ~MemoryFile() { ::close(Descriptor); }
-
-    int Descriptor;
-    std::string Path;
-};
 
 // The file as UTF-8, so that what is written is read back in the same encoding.
 const TextEncodingChoice Utf8{"UTF-8", "C"};

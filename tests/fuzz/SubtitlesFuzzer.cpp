@@ -25,32 +25,9 @@
 #include "subtitles/SubtitleParser.h"
 #include "subtitles/SubtitleRetiming.h"
 #include "subtitles/TextEncoding.h"
+#include "tests/fuzz/MemoryFile.h"
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-// The bytes in an anonymous in-memory file, reached through a path like any subtitle file.
-class MemoryFile
-{
-public:
-    explicit MemoryFile(const std::string& bytes) : Descriptor(::memfd_create("subtitles", MFD_CLOEXEC))
-    {
-        Require(Descriptor >= 0);
-        Require(::write(Descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
-        Path = "/proc/self/fd/" + std::to_string(Descriptor);
-    }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-    ~MemoryFile() { ::close(Descriptor); }
-
-    int Descriptor;
-    std::string Path;
-};
 
 class ScriptedView : public SubtitleView
 {
