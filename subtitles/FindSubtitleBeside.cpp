@@ -40,13 +40,20 @@ int ExtensionRank(std::string_view name, std::string_view base)
 
 } // namespace
 
-std::string FindSubtitleBeside(const std::string& moviePath)
+MovieFileName SplitMovieFileName(const std::string& moviePath)
 {
     const size_t slash = moviePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : moviePath.substr(0, slash + 1);
-    const std::string movieName = moviePath.substr(folder.size());
+    MovieFileName parts;
+    parts.Folder = slash == std::string::npos ? std::string() : moviePath.substr(0, slash + 1);
+    const std::string movieName = moviePath.substr(parts.Folder.size());
     const size_t dot = movieName.rfind('.');
-    const std::string base = dot == std::string::npos || dot == 0 ? movieName : movieName.substr(0, dot);
+    parts.Base = dot == std::string::npos || dot == 0 ? movieName : movieName.substr(0, dot);
+    return parts;
+}
+
+std::string FindSubtitleBeside(const std::string& moviePath)
+{
+    const auto [folder, base] = SplitMovieFileName(moviePath);
     if (base.empty())
         return {};
 

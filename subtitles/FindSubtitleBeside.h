@@ -11,6 +11,15 @@
 // Paths are bytes, as the file system spells them.
 std::string FindSubtitleBeside(const std::string& moviePath);
 
+// A movie's folder ("" or ending in "/") and its name up to its last "." (the whole name when the
+// only "." starts it): what its subtitle files are named and placed after.
+struct MovieFileName
+{
+    std::string Folder;
+    std::string Base;
+};
+MovieFileName SplitMovieFileName(const std::string& moviePath);
+
 // Whether a path names a subtitle file by its extension: one of those above but .txt, whatever its
 // case.
 bool HasSubtitleExtension(const std::string& path);

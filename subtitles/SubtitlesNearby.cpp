@@ -176,11 +176,7 @@ std::vector<std::string> FindSubtitlesNearby(const std::string& moviePath, const
     if (!exact.empty())
         files.push_back(exact);
 
-    const size_t slash = moviePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : moviePath.substr(0, slash + 1);
-    const std::string movieName = moviePath.substr(folder.size());
-    const size_t dot = movieName.rfind('.');
-    const std::string base = dot == std::string::npos || dot == 0 ? movieName : movieName.substr(0, dot);
+    const auto [folder, base] = SplitMovieFileName(moviePath);
     if (base.empty())
         return files;
 
